@@ -1,0 +1,21 @@
+# Compiler and linker options shared by every target of the project.
+add_library(quorix_options INTERFACE)
+
+if(QUORIX_WINDOWS)
+    # Unicode Win32, Windows 7 API level (the program runs on Vista and later; newer calls are looked up).
+    target_compile_definitions(quorix_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+        _WIN32_WINNT=0x0601 WINVER=0x0601 _FORTIFY_SOURCE=2)
+    target_compile_options(quorix_options INTERFACE -Wall -Wextra -fstack-protector-strong)
+    # Static: the program and its tests need nothing but Windows. Hardened PE flags.
+    target_link_options(quorix_options INTERFACE -static -static-libgcc -static-libstdc++
+        -fstack-protector-strong
+        -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+    target_link_libraries(quorix_options INTERFACE ssp)
+else()
+    target_compile_options(quorix_options INTERFACE -Wall -Wextra)
+    if(QUORIX_SANITIZE)
+        target_compile_options(quorix_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+            -fno-omit-frame-pointer)
+        target_link_options(quorix_options INTERFACE -fsanitize=address,undefined)
+    endif()
+endif()

@@ -1,0 +1,38 @@
+#pragma once
+// The rules every generated password obeys, and the character classes. Portable: no Windows header.
+#include <cstdint>
+#include <string>
+
+namespace quorix {
+
+// Class bits of CharacterClasses, in pool order.
+inline constexpr std::int64_t ClassDigits = 1;
+inline constexpr std::int64_t ClassUpper = 2;
+inline constexpr std::int64_t ClassLower = 4;
+inline constexpr std::int64_t ClassSpecial = 8;
+inline constexpr std::int64_t AllClasses = ClassDigits | ClassUpper | ClassLower | ClassSpecial;
+
+inline constexpr std::int64_t OptionRequired = 1;
+inline constexpr std::int64_t OptionAllowed = 2;
+
+inline constexpr std::int64_t MinLength = 4;
+inline constexpr std::int64_t MaxLength = 80;
+inline constexpr std::int64_t NoLimit = -1; // MaxEqual / MaxSequence without a limit (settings file only)
+
+inline constexpr char16_t DigitSet[] = u"0123456789";
+inline constexpr char16_t UpperSet[] = u"ABCDEFGHJKLMNPQRSTUVWXYZ"; // without I and O
+inline constexpr char16_t LowerSet[] = u"abcdefghijkmnopqrstuvwxyz"; // without l
+inline constexpr char16_t DefaultSpecialSet[] = u"!#$%&()[]{}<>+-*/=?@^~";
+
+struct PasswordRules {
+    std::int64_t Option = OptionRequired;
+    std::int64_t CharacterClasses = AllClasses;
+    std::u16string SpecialCharacters = DefaultSpecialSet;
+    std::int64_t Length = 12;
+    std::int64_t MaxEqual = 4;
+    std::int64_t MaxSequence = 3;
+
+    friend bool operator==(const PasswordRules&, const PasswordRules&) = default;
+};
+
+} // namespace quorix

@@ -1,0 +1,119 @@
+#pragma once
+// Move-only owners for Windows handles and resources: one template, one line per resource kind.
+#include <windows.h>
+
+#include <utility>
+
+namespace quorix {
+
+// Owns a value of type T; Close(value) releases it unless it is one of the two invalid values.
+template <typename T, auto Close, T Invalid = T{}, T Invalid2 = Invalid>
+class Unique {
+public:
+    Unique() = default;
+    explicit Unique(T value) : value_(value) {}
+    Unique(const Unique&) = delete;
+    Unique& operator=(const Unique&) = delete;
+    Unique(Unique&& other) noexcept : value_(other.release()) {}
+    Unique& operator=(Unique&& other) noexcept {
+        if (this != &other) {
+            reset(other.release());
+        }
+        return *this;
+    }
+    ~Unique() { reset(); }
+
+    T get() const { return value_; }
+    explicit operator bool() const { return value_ != Invalid && value_ != Invalid2; }
+    // Gives up ownership without closing.
+    T release() { return std::exchange(value_, Invalid); }
+    void reset(T value = Invalid) {
+        T old = std::exchange(value_, value);
+        if (old != Invalid && old != Invalid2) {
+            Close(old);
+        }
+    }
+
+private:
+    T value_ = Invalid;
+};
+
+namespace detail {
+inline void CloseHandleValue(HANDLE h) { ::CloseHandle(h); }
+inline void FreeGlobal(HGLOBAL h) { ::GlobalFree(h); }
+inline void DestroyWindowValue(HWND h) { ::DestroyWindow(h); }
+inline void DeleteObjectValue(HGDIOBJ h) { ::DeleteObject(h); }
+inline void DestroyAcceleratorTableValue(HACCEL h) { ::DestroyAcceleratorTable(h); }
+inline void FreeLibraryValue(HMODULE h) { ::FreeLibrary(h); }
+inline void FindCloseValue(HANDLE h) { ::FindClose(h); }
+inline void DeleteDcValue(HDC h) { ::DeleteDC(h); }
+} // namespace detail
+
+using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
+using UniqueFile = Unique<HANDLE, detail::CloseHandleValue, INVALID_HANDLE_VALUE, HANDLE{}>;
+using UniqueFind = Unique<HANDLE, detail::FindCloseValue, INVALID_HANDLE_VALUE, HANDLE{}>;
+using UniqueGlobal = Unique<HGLOBAL, detail::FreeGlobal>;
+using UniqueWindow = Unique<HWND, detail::DestroyWindowValue>;
+using UniqueGdiObject = Unique<HGDIOBJ, detail::DeleteObjectValue>;
+using UniqueFont = Unique<HFONT, detail::DeleteObjectValue>;
+using UniqueBrush = Unique<HBRUSH, detail::DeleteObjectValue>;
+using UniqueAccelerators = Unique<HACCEL, detail::DestroyAcceleratorTableValue>;
+using UniqueLibrary = Unique<HMODULE, detail::FreeLibraryValue>;
+using UniqueDc = Unique<HDC, detail::DeleteDcValue>;
+
+// Runs a function when the scope ends, for one-off clean-up.
+template <typename F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F f) : f_(std::move(f)) {}
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+    ~ScopeExit() {
+        if (active_) {
+            f_();
+        }
+    }
+    void dismiss() { active_ = false; }
+
+private:
+    F f_;
+    bool active_ = true;
+};
+
+// Locks a global memory block for the lifetime of the object.
+class GlobalLockScope {
+public:
+    explicit GlobalLockScope(HGLOBAL block) : block_(block), data_(block ? ::GlobalLock(block) : nullptr) {}
+    GlobalLockScope(const GlobalLockScope&) = delete;
+    GlobalLockScope& operator=(const GlobalLockScope&) = delete;
+    ~GlobalLockScope() {
+        if (data_) {
+            ::GlobalUnlock(block_);
+        }
+    }
+    void* data() const { return data_; }
+    explicit operator bool() const { return data_ != nullptr; }
+
+private:
+    HGLOBAL block_;
+    void* data_;
+};
+
+// The clipboard, opened with the given owner (none: nullptr) and closed on every path.
+class ClipboardScope {
+public:
+    explicit ClipboardScope(HWND owner = nullptr) : open_(::OpenClipboard(owner) != 0) {}
+    ClipboardScope(const ClipboardScope&) = delete;
+    ClipboardScope& operator=(const ClipboardScope&) = delete;
+    ~ClipboardScope() {
+        if (open_) {
+            ::CloseClipboard();
+        }
+    }
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_;
+};
+
+} // namespace quorix

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Quorix for Windows into dist/Quorix/ (Quorix.exe with lang\ and doc\) and
+# starts it under Wine. Without a DISPLAY, a headless X server is started and the program runs there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+"$root/scripts/deps.sh"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)" --target stage
+source "$root/scripts/wine-env.sh"
+if [[ -n ${DISPLAY:-} ]]; then
+    export QUORIX_KEEP_DISPLAY=1
+else
+    echo "No DISPLAY: starting a headless X server for the program."
+fi
+trap wine_env_stop EXIT
+wine_env_start "$root/build/windows/wineprefix"
+echo "Starting $root/dist/Quorix/Quorix.exe"
+wine "$root/dist/Quorix/Quorix.exe"

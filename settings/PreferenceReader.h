@@ -1,0 +1,63 @@
+#pragma once
+// Reader for INI-style files (the settings file and the language files). Portable: no Windows header.
+//
+// The file is read whole when it is opened, its encoding decided (UTF-8 when it begins with the byte-order mark
+// EF BB BF, ISO-8859-1 otherwise) and its lines parsed into entries in file order. Afterwards the reader answers
+// group selections, key look-ups with defaults and enumerations. It never writes the file.
+//
+// Results:
+//   OpenPreferenceFile / LoadPreferenceBytes  true when opened (an empty file opens); false: no entries, every
+//                                             read gives its default, every enumeration finds nothing.
+//   SelectGroup                               1 found (or the empty name: the part before the first group), 0 not
+//                                             found; while a selection has failed every read gives its default.
+//   ExamineGroups                             1, or 0 when no file was opened
+//   NextGroup / NextKey                       1 while a further group / key exists, else 0
+//   ExamineKeys                               1, or 0 when no file was opened or the last selection failed
+// Names are compared byte by byte in UTF-8 with A-Z equal to a-z.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorix {
+
+struct PreferenceEntry {
+    enum class Kind { Group, Comment, Key };
+    Kind EntryKind = Kind::Key;
+    std::string Name;  // UTF-8: group name, key name, or comment text
+    std::string Value; // UTF-8: key value as written after "=" (leading blanks skipped)
+};
+
+inline constexpr std::ptrdiff_t NoEntry = -1;
+
+struct PreferenceReader {
+    bool Opened = false;
+    std::u16string Path;
+    std::shared_ptr<void> HeldFile; // keeps the file open until closed; set by OpenPreferenceFile
+    std::string Text;               // the parsed text, UTF-8
+    std::vector<PreferenceEntry> Entries;
+    std::ptrdiff_t CurrentGroup = NoEntry; // index of a group entry, or NoEntry for the top part
+    std::ptrdiff_t KeyCursor = NoEntry;
+    bool GroupMissing = false;
+};
+
+// Platform: opens an existing file (three access and sharing attempts), keeps it open and loads its bytes.
+bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path);
+// Portable: loads the whole content of a file, as read from disk.
+bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes);
+void ClosePreferenceFile(PreferenceReader& reader);
+
+int SelectGroup(PreferenceReader& reader, std::u16string_view group);
+std::u16string ReadTextValue(const PreferenceReader& reader, std::u16string_view key, std::u16string_view fallback);
+std::int64_t ReadIntegerValue(const PreferenceReader& reader, std::u16string_view key, std::int64_t fallback);
+
+int ExamineGroups(PreferenceReader& reader);
+int NextGroup(PreferenceReader& reader);
+std::u16string GroupName(const PreferenceReader& reader);
+int ExamineKeys(PreferenceReader& reader);
+int NextKey(PreferenceReader& reader);
+std::u16string KeyName(const PreferenceReader& reader);
+std::u16string KeyValue(const PreferenceReader& reader);
+
+} // namespace quorix
