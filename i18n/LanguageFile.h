@@ -1,0 +1,39 @@
+#pragma once
+// Loading a language file into the language table. Portable: no Windows header (the file itself is opened by
+// the preference-file reader).
+//
+// A language file is an INI-style file read by settings/PreferenceReader.h. Its group "Version check" must hold
+// "Program version" = 1.00; every group of the file is then loaded under its name, each value with its first and
+// last character (the quotes) removed, escapes resolved (UnescapeText) and the ampersand rule applied. Later
+// entries win. A file that cannot be used leaves the built-in English table in place.
+#include "i18n/LanguageTable.h"
+#include "settings/PreferenceReader.h"
+
+#include <string>
+#include <string_view>
+
+namespace quorix {
+
+// Result of LoadLanguage.
+using LanguageLoadResult = int;
+inline constexpr LanguageLoadResult LanguageLoaded = 0;        // the file's texts only
+inline constexpr LanguageLoadResult LanguageFileNotOpened = 1; // built-in English table
+inline constexpr LanguageLoadResult LanguageFileInvalid = 2;   // version check failed; built-in English table
+inline constexpr LanguageLoadResult LanguagePathEmpty = -1;    // built-in English table
+
+inline constexpr char16_t LanguageVersionGroup[] = u"Version check";
+inline constexpr char16_t LanguageVersionKey[] = u"Program version";
+inline constexpr char16_t LanguageVersion[] = u"1.00";
+
+// Empties the table and fills it from the language file at path (see the results above).
+LanguageLoadResult LoadLanguage(LanguageTable& table, std::u16string_view path);
+
+// The same on a reader that already holds a file (OpenPreferenceFile or LoadPreferenceBytes): empties the table
+// and gives LanguageLoaded or LanguageFileInvalid. Does not close the reader.
+LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader& reader);
+
+// The access-key rule for file texts: with exactly one "&" that stands before a letter A-Z (after upper-casing)
+// the text stays; otherwise every "&" is removed.
+std::u16string ApplyAmpersandRule(std::u16string_view text);
+
+} // namespace quorix
