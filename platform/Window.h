@@ -1,0 +1,127 @@
+#pragma once
+// The window layer: the program's top-level window, its messages turned into queued events, posted events,
+// handlers bound to event kinds, keyboard shortcuts, timers, message boxes and scaling to the screen.
+// Everything runs on the thread that started the layer; no function here may be called from another thread.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorix {
+
+// Event kinds.
+inline constexpr int ControlEvent = 13100;
+inline constexpr int ShortcutEvent = 13101;
+inline constexpr int ActivateEvent = 13104;
+inline constexpr int MinimizeEvent = 13107;
+inline constexpr int MaximizeEvent = 13108;
+inline constexpr int RestoreEvent = 13109;
+inline constexpr int TimerEvent = 13110;
+inline constexpr int RightClickEvent = 13111;
+inline constexpr int LeftClickEvent = 13112;
+inline constexpr int LeftDoubleClickEvent = 13113;
+inline constexpr int DeactivateEvent = 13114;
+inline constexpr int RepaintEvent = 13115;
+inline constexpr int CloseEvent = 13116;
+inline constexpr int MoveEvent = 13117;
+inline constexpr int SizeEvent = 13118;
+
+// Types of a ControlEvent. Other notification codes of child controls are passed on unchanged.
+inline constexpr int64_t TypeClick = 0;
+inline constexpr int64_t TypeSpinUp = 4;
+inline constexpr int64_t TypeSpinDown = 5;
+inline constexpr int64_t TypeChange = 768;
+inline constexpr int64_t TypeFocus = 14000;
+inline constexpr int64_t TypeLostFocus = 14001;
+
+// Flag bits of OpenTopWindow. Every bit except WindowFlagCentre is a window style.
+inline constexpr uint32_t WindowFlagCentre = 0x1;
+inline constexpr uint32_t WindowFlagMinimizeBox = 0x20000;
+inline constexpr uint32_t WindowFlagSystemMenu = 0x80000;
+inline constexpr uint32_t WindowFlagCaption = 0xC00000;
+
+// Passed as a coordinate or size to a resize operation: the current value stays (never scaled).
+// OpenTopWindow with x == KeepValue lets Windows choose the position.
+inline constexpr int KeepValue = -65535;
+
+// Modifier bits of the AddShortcut key argument (virtual-key code in bits 0-15).
+inline constexpr uint32_t ShortcutShift = 1u << 16;
+inline constexpr uint32_t ShortcutControl = 1u << 17;
+inline constexpr uint32_t ShortcutAlt = 1u << 18;
+
+// Ids of the two shortcuts every window starts with; handled inside the layer (focus navigation).
+inline constexpr int64_t ShortcutNextControl = 64001;
+inline constexpr int64_t ShortcutPreviousControl = 64002;
+
+// A rectangle in 96-DPI units.
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+struct Event {
+    int Kind = 0;       // event kind, or 0 when the last WaitEvent dispatched a message that raised no event
+    int64_t Object = 0; // control number, shortcut id, timer id, or window number (CloseEvent, MoveEvent)
+    int64_t Window = 0; // number of the window the event belongs to
+    int64_t Type = 0;   // ControlEvent: what happened (Type* above); -1 while waiting; else 0
+    int64_t Data = 0;   // free value of a posted event; 0 otherwise
+};
+
+// A handler bound to an event kind. It runs synchronously inside the Win32 call that raised the event, reads
+// CurrentEvent(), and may post events and read controls but must not wait for events.
+using EventHandler = void (*)();
+
+// Once, before anything else of the window and control layers; StopWindowLayer at exit destroys every window
+// and releases everything the layers hold.
+void StartWindowLayer();
+void StopWindowLayer();
+
+// Opens top-level window `window` with the given inner (client) rectangle in 96-DPI units. Returns the handle,
+// or nullptr when the window cannot be created. Controls created afterwards become its children.
+HWND OpenTopWindow(int64_t window, Rect inner, std::u16string_view title, uint32_t flags);
+// The handle of window `window`, nullptr when it is not open.
+HWND WindowHandle(int64_t window);
+// Shows focus rectangles and mnemonic underlines in window `window` from now on.
+void ShowKeyboardCues(int64_t window);
+
+// Blocks until an event is available and returns its kind; or returns the number of a dispatched message that
+// raised no event (the caller treats that as nothing to do). Fills CurrentEvent().
+int WaitEvent();
+// The event last returned by WaitEvent (inside a bound handler: the event being raised).
+const Event& CurrentEvent();
+
+// Queues an event behind every message already waiting; never dropped by suppression. 1 posted, 0 failed.
+int PostAppEvent(int kind, int64_t window, int64_t object, int64_t type = 0);
+// Binds `handler` to every event of `kind`. 1 registered, 0 when it is already bound to that kind.
+int BindEventHandler(int kind, EventHandler handler);
+// Adds (or re-targets) a shortcut of window `window`: `key` is a virtual-key code plus Shortcut* modifier bits.
+// Pressing it raises ShortcutEvent with Object = id, whatever control has the focus.
+void AddShortcut(int64_t window, uint32_t key, int64_t id);
+
+// Starts (or restarts with a new period) timer `id` of window `window`; each tick raises TimerEvent with
+// Object = id. Non-zero on success.
+int StartTimer(int64_t window, int64_t id, uint32_t periodMs);
+int StopTimer(int64_t window, int64_t id);
+
+// A message box owned by the program's foreground window; the thread's other windows are disabled while it
+// is shown. `flags` are MessageBoxW type flags; returns the MessageBoxW result.
+int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32_t flags);
+
+// Called synchronously when a window of the layer receives WM_ENDSESSION with wParam TRUE (the session ends
+// and Windows may end the process right after). nullptr removes it.
+void SetSessionEndHandler(void (*handler)());
+
+// Scaling between 96-DPI units and screen pixels.
+int ToPixelsX(int value);
+int ToPixelsY(int value);
+int FromPixelsX(int pixels);
+int FromPixelsY(int pixels);
+int ScreenDpiX();
+int ScreenDpiY();
+// Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer).
+void OverrideScreenDpi(int dpiX, int dpiY);
+
+} // namespace quorix
