@@ -1,6 +1,7 @@
 #pragma once
 // Move-only owners for Windows handles and resources: one template, one line per resource kind.
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -47,6 +48,7 @@ inline void DestroyAcceleratorTableValue(HACCEL h) { ::DestroyAcceleratorTable(h
 inline void FreeLibraryValue(HMODULE h) { ::FreeLibrary(h); }
 inline void FindCloseValue(HANDLE h) { ::FindClose(h); }
 inline void DeleteDcValue(HDC h) { ::DeleteDC(h); }
+inline void CoTaskMemFreeValue(void* p) { ::CoTaskMemFree(p); }
 } // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
@@ -60,6 +62,9 @@ using UniqueBrush = Unique<HBRUSH, detail::DeleteObjectValue>;
 using UniqueAccelerators = Unique<HACCEL, detail::DestroyAcceleratorTableValue>;
 using UniqueLibrary = Unique<HMODULE, detail::FreeLibraryValue>;
 using UniqueDc = Unique<HDC, detail::DeleteDcValue>;
+// Memory handed out by COM or the shell (item lists, known-folder paths), freed with CoTaskMemFree.
+template <typename T>
+using UniqueCoTaskMem = Unique<T*, detail::CoTaskMemFreeValue>;
 
 // Runs a function when the scope ends, for one-off clean-up.
 template <typename F>
