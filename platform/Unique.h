@@ -3,13 +3,19 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <cstdint>
 #include <utility>
 
 namespace quorix {
 
 // Owns a value of type T; Close(value) releases it unless it is one of the two invalid values.
-template <typename T, auto Close, T Invalid = T{}, T Invalid2 = Invalid>
+// The invalid values are given as integers, since a pointer constant such as INVALID_HANDLE_VALUE cannot be a
+// template argument.
+template <typename T, auto Close, std::intptr_t InvalidValue = 0, std::intptr_t InvalidValue2 = InvalidValue>
 class Unique {
+    static inline const T Invalid = reinterpret_cast<T>(InvalidValue);
+    static inline const T Invalid2 = reinterpret_cast<T>(InvalidValue2);
+
 public:
     Unique() = default;
     explicit Unique(T value) : value_(value) {}
@@ -52,8 +58,8 @@ inline void CoTaskMemFreeValue(void* p) { ::CoTaskMemFree(p); }
 } // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
-using UniqueFile = Unique<HANDLE, detail::CloseHandleValue, INVALID_HANDLE_VALUE, HANDLE{}>;
-using UniqueFind = Unique<HANDLE, detail::FindCloseValue, INVALID_HANDLE_VALUE, HANDLE{}>;
+using UniqueFile = Unique<HANDLE, detail::CloseHandleValue, -1, 0>; // -1 is INVALID_HANDLE_VALUE
+using UniqueFind = Unique<HANDLE, detail::FindCloseValue, -1, 0>;
 using UniqueGlobal = Unique<HGLOBAL, detail::FreeGlobal>;
 using UniqueWindow = Unique<HWND, detail::DestroyWindowValue>;
 using UniqueGdiObject = Unique<HGDIOBJ, detail::DeleteObjectValue>;
