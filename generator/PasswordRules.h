@@ -1,7 +1,9 @@
 #pragma once
 // The rules every generated password obeys, and the character classes. Portable: no Windows header.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorix {
 
@@ -20,7 +22,7 @@ inline constexpr std::int64_t MaxLength = 80;
 inline constexpr std::int64_t NoLimit = -1; // MaxEqual / MaxSequence without a limit (settings file only)
 
 inline constexpr char16_t DigitSet[] = u"0123456789";
-inline constexpr char16_t UpperSet[] = u"ABCDEFGHJKLMNPQRSTUVWXYZ"; // without I and O
+inline constexpr char16_t UpperSet[] = u"ABCDEFGHJKLMNPQRSTUVWXYZ";  // without I and O
 inline constexpr char16_t LowerSet[] = u"abcdefghijkmnopqrstuvwxyz"; // without l
 inline constexpr char16_t DefaultSpecialSet[] = u"!#$%&()[]{}<>+-*/=?@^~";
 
@@ -34,5 +36,13 @@ struct PasswordRules {
 
     friend bool operator==(const PasswordRules&, const PasswordRules&) = default;
 };
+
+// The pool every password is drawn from: the set of each selected class, in the order digits, capitals,
+// lowercase, special. A plain concatenation: a character in two sets occupies two positions.
+std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText);
+
+// The largest Length that a pool of poolLength positions allows with maxEqual uses per position: their product,
+// at most MaxLength; MaxLength when maxEqual is NoLimit. Other negative maxEqual values allow nothing (0).
+std::int64_t ComputeLengthLimit(std::size_t poolLength, std::int64_t maxEqual);
 
 } // namespace quorix
