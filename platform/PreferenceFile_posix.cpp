@@ -1,0 +1,57 @@
+// Opening a preference file with POSIX calls (native builds). POSIX has no sharing modes, so a single read-only
+// opening stands for the Windows attempts; the descriptor stays open until the file is closed.
+#include "platform/Utf8.h"
+#include "settings/PreferenceReader.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace quorix {
+namespace {
+
+// Reads to the end of the file; false when a read fails (a folder, for example).
+bool ReadAll(int fd, std::string& bytes) {
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace
+
+bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
+    ClosePreferenceFile(reader);
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
+        return false;
+    }
+    const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    // The descriptor is carried in the pointer value itself; the deleter closes it.
+    std::shared_ptr<void> held(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
+                               [](void* value) { ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(value))); });
+    std::string bytes;
+    if (!ReadAll(fd, bytes)) {
+        return false;
+    }
+    LoadPreferenceBytes(reader, bytes);
+    reader.Path = path;
+    reader.HeldFile = std::move(held);
+    return true;
+}
+
+} // namespace quorix

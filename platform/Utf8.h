@@ -1,0 +1,18 @@
+#pragma once
+// Conversions between UTF-8 bytes and the UTF-16 text of the core. Portable: no Windows header.
+//
+// Invalid input never fails: each maximal ill-formed part of a UTF-8 sequence (bad lead byte, truncated
+// sequence, overlong form, encoded surrogate, value above U+10FFFF) becomes one U+FFFD, and an unpaired UTF-16
+// surrogate becomes U+FFFD (EF BF BD) in UTF-8.
+#include <string>
+#include <string_view>
+
+namespace quorix {
+
+std::u16string Utf8ToUtf16(std::string_view bytes);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Every byte is the character of the same code (ISO-8859-1); the result is its UTF-8 form.
+std::string Latin1ToUtf8(std::string_view bytes);
+
+} // namespace quorix

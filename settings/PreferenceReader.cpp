@@ -1,0 +1,257 @@
+#include "settings/PreferenceReader.h"
+
+#include "platform/Utf8.h"
+
+#include <limits>
+
+namespace quorix {
+namespace {
+
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Blanks = " \t";
+constexpr std::string_view LineEnds = std::string_view("\r\n\0", 3);
+
+bool IsLineEnd(char c) {
+    return LineEnds.find(c) != std::string_view::npos;
+}
+
+std::string_view TrimStart(std::string_view text) {
+    const std::size_t start = text.find_first_not_of(Blanks);
+    return start == std::string_view::npos ? std::string_view() : text.substr(start);
+}
+
+std::string_view TrimEnd(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(Blanks);
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One line, without its line end, becomes at most one entry; a blank line becomes none.
+bool ParseLine(std::string_view line, PreferenceEntry& entry) {
+    line = TrimStart(line);
+    if (line.empty()) {
+        return false;
+    }
+    entry = {};
+    if (line.front() == ';') {
+        line.remove_prefix(1);
+        if (!line.empty() && line.front() == ' ') {
+            line.remove_prefix(1);
+        }
+        entry.EntryKind = PreferenceEntry::Kind::Comment;
+        entry.Name = line;
+    } else if (line.front() == '[') {
+        line.remove_prefix(1);
+        entry.EntryKind = PreferenceEntry::Kind::Group;
+        entry.Name = line.substr(0, line.find(']'));
+    } else {
+        const std::size_t equals = line.find('=');
+        entry.EntryKind = PreferenceEntry::Kind::Key;
+        entry.Name = TrimEnd(line.substr(0, equals));
+        if (equals != std::string_view::npos) {
+            entry.Value = TrimStart(line.substr(equals + 1));
+        }
+    }
+    return true;
+}
+
+void ParseText(std::string_view text, std::vector<PreferenceEntry>& entries) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) {
+            ++pos;
+        }
+        std::size_t end = pos;
+        while (end < text.size() && !IsLineEnd(text[end])) {
+            ++end;
+        }
+        PreferenceEntry entry;
+        if (ParseLine(text.substr(pos, end - pos), entry)) {
+            entries.push_back(std::move(entry));
+        }
+        pos = end + 1; // past the line end (a NUL is consumed alone; CR and LF runs are skipped above)
+    }
+}
+
+bool IsKind(const PreferenceReader& reader, std::ptrdiff_t index, PreferenceEntry::Kind kind) {
+    return index >= 0 && static_cast<std::size_t>(index) < reader.Entries.size() &&
+           reader.Entries[static_cast<std::size_t>(index)].EntryKind == kind;
+}
+
+// The first key of the current group with the given name, or nullptr.
+const PreferenceEntry* FindKey(const PreferenceReader& reader, std::u16string_view key) {
+    if (!reader.Opened || reader.GroupMissing) {
+        return nullptr;
+    }
+    const std::string name = Utf16ToUtf8(key);
+    for (std::size_t i = static_cast<std::size_t>(reader.CurrentGroup + 1); i < reader.Entries.size(); ++i) {
+        const PreferenceEntry& entry = reader.Entries[i];
+        if (entry.EntryKind == PreferenceEntry::Kind::Group) {
+            break;
+        }
+        if (entry.EntryKind == PreferenceEntry::Kind::Key && SameName(entry.Name, name)) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// Signed decimal with saturation at the ends of the 64-bit range; no digit gives 0.
+std::int64_t ParseDecimal(std::string_view text) {
+    std::size_t i = text.find_first_not_of(" \t\v\f");
+    if (i == std::string_view::npos) {
+        return 0;
+    }
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate the magnitude up to 2^63, which is INT64_MIN's magnitude and one more than INT64_MAX.
+    constexpr std::uint64_t Limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
+    std::uint64_t magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        magnitude = magnitude > (Limit - digit) / 10 ? Limit : magnitude * 10 + digit;
+    }
+    if (negative) {
+        return magnitude == Limit ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+    }
+    return magnitude >= Limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(magnitude);
+}
+
+} // namespace
+
+bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes) {
+    reader.Entries.clear();
+    reader.CurrentGroup = NoEntry;
+    reader.KeyCursor = NoEntry;
+    reader.GroupMissing = false;
+    if (fileBytes.size() >= ByteOrderMark.size() && fileBytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+        reader.Text = fileBytes.substr(ByteOrderMark.size());
+    } else {
+        reader.Text = Latin1ToUtf8(fileBytes);
+    }
+    ParseText(reader.Text, reader.Entries);
+    reader.Opened = true;
+    return true;
+}
+
+void ClosePreferenceFile(PreferenceReader& reader) {
+    reader = PreferenceReader{};
+}
+
+int SelectGroup(PreferenceReader& reader, std::u16string_view group) {
+    if (!reader.Opened) {
+        return 0;
+    }
+    if (group.empty()) {
+        reader.CurrentGroup = NoEntry;
+        reader.KeyCursor = NoEntry;
+        reader.GroupMissing = false;
+        return 1;
+    }
+    const std::string name = Utf16ToUtf8(group);
+    for (std::size_t i = 0; i < reader.Entries.size(); ++i) {
+        const PreferenceEntry& entry = reader.Entries[i];
+        if (entry.EntryKind == PreferenceEntry::Kind::Group && SameName(entry.Name, name)) {
+            reader.CurrentGroup = static_cast<std::ptrdiff_t>(i);
+            reader.KeyCursor = reader.CurrentGroup;
+            reader.GroupMissing = false;
+            return 1;
+        }
+    }
+    reader.GroupMissing = true;
+    return 0;
+}
+
+std::u16string ReadTextValue(const PreferenceReader& reader, std::u16string_view key, std::u16string_view fallback) {
+    const PreferenceEntry* entry = FindKey(reader, key);
+    return entry ? Utf8ToUtf16(TrimEnd(TrimStart(entry->Value))) : std::u16string(fallback);
+}
+
+std::int64_t ReadIntegerValue(const PreferenceReader& reader, std::u16string_view key, std::int64_t fallback) {
+    const PreferenceEntry* entry = FindKey(reader, key);
+    return entry ? ParseDecimal(entry->Value) : fallback;
+}
+
+int ExamineGroups(PreferenceReader& reader) {
+    reader.CurrentGroup = NoEntry;
+    reader.KeyCursor = NoEntry;
+    reader.GroupMissing = false;
+    return reader.Opened ? 1 : 0;
+}
+
+int NextGroup(PreferenceReader& reader) {
+    for (auto i = static_cast<std::size_t>(reader.CurrentGroup + 1); i < reader.Entries.size(); ++i) {
+        if (reader.Entries[i].EntryKind == PreferenceEntry::Kind::Group) {
+            reader.CurrentGroup = static_cast<std::ptrdiff_t>(i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::u16string GroupName(const PreferenceReader& reader) {
+    if (!IsKind(reader, reader.CurrentGroup, PreferenceEntry::Kind::Group)) {
+        return {};
+    }
+    return Utf8ToUtf16(reader.Entries[static_cast<std::size_t>(reader.CurrentGroup)].Name);
+}
+
+int ExamineKeys(PreferenceReader& reader) {
+    if (!reader.Opened || reader.GroupMissing) {
+        return 0;
+    }
+    reader.KeyCursor = reader.CurrentGroup;
+    return 1;
+}
+
+int NextKey(PreferenceReader& reader) {
+    if (!reader.Opened || reader.GroupMissing) {
+        return 0;
+    }
+    for (auto i = static_cast<std::size_t>(reader.KeyCursor + 1); i < reader.Entries.size(); ++i) {
+        const PreferenceEntry::Kind kind = reader.Entries[i].EntryKind;
+        if (kind == PreferenceEntry::Kind::Comment) {
+            continue;
+        }
+        if (kind == PreferenceEntry::Kind::Key) {
+            reader.KeyCursor = static_cast<std::ptrdiff_t>(i);
+            return 1;
+        }
+        break;
+    }
+    return 0;
+}
+
+std::u16string KeyName(const PreferenceReader& reader) {
+    if (!IsKind(reader, reader.KeyCursor, PreferenceEntry::Kind::Key)) {
+        return {};
+    }
+    return Utf8ToUtf16(reader.Entries[static_cast<std::size_t>(reader.KeyCursor)].Name);
+}
+
+std::u16string KeyValue(const PreferenceReader& reader) {
+    if (!IsKind(reader, reader.KeyCursor, PreferenceEntry::Kind::Key)) {
+        return {};
+    }
+    return Utf8ToUtf16(TrimEnd(reader.Entries[static_cast<std::size_t>(reader.KeyCursor)].Value));
+}
+
+} // namespace quorix

@@ -1,0 +1,271 @@
+#include "settings/PreferenceReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quorix {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr char16_t Fallback[] = u"<fallback>";
+
+PreferenceReader Load(std::string_view bytes) {
+    PreferenceReader reader;
+    EXPECT_TRUE(LoadPreferenceBytes(reader, bytes));
+    return reader;
+}
+
+// ---- Text look-ups from whole files ----
+
+struct LookupCase {
+    const char* name;
+    std::string bytes;
+    std::optional<std::u16string> group; // selected before the look-up; none: look right after opening
+    std::u16string key;
+    std::u16string expected; // Fallback when the key must not be found
+};
+
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreferenceLookupTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(PreferenceLookupTest, ReadsTextValue) {
+    const LookupCase& c = GetParam();
+    PreferenceReader reader = Load(c.bytes);
+    if (c.group) {
+        SelectGroup(reader, *c.group);
+    }
+    EXPECT_EQ(ReadTextValue(reader, c.key, Fallback), c.expected);
+}
+
+const LookupCase LookupCases[] = {
+    {"BomBeforeHeader", "\xEF\xBB\xBF[General]\r\nkey=v\r\n", u"General", u"key", u"v"},
+    {"BomUtf8Value", "\xEF\xBB\xBFkey=\xC3\xA4\r\n", std::nullopt, u"key", u"\u00E4"},
+    {"BomInvalidUtf8",
+     "\xEF\xBB\xBFkey=a\xFF"
+     "b\r\n",
+     std::nullopt, u"key", u"a\uFFFDb"},
+    {"Latin1Byte", "key=\xE4\r\n", std::nullopt, u"key", u"\u00E4"},
+    {"Utf8WithoutBomIsLatin1", "key=\xC3\xA4\r\n", std::nullopt, u"key", u"\u00C3\u00A4"},
+    {"Latin1NameMatches",
+     "[Gr\xFC\xDF"
+     "e]\nk=1\n",
+     u"Gr\u00FC\u00DFe", u"k", u"1"},
+    {"NonAsciiCaseDiffers", "[\xC4]\nk=1\n", u"\u00E4", u"k", Fallback},
+    {"BomOnlyTwoBytesIsLatin1", "\xEF\xBBk=1\n", std::nullopt, u"\u00EF\u00BBk", u"1"},
+    {"LowercaseHeader", "[general]\nkey=v\n", u"General", u"key", u"v"},
+    {"UnclosedHeader", "[General\nkey=v\n", u"General", u"key", u"v"},
+    {"SpacedHeaderNotFound", "[ General ]\nkey=v\n", u"General", u"key", Fallback},
+    {"SpacedHeaderByOwnName", "[ General ]\nkey=v\n", u" General ", u"key", u"v"},
+    {"TextAfterBracketIgnored", "[General] ; note\nkey=v\n", u"General", u"key", u"v"},
+    {"IndentedHeader", " \t[General]\nkey=v\n", u"General", u"key", u"v"},
+    {"UppercaseKey", "[General]\nLANGUAGE=de\n", u"general", u"Language", u"de"},
+    {"NoSpaces", "[G]\nkey=value\n", u"G", u"key", u"value"},
+    {"SpacesAroundEquals", "[G]\nkey = value\n", u"G", u"key", u"value"},
+    {"TabsAndSpacesEverywhere", "[G]\n \t key \t= \t value \t \n", u"G", u"key", u"value"},
+    {"InnerSpacesKept", "[G]\nmy key = a  b\n", u"G", u"my key", u"a  b"},
+    {"SemicolonInValue", "[G]\nkey = a ; b\n", u"G", u"key", u"a ; b"},
+    {"EqualsInValue", "[G]\nkey = a=b\n", u"G", u"key", u"a=b"},
+    {"QuotesKept", "[G]\nkey = \"x\"\n", u"G", u"key", u"\"x\""},
+    {"CommentedKey", "[G]\n; key = 1\n", u"G", u"key", Fallback},
+    {"IndentedComment", "[G]\n  ;key = 1\n", u"G", u"key", Fallback},
+    {"CommentBetweenKeys", "[G]\na=1\n;note\nkey=2\n", u"G", u"key", u"2"},
+    {"EmptyValue", "[G]\nkey =\n", u"G", u"key", u""},
+    {"BlankValue", "[G]\nkey = \t \n", u"G", u"key", u""},
+    {"NoEqualsCrLf", "[G]\r\nflag\r\nkey=v\r\n", u"G", u"key", u"v"},
+    {"NoEqualsLf", "[G]\nflag\nkey=v\n", u"G", u"key", u"v"},
+    {"NoEqualsCr", "[G]\rflag\rkey=v\r", u"G", u"key", u"v"},
+    {"FlagIsEmptyKey", "[G]\rflag\rkey=v\r", u"G", u"flag", u""},
+    {"NulEndsLine", std::string("[G]\0key=v\0tail", 15), u"G", u"key", u"v"},
+    {"NulValueEnd", std::string("[G]\nkey=ab\0cd\n", 14), u"G", u"key", u"ab"},
+    {"BlankLinesSkipped", "\r\n\r\n[G]\r\n\r\n\n\rkey=v", u"G", u"key", u"v"},
+    {"NoFinalLineEnd", "[G]\nkey=v", u"G", u"key", u"v"},
+    {"DuplicateKeyFirstWins", "[G]\nkey=1\nkey=2\n", u"G", u"key", u"1"},
+    {"DuplicateGroupFirstWins", "[G]\na=1\n[G]\nkey=2\n", u"G", u"key", Fallback},
+    {"WrongGroup", "[General]\nLength=5\n[Password]\n", u"Password", u"Length", Fallback},
+    {"TopPartRightAfterOpening", "top=1\n[G]\nkey=2\n", std::nullopt, u"top", u"1"},
+    {"TopPartStopsAtHeader", "top=1\n[G]\nkey=2\n", std::nullopt, u"key", Fallback},
+    {"TopPartHiddenBySelection", "top=1\n[G]\nkey=2\n", u"G", u"top", Fallback},
+    {"TopPartByEmptyName", "top=1\n[G]\nkey=2\n", u"", u"top", u"1"},
+    {"MissingGroup", "[G]\nkey=2\n", u"Other", u"key", Fallback},
+    {"EmptyFile", "", std::nullopt, u"key", Fallback},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceLookupTest, ::testing::ValuesIn(LookupCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Integer values ----
+
+struct IntegerCase {
+    const char* name;
+    std::string value;
+    std::int64_t expected;
+};
+
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreferenceIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(PreferenceIntegerTest, ReadsIntegerValue) {
+    PreferenceReader reader = Load("[G]\nkey = " + GetParam().value + "\n");
+    ASSERT_EQ(SelectGroup(reader, u"G"), 1);
+    EXPECT_EQ(ReadIntegerValue(reader, u"key", 99), GetParam().expected);
+}
+
+constexpr std::int64_t Max64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min64 = std::numeric_limits<std::int64_t>::min();
+
+const IntegerCase IntegerCases[] = {
+    {"Plain", "12", 12},
+    {"TrailingLetters", "12abc", 12},
+    {"Letters", "abc", 0},
+    {"Empty", "", 0},
+    {"Negative", "-5", -5},
+    {"Plus", "+7", 7},
+    {"HexPrefix", "0x10", 0},
+    {"LeadingZeros", "007", 7},
+    {"SpaceAfterSign", "- 5", 0},
+    {"TwoSigns", "+-5", 0},
+    {"TrailingSpaces", "42  ", 42},
+    {"LargestValue", "9223372036854775807", Max64},
+    {"SmallestValue", "-9223372036854775808", Min64},
+    {"OneAboveLargest", "9223372036854775808", Max64},
+    {"OneBelowSmallest", "-9223372036854775809", Min64},
+    {"FarAboveRange", "123456789012345678901234567890", Max64},
+    {"FarBelowRange", "-99999999999999999999999999999999", Min64},
+    {"OverflowThenLetters", "99999999999999999999x", Max64},
+};
+
+INSTANTIATE_TEST_SUITE_P(Values, PreferenceIntegerTest, ::testing::ValuesIn(IntegerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferenceReaderTest, MissingIntegerKeyGivesDefault) {
+    PreferenceReader reader = Load("[G]\nother=1\n");
+    SelectGroup(reader, u"G");
+    EXPECT_EQ(ReadIntegerValue(reader, u"key", -42), -42);
+}
+
+// ---- Reader state ----
+
+TEST(PreferenceReaderTest, FileWithOnlyByteOrderMarkOpensEmpty) {
+    PreferenceReader reader = Load("\xEF\xBB\xBF");
+    EXPECT_TRUE(reader.Opened);
+    EXPECT_TRUE(reader.Entries.empty());
+    EXPECT_EQ(ExamineGroups(reader), 1);
+    EXPECT_EQ(NextGroup(reader), 0);
+}
+
+TEST(PreferenceReaderTest, EntriesKeepKindsNamesAndRawValues) {
+    PreferenceReader reader = Load(";  two spaces\n[A]x\nk =  v  \nbare\n");
+    using Kind = PreferenceEntry::Kind;
+    ASSERT_EQ(reader.Entries.size(), 4u);
+    EXPECT_EQ(reader.Entries[0].EntryKind, Kind::Comment);
+    EXPECT_EQ(reader.Entries[0].Name, " two spaces"); // only one space after ";" is dropped
+    EXPECT_EQ(reader.Entries[1].EntryKind, Kind::Group);
+    EXPECT_EQ(reader.Entries[1].Name, "A");
+    EXPECT_EQ(reader.Entries[2].EntryKind, Kind::Key);
+    EXPECT_EQ(reader.Entries[2].Name, "k");
+    EXPECT_EQ(reader.Entries[2].Value, "v  ");
+    EXPECT_EQ(reader.Entries[3].Name, "bare");
+    EXPECT_EQ(reader.Entries[3].Value, "");
+}
+
+TEST(PreferenceReaderTest, FailedSelectionHidesPreviousGroupUntilNextSuccess) {
+    PreferenceReader reader = Load("[A]\nkey=a\n[B]\nkey=b\n");
+    ASSERT_EQ(SelectGroup(reader, u"A"), 1);
+    EXPECT_EQ(SelectGroup(reader, u"Missing"), 0);
+    EXPECT_EQ(ReadTextValue(reader, u"key", u"d"), u"d");
+    EXPECT_EQ(ReadIntegerValue(reader, u"key", 5), 5);
+    EXPECT_EQ(ExamineKeys(reader), 0);
+    EXPECT_EQ(NextKey(reader), 0);
+    EXPECT_EQ(SelectGroup(reader, u"b"), 1);
+    EXPECT_EQ(ReadTextValue(reader, u"key", u"d"), u"b");
+}
+
+TEST(PreferenceReaderTest, ExamineGroupsClearsMissingFlagAndReturnsToTopPart) {
+    PreferenceReader reader = Load("top=t\n[A]\nkey=a\n");
+    SelectGroup(reader, u"Missing");
+    EXPECT_EQ(ExamineGroups(reader), 1);
+    EXPECT_EQ(ReadTextValue(reader, u"top", u"d"), u"t");
+    EXPECT_EQ(GroupName(reader), u"");
+}
+
+// Walks every group and key: "group:key=value" per key, "group" per group.
+std::vector<std::u16string> Walk(PreferenceReader& reader) {
+    std::vector<std::u16string> seen;
+    EXPECT_EQ(ExamineGroups(reader), 1);
+    while (NextGroup(reader)) {
+        seen.push_back(GroupName(reader));
+        EXPECT_EQ(ExamineKeys(reader), 1);
+        EXPECT_EQ(KeyName(reader), u""); // the cursor stands on the header
+        while (NextKey(reader)) {
+            seen.push_back(GroupName(reader) + u":" + KeyName(reader) + u"=" + KeyValue(reader));
+        }
+    }
+    return seen;
+}
+
+TEST(PreferenceReaderTest, EnumerationVisitsDuplicatesInFileOrder) {
+    PreferenceReader reader = Load("top=0\n[G]\nk=1\n;c\nk = 2 \n[g]\n[G]\nx=3\n");
+    const std::vector<std::u16string> expected = {u"G", u"G:k=1", u"G:k=2", u"g", u"G", u"G:x=3"};
+    EXPECT_EQ(Walk(reader), expected);
+    EXPECT_EQ(NextGroup(reader), 0);
+    EXPECT_EQ(GroupName(reader), u"G"); // stays on the last group
+    EXPECT_EQ(ReadTextValue(reader, u"x", u"d"), u"3");
+}
+
+TEST(PreferenceReaderTest, TopPartKeysAreEnumeratedAfterEmptySelection) {
+    PreferenceReader reader = Load("a=1\n;c\nb=2\n[G]\nc=3\n");
+    ASSERT_EQ(SelectGroup(reader, u""), 1);
+    ASSERT_EQ(ExamineKeys(reader), 1);
+    std::vector<std::u16string> keys;
+    while (NextKey(reader)) {
+        keys.push_back(KeyName(reader));
+    }
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"a", u"b"}));
+}
+
+TEST(PreferenceReaderTest, UnopenedReaderAnswersDefaultsAndFindsNothing) {
+    PreferenceReader reader;
+    EXPECT_EQ(SelectGroup(reader, u""), 0);
+    EXPECT_EQ(SelectGroup(reader, u"G"), 0);
+    EXPECT_EQ(ReadTextValue(reader, u"k", u"d"), u"d");
+    EXPECT_EQ(ReadIntegerValue(reader, u"k", 3), 3);
+    EXPECT_EQ(ExamineGroups(reader), 0);
+    EXPECT_EQ(NextGroup(reader), 0);
+    EXPECT_EQ(ExamineKeys(reader), 0);
+    EXPECT_EQ(NextKey(reader), 0);
+    EXPECT_EQ(GroupName(reader), u"");
+    EXPECT_EQ(KeyName(reader), u"");
+    EXPECT_EQ(KeyValue(reader), u"");
+}
+
+TEST(PreferenceReaderTest, CloseDiscardsEverythingAndReloadReplaces) {
+    PreferenceReader reader = Load("[G]\nk=1\n");
+    SelectGroup(reader, u"Missing");
+    ClosePreferenceFile(reader);
+    EXPECT_FALSE(reader.Opened);
+    EXPECT_TRUE(reader.Entries.empty());
+    EXPECT_FALSE(reader.GroupMissing);
+    EXPECT_EQ(ReadTextValue(reader, u"k", u"d"), u"d");
+
+    LoadPreferenceBytes(reader, "[G]\nk=1\n");
+    SelectGroup(reader, u"G");
+    LoadPreferenceBytes(reader, "k=2\n");
+    EXPECT_EQ(reader.CurrentGroup, NoEntry);
+    EXPECT_EQ(ReadTextValue(reader, u"k", u"d"), u"2");
+}
+
+} // namespace
+} // namespace quorix
