@@ -1,0 +1,38 @@
+#pragma once
+// Reading and writing the settings file. Portable: the files are opened through the platform layer.
+//
+// The file holds two groups: "General" (Language, Seconds in clipboard) and "Password" (Option, Character
+// classes, Special characters, Length, MaxEqual, MaxSequence). Every value not found takes its default; values
+// are read and written without any range test.
+#include "settings/PreferenceReader.h"
+#include "settings/Settings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorix {
+
+// Results of ReadSettings.
+inline constexpr int SettingsRead = 1;          // the file was read and both groups were found
+inline constexpr int SettingsFileMissing = 0;   // the file could not be opened: every field holds its default
+inline constexpr int SettingsGroupMissing = -1; // a group was missing: its fields hold their defaults
+// Results of WriteSettings.
+inline constexpr int SettingsWritten = 1;
+inline constexpr int SettingsNotWritten = -1; // the file could not be created or written
+
+// Fills every field of out from the file at path (or with its default) and gives one of the results above.
+int ReadSettings(std::u16string_view path, Settings& out);
+// The same from a reader that has been loaded already (reader.Opened false: as for a missing file).
+int ReadSettingsFrom(PreferenceReader& reader, Settings& out);
+
+// Writes the whole file anew: byte-order mark, then SettingsFileLines, each ending in CR LF.
+int WriteSettings(std::u16string_view path, const Settings& settings);
+
+// The eleven lines of the file, without line ends.
+std::vector<std::u16string> SettingsFileLines(const Settings& settings);
+// Decimal form: "-" before negative values, no plus sign, no leading zeros; the whole signed 64-bit range.
+std::u16string DecimalText(std::int64_t value);
+
+} // namespace quorix
