@@ -1,10 +1,12 @@
-# quorix_add_test(<name> SOURCES <files...> [LIBS <libs...>] [WINDOWS_ONLY] [NATIVE_ONLY] [GUI])
+# quorix_add_test(<name> SOURCES <files...> [LIBS <libs...>] [PROPERTIES <test properties...>] [WINDOWS_ONLY]
+#                 [NATIVE_ONLY] [GUI])
 #
 # Builds one GoogleTest program and registers its cases with CTest. Under the Windows build the cases are listed
 # and run through Wine (CMAKE_CROSSCOMPILING_EMULATOR). GUI tests carry the program's manifest so that they get
-# version 6 of the common controls, like the program itself.
+# version 6 of the common controls, like the program itself. PROPERTIES are added to every case (for example
+# RESOURCE_LOCK clipboard for tests that use the shared clipboard, so they never run at the same time).
 function(quorix_add_test name)
-    cmake_parse_arguments(ARG "WINDOWS_ONLY;NATIVE_ONLY;GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WINDOWS_ONLY;NATIVE_ONLY;GUI" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     if(ARG_WINDOWS_ONLY AND NOT QUORIX_WINDOWS)
         return()
     endif()
@@ -19,5 +21,5 @@ function(quorix_add_test name)
     target_compile_definitions(${name} PRIVATE QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120 LABELS "${name}")
+        PROPERTIES TIMEOUT 120 LABELS "${name}" ${ARG_PROPERTIES})
 endfunction()
