@@ -1,0 +1,234 @@
+#include "generator/Generator.h"
+
+#include "platform/Wipe.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorix {
+namespace {
+
+// The run rule: counts of consecutive ascending and descending code-unit steps ending at the last character.
+struct RunState {
+    char16_t Previous = 0;
+    std::int64_t Up = 0;
+    std::int64_t Down = 0;
+};
+
+RunState After(const RunState& run, char16_t x) {
+    RunState next;
+    next.Previous = x;
+    next.Up = x == static_cast<char16_t>(run.Previous + 1) && run.Previous != 0xFFFF ? run.Up + 1 : 0;
+    next.Down = x == static_cast<char16_t>(run.Previous - 1) && run.Previous != 0 ? run.Down + 1 : 0;
+    return next;
+}
+
+bool Breaks(const RunState& run, std::int64_t maxSequence) {
+    return maxSequence != NoLimit && std::max(run.Up, run.Down) > maxSequence;
+}
+
+bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
+    RunState run;
+    for (char16_t c : text) {
+        run = After(run, c);
+        if (Breaks(run, maxSequence)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool HasUsesLeft(std::int64_t count, std::int64_t maxEqual) {
+    return maxEqual == NoLimit || count < maxEqual;
+}
+
+// Whether `have` characters plus what the pool's remaining uses allow can reach `length`.
+bool FillCanReach(const std::vector<std::int64_t>& useCounts, std::int64_t maxEqual, std::size_t have,
+                  std::int64_t length) {
+    std::int64_t reach = static_cast<std::int64_t>(have);
+    if (maxEqual == NoLimit) {
+        return !useCounts.empty() || reach >= length;
+    }
+    for (std::size_t i = 0; i < useCounts.size() && reach < length; ++i) {
+        reach += std::max<std::int64_t>(0, maxEqual - useCounts[i]);
+    }
+    return reach >= length;
+}
+
+// Everything one call works on; cleared when the call ends, whatever way it ends.
+struct WorkingCopies {
+    std::vector<std::int64_t> UseCounts;
+    std::u16string Text;
+    std::int64_t Draws = 0;
+
+    ~WorkingCopies() {
+        Wipe(UseCounts);
+        Wipe(Text);
+        WipeBytes(&Draws, sizeof Draws);
+    }
+    void Reset() {
+        std::fill(UseCounts.begin(), UseCounts.end(), 0);
+        Text.clear();
+    }
+};
+
+// The next pool position, or -1 when the random source failed or the call has drawn too often.
+std::int64_t DrawPosition(RandomSource& random, WorkingCopies& work) {
+    if (random.Failed() || ++work.Draws > MaxDrawsPerPassword) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(random.UpTo(work.UseCounts.size() - 1));
+}
+
+GeneratedPassword Finish(WorkingCopies& work, const RandomSource& random, bool made) {
+    GeneratedPassword result;
+    if (random.Failed()) {
+        result.Status = GenerationStatus::RandomFailure;
+    } else if (!made) {
+        result.Status = GenerationStatus::Impossible;
+    } else {
+        result.Status = GenerationStatus::Generated;
+        result.Text = std::move(work.Text); // the reserved buffer moves out, no copy is left behind
+    }
+    return result;
+}
+
+// Required mode, steps 2 and 3: one random character of each selected class, counted at its first pool position.
+void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomSource& random,
+                         WorkingCopies& work) {
+    const struct {
+        std::int64_t Bit;
+        std::u16string_view Set;
+    } classes[] = {{ClassDigits, DigitSet},
+                   {ClassUpper, UpperSet},
+                   {ClassLower, LowerSet},
+                   {ClassSpecial, rules.SpecialCharacters}};
+    for (const auto& c : classes) {
+        if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
+            ++work.Draws;
+            std::int64_t k = random.Between(static_cast<std::int64_t>(c.Set.size()), 1);
+            work.Text.push_back(c.Set[static_cast<std::size_t>(k - 1)]);
+        }
+    }
+    for (char16_t c : work.Text) {
+        std::size_t at = pool.find(c);
+        if (at != std::u16string_view::npos) {
+            ++work.UseCounts[at];
+        }
+    }
+}
+
+// Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot.
+bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomSource& random, WorkingCopies& work) {
+    if (!FillCanReach(work.UseCounts, rules.MaxEqual, work.Text.size(), rules.Length)) {
+        return false;
+    }
+    while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
+        std::int64_t i = DrawPosition(random, work);
+        if (i < 0) {
+            return false;
+        }
+        if (HasUsesLeft(work.UseCounts[i], rules.MaxEqual)) {
+            work.Text.push_back(pool[i]);
+            ++work.UseCounts[i];
+        }
+    }
+    return true;
+}
+
+enum class Attempt { Passed, RunBroken, Stop };
+
+Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, RandomSource& random,
+                        WorkingCopies& work) {
+    work.Reset();
+    AddForcedCharacters(rules, pool, random, work);
+    if (!FillRequired(rules, pool, random, work)) {
+        return Attempt::Stop;
+    }
+    work.Draws += static_cast<std::int64_t>(work.Text.size());
+    random.ShuffleSequence(work.Text.data(), work.Text.size());
+    return PassesRunRule(work.Text, rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
+}
+
+GeneratedPassword GenerateRequired(const PasswordRules& rules, std::u16string_view pool, RandomSource& random) {
+    WorkingCopies work;
+    work.UseCounts.assign(pool.size(), 0);
+    work.Text.reserve(static_cast<std::size_t>(rules.Length) + 4);
+    for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
+        Attempt outcome = RequiredAttempt(rules, pool, random, work);
+        if (outcome != Attempt::RunBroken) {
+            return Finish(work, random, outcome == Attempt::Passed);
+        }
+    }
+    return Finish(work, random, false);
+}
+
+// Allowed mode: whether pool position i may follow the text written so far.
+bool Acceptable(const PasswordRules& rules, std::u16string_view pool, const WorkingCopies& work, const RunState& run,
+                std::size_t i) {
+    return HasUsesLeft(work.UseCounts[i], rules.MaxEqual) && !Breaks(After(run, pool[i]), rules.MaxSequence);
+}
+
+// Allowed mode, a dead end: no position of the pool can follow the text written so far.
+bool DeadEnd(const PasswordRules& rules, std::u16string_view pool, const WorkingCopies& work, const RunState& run) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (Acceptable(rules, pool, work, run, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Allowed mode, one pass: Passed when the text reached Length, RunBroken at a dead end.
+Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, RandomSource& random, WorkingCopies& work) {
+    work.Reset();
+    RunState run;
+    while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
+        std::int64_t i = DrawPosition(random, work);
+        if (i < 0) {
+            return Attempt::Stop;
+        }
+        if (Acceptable(rules, pool, work, run, static_cast<std::size_t>(i))) {
+            run = After(run, pool[i]);
+            work.Text.push_back(pool[i]);
+            ++work.UseCounts[i];
+        } else if (DeadEnd(rules, pool, work, run)) {
+            return Attempt::RunBroken;
+        }
+    }
+    return Attempt::Passed;
+}
+
+GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomSource& random) {
+    WorkingCopies work;
+    work.UseCounts.assign(pool.size(), 0);
+    work.Text.reserve(static_cast<std::size_t>(rules.Length));
+    if (!FillCanReach(work.UseCounts, rules.MaxEqual, 0, rules.Length)) {
+        return Finish(work, random, false);
+    }
+    for (int pass = 0; pass < MaxGenerationAttempts; ++pass) {
+        Attempt outcome = AllowedPass(rules, pool, random, work);
+        if (outcome != Attempt::RunBroken) {
+            return Finish(work, random, outcome == Attempt::Passed);
+        }
+    }
+    return Finish(work, random, false);
+}
+
+} // namespace
+
+GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,
+                                   RandomSource& random) {
+    GeneratedPassword result;
+    if (rules.Length <= 0 || rules.CharacterClasses == 0) {
+        return result;
+    }
+    result.Status = GenerationStatus::Impossible;
+    if (pool.empty() || rules.Length > MaxLength || rules.MaxSequence < NoLimit) {
+        return result;
+    }
+    random.ClearFailure();
+    return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool, random);
+}
+
+} // namespace quorix

@@ -1,0 +1,37 @@
+#include "generator/PasswordRules.h"
+
+namespace quorix {
+
+std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText) {
+    std::u16string pool;
+    if (characterClasses & ClassDigits) {
+        pool += DigitSet;
+    }
+    if (characterClasses & ClassUpper) {
+        pool += UpperSet;
+    }
+    if (characterClasses & ClassLower) {
+        pool += LowerSet;
+    }
+    if (characterClasses & ClassSpecial) {
+        pool += specialText;
+    }
+    return pool;
+}
+
+std::int64_t ComputeLengthLimit(std::size_t poolLength, std::int64_t maxEqual) {
+    if (maxEqual == NoLimit) {
+        return MaxLength;
+    }
+    if (maxEqual <= 0 || poolLength == 0) {
+        return 0;
+    }
+    // Either factor alone may reach MaxLength; compare before multiplying so that no product overflows.
+    if (maxEqual >= MaxLength || poolLength >= static_cast<std::size_t>(MaxLength)) {
+        return MaxLength;
+    }
+    std::int64_t product = static_cast<std::int64_t>(poolLength) * maxEqual;
+    return product < MaxLength ? product : MaxLength;
+}
+
+} // namespace quorix
