@@ -1,0 +1,103 @@
+#include "platform/Utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace quorix {
+namespace {
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Utf8DecodeTest, DecodesToUtf16) {
+    EXPECT_EQ(Utf8ToUtf16(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest,
+                         ::testing::Values(DecodeCase{"Empty", "", u""}, DecodeCase{"Ascii", "abc", u"abc"},
+                                           DecodeCase{"TwoBytes", "\xC3\xA4", u"\u00E4"},
+                                           DecodeCase{"ThreeBytes", "\xE2\x82\xAC", u"\u20AC"},
+                                           DecodeCase{"FourBytesPair", "\xF0\x9F\x98\x80", u"\U0001F600"},
+                                           DecodeCase{"LargestCharacter", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+                                           DecodeCase{"LoneContinuation", "a\x80z", u"a\uFFFDz"},
+                                           DecodeCase{"InvalidLeadC0", "\xC0\xAF", u"\uFFFD\uFFFD"},
+                                           DecodeCase{"InvalidLeadFF", "\xFF", u"\uFFFD"},
+                                           DecodeCase{"OverlongThreeBytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+                                           DecodeCase{"EncodedSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+                                           DecodeCase{"AboveRange", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                                           DecodeCase{"TruncatedAtEnd", "a\xE2\x82", u"a\uFFFD"},
+                                           DecodeCase{"TruncatedBeforeAscii", "\xE2\x82x", u"\uFFFDx"},
+                                           DecodeCase{"TruncatedBeforeLead", "\xC3\xC3\xA4", u"\uFFFD\u00E4"},
+                                           DecodeCase{"Nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EncodeCase {
+    const char* name;
+    std::u16string text;
+    std::string expected;
+};
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Utf8EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
+
+TEST_P(Utf8EncodeTest, EncodesToUtf8) {
+    EXPECT_EQ(Utf16ToUtf8(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8EncodeTest,
+    ::testing::Values(EncodeCase{"Empty", u"", ""}, EncodeCase{"Ascii", u"a=b", "a=b"},
+                      EncodeCase{"Latin", u"\u00E4", "\xC3\xA4"}, EncodeCase{"Euro", u"\u20AC", "\xE2\x82\xAC"},
+                      EncodeCase{"Pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+                      EncodeCase{"LoneHigh", std::u16string{u'x', char16_t(0xD83D), u'y'}, "x\xEF\xBF\xBDy"},
+                      EncodeCase{"LoneLow", std::u16string{char16_t(0xDE00)}, "\xEF\xBF\xBD"},
+                      EncodeCase{"HighAtEnd", std::u16string{u'x', char16_t(0xD83D)}, "x\xEF\xBF\xBD"},
+                      EncodeCase{"SwappedPair", std::u16string{char16_t(0xDE00), char16_t(0xD83D)},
+                                 "\xEF\xBF\xBD\xEF\xBF\xBD"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Utf8Test, Latin1MapsEveryByteToItsCharacter) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const std::u16string decoded = Utf8ToUtf16(Latin1ToUtf8(all));
+    ASSERT_EQ(decoded.size(), 256u);
+    for (int b = 0; b < 256; ++b) {
+        EXPECT_EQ(decoded[static_cast<std::size_t>(b)], static_cast<char16_t>(b)) << "byte " << b;
+    }
+    EXPECT_EQ(Latin1ToUtf8("\xE4"), "\xC3\xA4");
+}
+
+TEST(Utf8Test, EveryValidCharacterSurvivesARoundTrip) {
+    std::u16string text;
+    for (char32_t c = 1; c <= 0x10FFFF; c += (c < 0x800 ? 1 : 97)) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        if (c < 0x10000) {
+            text.push_back(static_cast<char16_t>(c));
+        } else {
+            text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+    }
+    EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(text)), text);
+}
+
+} // namespace
+} // namespace quorix
