@@ -1,0 +1,107 @@
+#include "i18n/LanguageTable.h"
+
+#include "platform/TextCase.h"
+
+#include <array>
+
+namespace quorix {
+namespace {
+
+constexpr std::array<BuiltInText, 24> EnglishTable{{
+    {u"_GROUP_", u"WinMain"},
+    {u"optRequired", u"The password must contain at least 1 character from each following group."},
+    {u"optAllowed", u"The password may contain characters from the following groups."},
+    {u"digits", u"Digits"},
+    {u"upper", u"Capital letters"},
+    {u"lower", u"Lowercase letters"},
+    {u"special", u"These special characters:"},
+    {u"length", u"Length of password:"},
+    {u"chars", u"characters"},
+    {u"max", u"Maximum"},
+    {u"equal", u"equal characters"},
+    {u"seq", u"adjacent consecutive characters"},
+    {u"new", u"New password"},
+    {u"copy", u"Copy to clipboard"},
+    {u"for", u"for"},
+    {u"seconds", u"seconds"},
+    {u"f1", u"Press [F1] for help."},
+    {u"clip", u"Still in the clipboard for %s seconds"},
+    {u"errIniFind", u"INI file\\n%s\\nnot found.\\nThe file is created automatically on exiting the program."},
+    {u"errIniRead", u"Error reading INI file."},
+    {u"errIniWrite", u"Error writing INI file."},
+    {u"errCopy", u"Error copying password to the clipboard."},
+    {u"errHelp", u"Help file not found:"},
+    {u"_END_", u""},
+}};
+
+// The character that a backslash followed by c stands for, or 0 when the pair is no escape.
+char16_t EscapedChar(char16_t c) {
+    constexpr std::u16string_view from = u"\"\\abfnrtv";
+    constexpr std::u16string_view to = u"\"\\\a\b\f\n\r\t\v";
+    const std::size_t at = from.find(c);
+    return at == std::u16string_view::npos ? u'\0' : to[at];
+}
+
+} // namespace
+
+std::span<const BuiltInText> BuiltInEnglishTable() {
+    return EnglishTable;
+}
+
+void Clear(LanguageTable& table) {
+    table.Groups.clear();
+    table.CurrentGroup.reset();
+}
+
+void BeginGroup(LanguageTable& table, std::u16string_view name) {
+    std::u16string upper = UpperCaseText(name);
+    table.Groups[upper].clear();
+    table.CurrentGroup = std::move(upper);
+}
+
+void SetText(LanguageTable& table, std::u16string_view key, std::u16string_view text) {
+    if (!table.CurrentGroup)
+        return;
+    table.Groups[*table.CurrentGroup][UpperCaseText(key)] = std::u16string(text);
+}
+
+std::u16string UnescapeText(std::u16string_view text) {
+    std::u16string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t replacement = text[i] == u'\\' && i + 1 < text.size() ? EscapedChar(text[i + 1]) : u'\0';
+        if (replacement != u'\0') {
+            result += replacement;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+void LoadBuiltInLanguage(LanguageTable& table) {
+    const std::u16string groupMarker = UpperCaseText(GroupMarkerKey);
+    const std::u16string endMarker = UpperCaseText(EndMarkerKey);
+    for (const BuiltInText& pair : EnglishTable) {
+        const std::u16string key = UpperCaseText(pair.Key);
+        if (key == endMarker)
+            return;
+        if (key == groupMarker)
+            BeginGroup(table, pair.Text);
+        else
+            SetText(table, key, UnescapeText(pair.Text));
+    }
+}
+
+std::u16string LookupText(const LanguageTable& table, std::u16string_view key) {
+    const auto group = table.Groups.find(UpperCaseText(MainGroupName));
+    if (group == table.Groups.end())
+        return TextNotFound;
+    const auto entry = group->second.find(UpperCaseText(key));
+    if (entry == group->second.end() || entry->second.empty())
+        return TextNotFound;
+    return entry->second;
+}
+
+} // namespace quorix

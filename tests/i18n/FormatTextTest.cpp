@@ -1,0 +1,50 @@
+#include "i18n/FormatText.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace quorix {
+namespace {
+
+struct FormatCase {
+    const char* name;
+    std::u16string textTemplate;
+    std::u16string items;
+    std::u16string expected;
+    friend void PrintTo(const FormatCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class FormatTextTest : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTextTest, Fills) {
+    EXPECT_EQ(FormatText(GetParam().textTemplate, GetParam().items), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatTextTest,
+    ::testing::Values(FormatCase{"ClipCountdown", u"Still in the clipboard for %s seconds", u"12",
+                                 u"Still in the clipboard for 12 seconds"},
+                      FormatCase{"NoPercentUnchanged", u"Press [F1] for help.", u"a|b", u"Press [F1] for help."},
+                      FormatCase{"EmptyTemplate", u"", u"a", u""},
+                      FormatCase{"OnlyPlaceholderTakesFirstItem", u"%s", u"a|b", u"a"},
+                      FormatCase{"SecondPlaceholderTakesSecondItem", u"%s-%s", u"a|b|c", u"a-b"},
+                      FormatCase{"MissingItemIsEmpty", u"<%s><%s>", u"a", u"<a><>"},
+                      FormatCase{"EmptyItemListFillsEmpty", u"[%s][%s]", u"", u"[][]"},
+                      FormatCase{"EmptyMiddleItem", u"%s,%s,%s", u"a||c", u"a,,c"},
+                      FormatCase{"DoublePercentGivesOne", u"100%% sure", u"x", u"100% sure"},
+                      FormatCase{"DoublePercentThenS", u"%%s", u"x", u"%s"},
+                      FormatCase{"DoublePercentBeforePlaceholder", u"%%%s", u"7", u"%7"},
+                      FormatCase{"TrailingPercent", u"50%", u"x", u""}, FormatCase{"OnlyPercent", u"%", u"", u""},
+                      FormatCase{"PercentD", u"%s is %d", u"a|b", u""}, FormatCase{"CapitalS", u"%S", u"a", u""},
+                      FormatCase{"MalformedAfterGoodPlaceholder", u"%s and %x", u"a", u""},
+                      FormatCase{"ItemIsNotScannedAgain", u"<%s>", u"%s%|b", u"<%s%>"},
+                      FormatCase{"PathWithLineFeeds", u"INI file\n%s\nnot found.", u"C:\\Quorix\\Quorix.ini",
+                                 u"INI file\nC:\\Quorix\\Quorix.ini\nnot found."},
+                      FormatCase{"NonAsciiKept", u"Noch %s Sekunden in der Zwischenablage", u"9",
+                                 u"Noch 9 Sekunden in der Zwischenablage"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorix

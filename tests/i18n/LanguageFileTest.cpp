@@ -1,0 +1,245 @@
+#include "i18n/LanguageFile.h"
+#include "settings/PreferenceReader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <string>
+
+namespace quorix {
+namespace {
+
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::string_view VersionHeader = "[Version check]\r\nProgram version = 1.00\r\n";
+
+LanguageLoadResult LoadFromBytes(LanguageTable& table, std::string_view bytes) {
+    PreferenceReader reader;
+    EXPECT_TRUE(LoadPreferenceBytes(reader, bytes));
+    const LanguageLoadResult result = LoadLanguageFromReader(table, reader);
+    ClosePreferenceFile(reader);
+    return result;
+}
+
+// A valid UTF-8 language file whose group "WinMain" holds the given lines.
+std::string FileWithMainLines(std::string_view lines) {
+    return std::string(Bom) + std::string(VersionHeader) + "[WinMain]\r\n" + std::string(lines);
+}
+
+void ExpectBuiltInEnglish(const LanguageTable& table) {
+    ASSERT_EQ(table.Groups.size(), 1u);
+    EXPECT_EQ(table.Groups.begin()->second.size(), 22u);
+    EXPECT_EQ(LookupText(table, u"digits"), u"Digits");
+    EXPECT_EQ(LookupText(table, u"errHelp"), u"Help file not found:");
+}
+
+// A table that holds something, so that tests can see it was emptied.
+LanguageTable StaleTable() {
+    LanguageTable table;
+    BeginGroup(table, u"WinMain");
+    SetText(table, u"stale", u"old text");
+    return table;
+}
+
+struct VersionCase {
+    const char* name;
+    std::string header;
+    LanguageLoadResult expected;
+    friend void PrintTo(const VersionCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class LanguageVersionTest : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(LanguageVersionTest, Checks) {
+    LanguageTable table = StaleTable();
+    const std::string file = GetParam().header + "[WinMain]\r\ndigits = \"Ziffern\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, file), GetParam().expected);
+    EXPECT_EQ(LookupText(table, u"stale"), TextNotFound);
+    if (GetParam().expected == LanguageLoaded) {
+        EXPECT_EQ(LookupText(table, u"digits"), u"Ziffern");
+    } else {
+        ExpectBuiltInEnglish(table);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageVersionTest,
+    ::testing::Values(
+        VersionCase{"Exact", "[Version check]\nProgram version = 1.00\n", LanguageLoaded},
+        VersionCase{"TrailingSpaces", "[Version check]\nProgram version = 1.00   \n", LanguageLoaded},
+        VersionCase{"TrailingTab", "[Version check]\nProgram version=1.00\t\n", LanguageLoaded},
+        VersionCase{"GroupInOtherCase", "[version CHECK]\nProgram version = 1.00\n", LanguageLoaded},
+        VersionCase{"KeyInOtherCase", "[Version check]\nPROGRAM Version = 1.00\n", LanguageLoaded},
+        VersionCase{"ShortVersion", "[Version check]\nProgram version = 1.0\n", LanguageFileInvalid},
+        VersionCase{"LongVersion", "[Version check]\nProgram version = 1.000\n", LanguageFileInvalid},
+        VersionCase{"QuotedVersion", "[Version check]\nProgram version = \"1.00\"\n", LanguageFileInvalid},
+        VersionCase{"OtherVersion", "[Version check]\nProgram version = 2.00\n", LanguageFileInvalid},
+        VersionCase{"EmptyVersion", "[Version check]\nProgram version =\n", LanguageFileInvalid},
+        VersionCase{"MissingKey", "[Version check]\nVersion = 1.00\n", LanguageFileInvalid},
+        VersionCase{"MissingGroup", "[Version]\nProgram version = 1.00\n", LanguageFileInvalid},
+        VersionCase{"KeyInTopPartOnly", "Program version = 1.00\n", LanguageFileInvalid},
+        VersionCase{"SpaceInsideBrackets", "[ Version check ]\nProgram version = 1.00\n", LanguageFileInvalid}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguageVersionTest, EmptyFileIsInvalid) {
+    LanguageTable table;
+    EXPECT_EQ(LoadFromBytes(table, ""), LanguageFileInvalid);
+    ExpectBuiltInEnglish(table);
+}
+
+struct AmpersandCase {
+    const char* name;
+    std::u16string input;
+    std::u16string expected;
+    friend void PrintTo(const AmpersandCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class AmpersandRuleTest : public ::testing::TestWithParam<AmpersandCase> {};
+
+TEST_P(AmpersandRuleTest, Applies) {
+    EXPECT_EQ(ApplyAmpersandRule(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmpersandRuleTest,
+                         ::testing::Values(AmpersandCase{"None", u"Save", u"Save"}, AmpersandCase{"Empty", u"", u""},
+                                           AmpersandCase{"BeforeCapital", u"&Save", u"&Save"},
+                                           AmpersandCase{"BeforeSmallLetter", u"Sa&ve", u"Sa&ve"},
+                                           AmpersandCase{"BeforeSpace", u"Save & exit", u"Save  exit"},
+                                           AmpersandCase{"BeforeDigit", u"&1", u"1"},
+                                           AmpersandCase{"BeforeSmallAUmlaut", u"&\u00e4ndern", u"\u00e4ndern"},
+                                           AmpersandCase{"BeforeCapitalAUmlaut", u"&\u00c4ndern", u"\u00c4ndern"},
+                                           AmpersandCase{"BeforeCyrillic", u"&\u0436", u"\u0436"},
+                                           AmpersandCase{"TwoMarks", u"&Save &As", u"Save As"},
+                                           AmpersandCase{"DoubledMark", u"A && B", u"A  B"},
+                                           AmpersandCase{"Trailing", u"Save&", u"Save"},
+                                           AmpersandCase{"Alone", u"&", u""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LanguageFileTest, TextsLoseTheirFirstAndLastCharacter) {
+    LanguageTable table;
+    const std::string lines = "quoted = \"Neues Passwort\"\r\n"
+                              "bare = New\r\n"
+                              "two = Ne\r\n"
+                              "emptyQuotes = \"\"\r\n"
+                              "single = 'Kopieren'\r\n"
+                              "inner = \"say \"hi\"\"\r\n"
+                              "padded = \t \"x\"  \t\r\n";
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"quoted"), u"Neues Passwort");
+    EXPECT_EQ(LookupText(table, u"bare"), u"e");
+    EXPECT_EQ(LookupText(table, u"two"), TextNotFound);
+    EXPECT_EQ(LookupText(table, u"emptyQuotes"), TextNotFound);
+    EXPECT_EQ(LookupText(table, u"single"), u"Kopieren");
+    EXPECT_EQ(LookupText(table, u"inner"), u"say \"hi\"");
+    EXPECT_EQ(LookupText(table, u"padded"), u"x");
+}
+
+TEST(LanguageFileTest, EscapesAndAmpersandsAreResolved) {
+    LanguageTable table;
+    const std::string lines = "errIniFind = \"INI-Datei\\n%s\\nnicht gefunden.\"\r\n"
+                              "new = \"&Neues Passwort\"\r\n"
+                              "copy = \"Kopieren & Schlie\xC3\x9F"
+                              "en\"\r\n"
+                              "tab = \"a\\tb\\\\n\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"errIniFind"), u"INI-Datei\n%s\nnicht gefunden.");
+    EXPECT_EQ(LookupText(table, u"new"), u"&Neues Passwort");
+    EXPECT_EQ(LookupText(table, u"copy"), u"Kopieren  Schlie\u00dfen");
+    EXPECT_EQ(LookupText(table, u"tab"), u"a\tb\\n");
+}
+
+TEST(LanguageFileTest, ValidFileWithoutMainGroupAnswersOnlyMarkers) {
+    LanguageTable table;
+    const std::string file = std::string(VersionHeader) + "[Other]\r\ndigits = \"Ziffern\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    for (const BuiltInText& pair : BuiltInEnglishTable()) {
+        if (pair.Key != GroupMarkerKey && pair.Key != EndMarkerKey) {
+            EXPECT_EQ(LookupText(table, pair.Key), TextNotFound);
+        }
+    }
+    EXPECT_EQ(table.Groups.at(u"OTHER").at(u"DIGITS"), u"Ziffern");
+}
+
+TEST(LanguageFileTest, LaterEntriesWin) {
+    LanguageTable table;
+    const std::string file = std::string(VersionHeader) +
+                             "[WinMain]\r\ndigits = \"first\"\r\nupper = \"only in first group\"\r\n"
+                             "[Other]\r\nx = \"y\"\r\n"
+                             "[winmain]\r\ndigits = \"second\"\r\nDIGITS = \"third\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"digits"), u"third");
+    EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
+    EXPECT_EQ(table.Groups.at(u"WINMAIN").size(), 1u);
+}
+
+TEST(LanguageFileTest, EveryGroupIsLoadedButNotTheTopPart) {
+    LanguageTable table;
+    const std::string file = "top = \"before any group\"\r\n; a comment\r\n" + std::string(VersionHeader) +
+                             "[WinMain]\r\n; digits = \"commented out\"\r\nlower = \"klein\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    EXPECT_EQ(table.Groups.size(), 2u);
+    EXPECT_EQ(table.Groups.count(u""), 0u);
+    // The version group is loaded like any other: its unquoted value loses its first and last character.
+    EXPECT_EQ(table.Groups.at(u"VERSION CHECK").at(u"PROGRAM VERSION"), u".0");
+    EXPECT_EQ(LookupText(table, u"digits"), TextNotFound);
+    EXPECT_EQ(LookupText(table, u"lower"), u"klein");
+}
+
+TEST(LanguageFileTest, FileWithoutByteOrderMarkIsLatin1) {
+    LanguageTable table;
+    const std::string file = std::string(VersionHeader) + "[WinMain]\r\nupper = \"Gro\xDF"
+                                                          "buchstaben \xE4\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"upper"), u"Gro\u00dfbuchstaben \u00e4");
+}
+
+class LanguageFilePathTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    std::u16string Write(std::string_view bytes) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = std::filesystem::temp_directory_path() /
+               ("quorix_i18n_" + std::string(info->name()) + "_" + std::to_string(std::random_device{}()) + ".lng");
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path.u16string();
+    }
+    std::filesystem::path path;
+};
+
+TEST_F(LanguageFilePathTest, ValidFileIsLoaded) {
+    LanguageTable table = StaleTable();
+    const std::u16string file = Write(FileWithMainLines("digits = \"Ziffern\"\r\n"));
+    ASSERT_EQ(LoadLanguage(table, file), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"digits"), u"Ziffern");
+    EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
+    EXPECT_EQ(LookupText(table, u"stale"), TextNotFound);
+}
+
+TEST_F(LanguageFilePathTest, InvalidFileGivesBuiltInEnglish) {
+    LanguageTable table = StaleTable();
+    const std::u16string file = Write("[Version check]\r\nProgram version = 1.0\r\n[WinMain]\r\ndigits = \"Z\"\r\n");
+    EXPECT_EQ(LoadLanguage(table, file), LanguageFileInvalid);
+    ExpectBuiltInEnglish(table);
+}
+
+TEST_F(LanguageFilePathTest, MissingFileGivesBuiltInEnglish) {
+    LanguageTable table = StaleTable();
+    const std::u16string file = Write("");
+    std::filesystem::remove(path);
+    EXPECT_EQ(LoadLanguage(table, file), LanguageFileNotOpened);
+    ExpectBuiltInEnglish(table);
+}
+
+TEST(LanguageFileTest, EmptyPathGivesBuiltInEnglish) {
+    LanguageTable table = StaleTable();
+    EXPECT_EQ(LoadLanguage(table, u""), LanguagePathEmpty);
+    ExpectBuiltInEnglish(table);
+}
+
+} // namespace
+} // namespace quorix

@@ -1,0 +1,141 @@
+#include "i18n/LanguageTable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+
+namespace quorix {
+namespace {
+
+class BuiltInLanguageTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadBuiltInLanguage(table); }
+    LanguageTable table;
+};
+
+TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheTwentyTwoKeys) {
+    ASSERT_EQ(table.Groups.size(), 1u);
+    const auto& [name, texts] = *table.Groups.begin();
+    EXPECT_EQ(name, u"WINMAIN");
+    EXPECT_EQ(texts.size(), 22u);
+}
+
+TEST_F(BuiltInLanguageTest, TableIsFramedByGroupAndEndPairs) {
+    const auto pairs = BuiltInEnglishTable();
+    ASSERT_EQ(pairs.size(), 24u);
+    EXPECT_EQ(pairs.front().Key, u"_GROUP_");
+    EXPECT_EQ(pairs.front().Text, u"WinMain");
+    EXPECT_EQ(pairs.back().Key, u"_END_");
+    EXPECT_TRUE(pairs.back().Text.empty());
+    EXPECT_EQ(pairs[1].Key, u"optRequired");
+    EXPECT_EQ(pairs[22].Key, u"errHelp");
+}
+
+TEST_F(BuiltInLanguageTest, ErrIniFindHasThreeLineFeedsAndItsPlaceholder) {
+    const std::u16string text = LookupText(table, u"errIniFind");
+    EXPECT_EQ(std::count(text.begin(), text.end(), u'\n'), 3);
+    EXPECT_EQ(text, u"INI file\n%s\nnot found.\nThe file is created automatically on exiting the program.");
+    EXPECT_NE(LookupText(table, u"clip").find(u"%s"), std::u16string::npos);
+}
+
+TEST_F(BuiltInLanguageTest, LookupIgnoresTheCaseOfTheKey) {
+    const std::u16string expected = u"Error reading INI file.";
+    for (const char16_t* key : {u"errIniRead", u"ERRINIREAD", u"errinireAD", u"eRrInIrEaD"})
+        EXPECT_EQ(LookupText(table, key), expected);
+}
+
+TEST_F(BuiltInLanguageTest, MissingOrEmptyTextGivesTheMarker) {
+    EXPECT_EQ(LookupText(table, u"noSuchKey"), TextNotFound);
+    EXPECT_EQ(LookupText(table, u"errIniRead "), TextNotFound); // spaces are significant
+    BeginGroup(table, u"winmain");
+    SetText(table, u"digits", u"");
+    EXPECT_EQ(LookupText(table, u"digits"), TextNotFound);
+}
+
+TEST(LanguageTableTest, EmptyTableAnswersWithTheMarker) {
+    const LanguageTable table;
+    EXPECT_EQ(LookupText(table, u"digits"), std::u16string(u"##### String not found! #####"));
+}
+
+TEST(LanguageTableTest, OnlyTheMainGroupIsRead) {
+    LanguageTable table;
+    BeginGroup(table, u"Other");
+    SetText(table, u"digits", u"Ziffern");
+    EXPECT_EQ(LookupText(table, u"digits"), TextNotFound);
+}
+
+TEST(LanguageTableTest, BeginGroupOnAnExistingGroupEmptiesIt) {
+    LanguageTable table;
+    BeginGroup(table, u"WinMain");
+    SetText(table, u"digits", u"Digits");
+    BeginGroup(table, u"Other");
+    BeginGroup(table, u"WINMAIN");
+    EXPECT_TRUE(table.Groups.at(u"WINMAIN").empty());
+    EXPECT_EQ(LookupText(table, u"digits"), TextNotFound);
+}
+
+TEST(LanguageTableTest, SetTextTwiceKeepsTheSecondText) {
+    LanguageTable table;
+    BeginGroup(table, u"WinMain");
+    SetText(table, u"new", u"first");
+    SetText(table, u"NEW", u"second");
+    EXPECT_EQ(LookupText(table, u"New"), u"second");
+    EXPECT_EQ(table.Groups.at(u"WINMAIN").size(), 1u);
+}
+
+TEST(LanguageTableTest, SetTextWithoutGroupStoresNothing) {
+    LanguageTable table;
+    SetText(table, u"digits", u"Digits");
+    EXPECT_TRUE(table.Groups.empty());
+}
+
+TEST(LanguageTableTest, ClearRemovesGroupsAndTheCurrentGroup) {
+    LanguageTable table;
+    LoadBuiltInLanguage(table);
+    Clear(table);
+    EXPECT_TRUE(table.Groups.empty());
+    EXPECT_FALSE(table.CurrentGroup.has_value());
+    SetText(table, u"digits", u"Digits");
+    EXPECT_TRUE(table.Groups.empty());
+}
+
+TEST(LanguageTableTest, NamesAreUpperCasedBeyondAscii) {
+    LanguageTable table;
+    BeginGroup(table, u"gr\u00fc\u00dfe");
+    SetText(table, u"\u00e4rger", u"x");
+    ASSERT_EQ(table.Groups.count(u"GR\u00dc\u00dfE"), 1u); // sharp s has no one-letter capital and stays
+    EXPECT_EQ(table.Groups.at(u"GR\u00dc\u00dfE").count(u"\u00c4RGER"), 1u);
+}
+
+struct UnescapeCase {
+    const char* name;
+    std::u16string input;
+    std::u16string expected;
+    friend void PrintTo(const UnescapeCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class UnescapeTextTest : public ::testing::TestWithParam<UnescapeCase> {};
+
+TEST_P(UnescapeTextTest, Resolves) {
+    EXPECT_EQ(UnescapeText(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnescapeTextTest,
+    ::testing::Values(UnescapeCase{"Plain", u"Digits", u"Digits"}, UnescapeCase{"Empty", u"", u""},
+                      UnescapeCase{"AllSequences", u"\\\"\\\\\\a\\b\\f\\n\\r\\t\\v", u"\"\\\a\b\f\n\r\t\v"},
+                      UnescapeCase{"BackslashThenLineFeed", u"\\\\\\n", u"\\\n"},
+                      UnescapeCase{"UnknownLetterStays", u"\\x41", u"\\x41"},
+                      UnescapeCase{"CapitalNIsNoSequence", u"a\\Nb", u"a\\Nb"},
+                      UnescapeCase{"TrailingBackslashStays", u"end\\", u"end\\"},
+                      UnescapeCase{"OnlyBackslash", u"\\", u"\\"},
+                      UnescapeCase{"UnknownThenSequence", u"\\q\\n", u"\\q\n"},
+                      UnescapeCase{"BackslashBeforeBackslashSequence", u"\\z\\\\n", u"\\z\\n"},
+                      UnescapeCase{"EscapedQuoteInsideText", u"say \\\"hi\\\"", u"say \"hi\""},
+                      UnescapeCase{"NonAsciiUntouched", u"Gr\u00f6\u00dfe\\n\u0416", u"Gr\u00f6\u00dfe\n\u0416"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorix
