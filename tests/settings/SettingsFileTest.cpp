@@ -1,0 +1,225 @@
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace quorix {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr std::int64_t Max64 = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t Min64 = std::numeric_limits<std::int64_t>::min();
+
+std::string FileBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A settings record whose every field differs from its default, so that a field left alone shows.
+Settings Scrambled() {
+    return Settings{.Language = u"x", .Rules = {-9, -9, u"x", -9, -9, -9}, .SecondsInClipboard = -9};
+}
+
+// ---- Reading from file contents ----
+
+struct ReadCase {
+    const char* name;
+    std::string bytes;
+    int result;
+    void (*adjust)(Settings&); // turns the defaults into the expected record
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(SettingsReadTest, FillsEveryField) {
+    PreferenceReader reader;
+    LoadPreferenceBytes(reader, GetParam().bytes);
+    Settings out = Scrambled();
+    EXPECT_EQ(ReadSettingsFrom(reader, out), GetParam().result);
+    Settings expected;
+    GetParam().adjust(expected);
+    EXPECT_EQ(out.Language, expected.Language);
+    EXPECT_EQ(out.SecondsInClipboard, expected.SecondsInClipboard);
+    EXPECT_EQ(out.Rules, expected.Rules);
+}
+
+void Keep(Settings&) {}
+
+const ReadCase ReadCases[] = {
+    {"ZeroBytes", "", SettingsGroupMissing, Keep},
+    {"OnlyByteOrderMark", "\xEF\xBB\xBF", SettingsGroupMissing, Keep},
+    {"OnlyPasswordGroup", "[Password]\r\nOption = 2\r\nLength = 20\r\n", SettingsGroupMissing,
+     [](Settings& s) {
+         s.Rules.Option = 2;
+         s.Rules.Length = 20;
+     }},
+    {"OnlyGeneralGroup", "[General]\nLanguage = Deutsch\nSeconds in clipboard = 30\n", SettingsGroupMissing,
+     [](Settings& s) {
+         s.Language = u"Deutsch";
+         s.SecondsInClipboard = 30;
+     }},
+    {"NamesInOtherCases", "[general]\nLANGUAGE = Deutsch\n[PASSWORD]\nmaxequal = 2\nCHARACTER CLASSES=3\n",
+     SettingsRead,
+     [](Settings& s) {
+         s.Language = u"Deutsch";
+         s.Rules.CharacterClasses = 3;
+         s.Rules.MaxEqual = 2;
+     }},
+    {"LanguageCaseKept", "[General]\nLanguage = AUTO\n[Password]\n", SettingsRead,
+     [](Settings& s) { s.Language = u"AUTO"; }},
+    {"EmptyLanguage", "[General]\nLanguage =\n[Password]\n", SettingsRead, [](Settings& s) { s.Language = u""; }},
+    {"LengthWithLetters", "[General]\n[Password]\nLength = 12abc\n", SettingsRead,
+     [](Settings& s) { s.Rules.Length = 12; }},
+    {"LengthNotANumber", "[General]\n[Password]\nLength = abc\n", SettingsRead,
+     [](Settings& s) { s.Rules.Length = 0; }},
+    {"LengthEmpty", "[General]\n[Password]\nLength =\n", SettingsRead, [](Settings& s) { s.Rules.Length = 0; }},
+    {"LengthHex", "[General]\n[Password]\nLength = 0x10\n", SettingsRead, [](Settings& s) { s.Rules.Length = 0; }},
+    {"LengthPlus", "[General]\n[Password]\nLength = +7\n", SettingsRead, [](Settings& s) { s.Rules.Length = 7; }},
+    {"KeyInWrongGroup", "[General]\nLength = 30\n[Password]\n", SettingsRead, Keep},
+    {"MaxEqualNoLimit", "[General]\n[Password]\nMaxEqual = -1\n", SettingsRead,
+     [](Settings& s) { s.Rules.MaxEqual = -1; }},
+    {"SpecialSetTrimmed", "[General]\n[Password]\nSpecial characters =  \t;a=b [c]\t \n", SettingsRead,
+     [](Settings& s) { s.Rules.SpecialCharacters = u";a=b [c]"; }},
+    {"Latin1Language",
+     "[General]\nLanguage = Fran\xE7"
+     "ais\n[Password]\n",
+     SettingsRead, [](Settings& s) { s.Language = u"Fran\u00E7ais"; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileTest, UnopenedReaderGivesDefaultsAndResultZero) {
+    PreferenceReader reader;
+    Settings out = Scrambled();
+    EXPECT_EQ(ReadSettingsFrom(reader, out), SettingsFileMissing);
+    EXPECT_EQ(out, Settings{});
+}
+
+// ---- Writing ----
+
+struct DecimalCase {
+    const char* name;
+    std::int64_t value;
+    std::u16string expected;
+};
+
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalTextTest, WritesDecimalForm) {
+    EXPECT_EQ(DecimalText(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
+                         ::testing::Values(DecimalCase{"Zero", 0, u"0"}, DecimalCase{"One", 1, u"1"},
+                                           DecimalCase{"Ten", 10, u"10"}, DecimalCase{"MinusOne", -1, u"-1"},
+                                           DecimalCase{"MinusTen", -10, u"-10"},
+                                           DecimalCase{"Largest", Max64, u"9223372036854775807"},
+                                           DecimalCase{"Smallest", Min64, u"-9223372036854775808"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileTest, ElevenLinesInOrder) {
+    const Settings settings{
+        .Language = u"Deutsch", .Rules = {2, 7, u" =;x ", 80, -1, Min64}, .SecondsInClipboard = Max64};
+    const std::vector<std::u16string> expected = {
+        u"[General]",
+        u"Language = Deutsch",
+        u"Seconds in clipboard = 9223372036854775807",
+        u"",
+        u"[Password]",
+        u"Option = 2",
+        u"Character classes = 7",
+        u"Special characters =  =;x ",
+        u"Length = 80",
+        u"MaxEqual = -1",
+        u"MaxSequence = -9223372036854775808",
+    };
+    EXPECT_EQ(SettingsFileLines(settings), expected);
+}
+
+// ---- Real files ----
+
+class SettingsFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / (std::string("quorix_settings_") + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        path_ = (folder_ / "Quorix.ini").u16string();
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    std::u16string path_;
+};
+
+TEST_F(SettingsFileOnDisk, DefaultsWriteTheExpectedBytes) {
+    ASSERT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    const std::string expected = FileBytes(fs::path(QUORIX_SOURCE_DIR) / "tests/settings/data/expected_default.ini");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(FileBytes(path_), expected);
+}
+
+TEST_F(SettingsFileOnDisk, WrittenValuesReadBack) {
+    const Settings written{.Language = u"Fran\u00E7ais \U0001F600",
+                           .Rules = {2, 5, u"  ;=[]\"\u00E4  ", 80, -1, Min64},
+                           .SecondsInClipboard = Max64};
+    ASSERT_EQ(WriteSettings(path_, written), SettingsWritten);
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(path_, read), SettingsRead);
+    Settings expected = written;
+    expected.Rules.SpecialCharacters = u";=[]\"\u00E4"; // spaces at the ends do not survive
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(SettingsFileOnDisk, RewriteReplacesLongerFile) {
+    std::ofstream(fs::path(path_), std::ios::binary) << "; a comment\n[Other]\nkey=" << std::string(5000, 'x');
+    ASSERT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(path_, read), SettingsRead);
+    EXPECT_EQ(read, Settings{});
+    EXPECT_EQ(FileBytes(path_).find("comment"), std::string::npos);
+}
+
+TEST_F(SettingsFileOnDisk, MissingFileGivesDefaultsAndZero) {
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(path_, read), SettingsFileMissing);
+    EXPECT_EQ(read, Settings{});
+}
+
+TEST_F(SettingsFileOnDisk, EmptyFileGivesDefaultsAndMinusOne) {
+    std::ofstream(fs::path(path_), std::ios::binary).flush();
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(path_, read), SettingsGroupMissing);
+    EXPECT_EQ(read, Settings{});
+}
+
+TEST_F(SettingsFileOnDisk, FolderInsteadOfFileIsNotRead) {
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(folder_.u16string(), read), SettingsFileMissing);
+    EXPECT_EQ(read, Settings{});
+}
+
+TEST_F(SettingsFileOnDisk, MissingFolderIsNotCreated) {
+    const std::u16string path = (folder_ / "missing" / "Quorix.ini").u16string();
+    EXPECT_EQ(WriteSettings(path, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+}
+
+} // namespace
+} // namespace quorix
