@@ -1,0 +1,34 @@
+#include "app/AppState.h"
+
+#include "app/About.h"
+#include "platform/Window.h"
+
+namespace quorix {
+
+AppState& App() {
+    static AppState state;
+    return state;
+}
+
+Settings EmptySettings() {
+    Settings empty;
+    empty.Language.clear();
+    empty.SecondsInClipboard = 0;
+    empty.Rules = PasswordRules{0, 0, u"", 0, 0, 0};
+    return empty;
+}
+
+std::u16string TextOf(const AppState& state, std::u16string_view key) {
+    return LookupText(state.Texts, key);
+}
+
+void ShowBoxWithTitle(const AppState& state, std::u16string_view text, std::uint32_t icon) {
+    MessageBoxFunction show = state.ShowBox ? state.ShowBox : ShowMessageBox;
+    show(WindowTitle, text, MB_OK | icon);
+}
+
+RandomSource& RandomOf(AppState& state) {
+    return state.Random ? *state.Random : ProcessRandomSource();
+}
+
+} // namespace quorix

@@ -1,0 +1,62 @@
+#pragma once
+// Everything the running program keeps: the settings, the language table, the paths worked out at start-up and
+// the state of the main window. There is one record for the process (App()); the operations of app/ take it as
+// a parameter so that tests can run them on a record of their own.
+#include "generator/EditRules.h"
+#include "generator/RandomSource.h"
+#include "i18n/LanguageTable.h"
+#include "settings/Settings.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorix {
+
+// How the program shows a message box (caption, text, MessageBoxW flags). Tests put a recorder here.
+using MessageBoxFunction = int (*)(std::u16string_view caption, std::u16string_view text, std::uint32_t flags);
+
+struct AppState {
+    Settings Current;                    // the settings in use; read back from the window at exit
+    Settings Loaded;                     // as read at start-up; empty unless the file was read completely
+    LanguageTable Texts;                 // every text the program shows
+    std::u16string ProgramFolder;        // ends with a backslash
+    std::u16string SettingsFolder;       // ends with a backslash
+    std::u16string SettingsFile;         // SettingsFolder + "Quorix.ini"
+    bool SettingsInProgramFolder = true; // false when the program lies under Program Files
+    std::u16string LanguageName;         // the language in use: a language-file name
+    std::u16string HelpFile;             // the help page of that language
+    int SettingsReadResult = 0;          // what ReadSettings gave at start-up
+    UINT HistoryFormat = 0;              // "CanIncludeInClipboardHistory"
+    UINT CloudFormat = 0;                // "CanUploadToCloudClipboard"
+
+    RulesWindowState RuleState;     // pool, length limit and last good special set while the window is open
+    std::u16string CurrentPassword; // the password last generated; wiped when replaced and at exit
+    std::int64_t LastFocusedControl = -1;
+    std::int64_t SecondsLeft = 0; // of the clipboard countdown
+    bool WindowBuilt = false;
+    bool ShutdownDone = false; // the exit steps ran (normal exit or end of the session)
+
+    RandomSource* Random = nullptr;       // nullptr: the process's random source
+    MessageBoxFunction ShowBox = nullptr; // nullptr: ShowMessageBox of the window layer
+};
+
+// The program's one record.
+AppState& App();
+
+// A settings record with empty texts and zero numbers: what LoadedSettings holds until the file is read.
+Settings EmptySettings();
+
+// The text of a key of the language table (the marker text when it is missing).
+std::u16string TextOf(const AppState& state, std::u16string_view key);
+
+// Shows a message box with the program's title as caption and an OK button; icon is MB_ICONERROR or
+// MB_ICONWARNING.
+void ShowBoxWithTitle(const AppState& state, std::u16string_view text, std::uint32_t icon);
+
+// The random source generation draws from.
+RandomSource& RandomOf(AppState& state);
+
+} // namespace quorix

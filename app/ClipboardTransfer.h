@@ -1,0 +1,18 @@
+#pragma once
+// Copying the current password to the clipboard, the countdown in the status line, and removing the password
+// from the clipboard when the countdown ends and at exit.
+#include "app/AppState.h"
+
+namespace quorix {
+
+// "Copy to clipboard": starts the countdown from the seconds field and puts the password on the clipboard
+// together with the two markers that keep it out of the clipboard history and cloud synchronisation.
+void TransferPassword(AppState& state);
+
+// One tick of the countdown timer; the last one removes the password from the clipboard.
+void CountdownTick(AppState& state);
+
+// Empties the clipboard when its text is exactly the current password; otherwise leaves it alone.
+void RemovePasswordFromClipboard(const AppState& state);
+
+} // namespace quorix

@@ -1,0 +1,201 @@
+#include "app/EventLoop.h"
+
+#include "app/About.h"
+#include "app/ClipboardTransfer.h"
+#include "app/MainWindow.h"
+#include "generator/Generator.h"
+#include "platform/Controls.h"
+#include "platform/Shell.h"
+#include "platform/TextNumber.h"
+#include "platform/Window.h"
+#include "platform/Wipe.h"
+#include "settings/SettingsFile.h"
+
+namespace quorix {
+namespace {
+
+// Up and Down move between the two options, and only when one of them has the focus.
+void MoveBetweenOptions(AppState& state, std::int64_t from, std::int64_t to) {
+    if (FocusedControl() != from) {
+        return;
+    }
+    SetControlState(to, 1);
+    FocusControl(to);
+    ApplyRuleEdit(state, SelectOption(state.Current.Rules, state.RuleState,
+                                      to == RequiredOption ? OptionRequired : OptionAllowed));
+}
+
+void PressReturn() {
+    if (FocusedControl() == CopyButton) {
+        PostAppEvent(ControlEvent, MainWindowNumber, CopyButton, TypeClick);
+        return;
+    }
+    // The focus moves first: a special set being edited is taken over (its focus-lost event comes at once)
+    // before the posted click makes the password.
+    FocusControl(NewButton);
+    PostAppEvent(ControlEvent, MainWindowNumber, NewButton, TypeClick);
+}
+
+void OpenHelp(const AppState& state) {
+    if (OpenWithAssociatedProgram(state.HelpFile) == 0) {
+        ShowBoxWithTitle(state, TextOf(state, u"errHelp") + u"\n" + state.HelpFile, MB_ICONERROR);
+    }
+}
+
+void ClickClassBox(AppState& state, std::int64_t box) {
+    std::int64_t bit = ClassBitOfBox(box);
+    std::u16string special = GetControlText(SpecialField);
+    std::u16string length = GetControlText(LengthSpin);
+    const PasswordRules& rules = state.Current.Rules;
+    RuleEdit edit = GetControlState(box) == 1 ? SelectClass(rules, state.RuleState, bit, special, length)
+                                              : DeselectClass(rules, state.RuleState, bit, special, length);
+    ApplyRuleEdit(state, edit, box);
+}
+
+// A field left with text that is no plain number (" 12", "012", "12abc") shows the number in use afterwards.
+void ShowPlainNumber(std::int64_t spin, std::int64_t value) {
+    if (GetControlText(spin) != DecimalText(value)) {
+        SetControlState(spin, value);
+    }
+}
+
+void LeaveSecondsField(AppState& state) {
+    std::int64_t seconds = TextToInteger(GetControlText(SecondsSpin));
+    if (seconds < MinSeconds) {
+        seconds = MinSeconds;
+    } else if (seconds > MaxSeconds) {
+        seconds = MaxSeconds;
+    }
+    state.Current.SecondsInClipboard = seconds;
+    ShowPlainNumber(SecondsSpin, seconds);
+}
+
+void LeaveLength(AppState& state) {
+    ApplyRuleEdit(state, LeaveLengthField(state.Current.Rules, state.RuleState, GetControlText(LengthSpin)));
+    ShowPlainNumber(LengthSpin, state.Current.Rules.Length);
+}
+
+void HandleSpecialField(AppState& state, std::int64_t type) {
+    const PasswordRules& rules = state.Current.Rules;
+    if (type == TypeChange) {
+        ApplyRuleEdit(state, ChangeSpecialText(rules, state.RuleState, GetControlText(SpecialField)));
+    } else if (type == TypeLostFocus) {
+        ApplyRuleEdit(
+            state, LeaveSpecialField(rules, state.RuleState, GetControlText(SpecialField), GetControlText(LengthSpin)));
+    }
+}
+
+void HandleSpinField(AppState& state, std::int64_t spin, std::int64_t type) {
+    const PasswordRules& rules = state.Current.Rules;
+    if (spin == LengthSpin && type == TypeLostFocus) {
+        LeaveLength(state);
+    } else if (spin == MaxEqualSpin && type == TypeChange) {
+        ApplyRuleEdit(state, ChangeMaxEqual(rules, state.RuleState, GetControlText(MaxEqualSpin)));
+    } else if (spin == MaxSequenceSpin && type == TypeChange) {
+        ApplyRuleEdit(state, ChangeMaxSequence(rules, state.RuleState, GetControlText(MaxSequenceSpin)));
+    } else if (spin == SecondsSpin && type == TypeLostFocus) {
+        LeaveSecondsField(state);
+    }
+}
+
+} // namespace
+
+void RunEventLoop(AppState& state) {
+    for (;;) {
+        int kind = WaitEvent();
+        const Event& event = CurrentEvent();
+        if (kind == ShortcutEvent) {
+            HandleShortcut(state, event.Object);
+        } else if (kind == ControlEvent) {
+            HandleControlEvent(state, event.Object, event.Type);
+        } else if (kind == TimerEvent) {
+            CountdownTick(state);
+        } else if (kind == CloseEvent) {
+            return;
+        }
+    }
+}
+
+void HandleShortcut(AppState& state, std::int64_t item) {
+    switch (item) {
+    case ShortcutUp:
+        MoveBetweenOptions(state, AllowedOption, RequiredOption);
+        break;
+    case ShortcutDown:
+        MoveBetweenOptions(state, RequiredOption, AllowedOption);
+        break;
+    case ShortcutReturn:
+        PressReturn();
+        break;
+    case ShortcutHelp:
+        OpenHelp(state);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type) {
+    switch (control) {
+    case LinkControl:
+        OpenWithAssociatedProgram(LinkTarget(state.HelpFile)); // a failure is not reported
+        break;
+    case RequiredOption:
+    case AllowedOption:
+        ApplyRuleEdit(state, SelectOption(state.Current.Rules, state.RuleState,
+                                          control == RequiredOption ? OptionRequired : OptionAllowed));
+        break;
+    case DigitsBox:
+    case UpperBox:
+    case LowerBox:
+    case SpecialBox:
+        ClickClassBox(state, control);
+        break;
+    case SpecialField:
+        HandleSpecialField(state, type);
+        break;
+    case LengthSpin:
+    case MaxEqualSpin:
+    case MaxSequenceSpin:
+    case SecondsSpin:
+        HandleSpinField(state, control, type);
+        break;
+    case NewButton:
+        MakeNewPassword(state);
+        break;
+    case CopyButton:
+        TransferPassword(state);
+        break;
+    default:
+        break;
+    }
+}
+
+void MakeNewPassword(AppState& state) {
+    std::int64_t mode = GetControlState(RequiredOption) == 1 ? OptionRequired : OptionAllowed;
+    GeneratedPassword made =
+        GeneratePassword(mode, state.Current.Rules, state.RuleState.CharacterPool, RandomOf(state));
+    Wipe(state.CurrentPassword);
+    state.CurrentPassword.assign(made.Text);
+    Wipe(made.Text);
+    SetControlText(PasswordDisplay, state.CurrentPassword);
+    if (made.Status == GenerationStatus::RandomFailure) {
+        // Nothing to show and nothing to copy; no password is made from a weaker source.
+        DisableControl(CopyButton, 1);
+        ShowBoxWithTitle(state, RandomFailureText, MB_ICONERROR);
+        return;
+    }
+    DisableControl(CopyButton, 0);
+}
+
+void WatchSpinFocus() {
+    AppState& state = App();
+    std::int64_t focused = FocusedControl();
+    std::int64_t last = state.LastFocusedControl;
+    if (focused != last && last != -1 && ControlKind(last) == KindSpin) {
+        PostAppEvent(ControlEvent, CurrentEvent().Window, last, TypeLostFocus);
+    }
+    state.LastFocusedControl = focused;
+}
+
+} // namespace quorix

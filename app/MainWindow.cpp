@@ -1,0 +1,219 @@
+#include "app/MainWindow.h"
+
+#include "app/About.h"
+#include "platform/Controls.h"
+#include "platform/Window.h"
+#include "settings/SettingsFile.h"
+
+#include <algorithm>
+
+namespace quorix {
+namespace {
+
+constexpr COLORREF LinkBlue = 0xFF0000; // red 0, green 0, blue 255
+constexpr std::int64_t PasswordFont = 1;
+constexpr std::int64_t ControlFont = 0;
+// The copy button keeps its right edge here and is at most this wide.
+constexpr int CopyButtonRight = 558;
+constexpr int CopyButtonMaxWidth = 220;
+
+struct LabelledSpin {
+    std::int64_t label;
+    Rect labelRect;
+    const char16_t* labelKey;
+    std::int64_t spin;
+    Rect spinRect;
+    SpinRange range;
+    std::int64_t after;
+    Rect afterRect;
+    const char16_t* afterKey;
+};
+
+void CreateLabelledSpin(const AppState& state, const LabelledSpin& row, std::int64_t value) {
+    CreateTextControl(row.label, row.labelRect, TextOf(state, row.labelKey));
+    CreateSpinControl(row.spin, row.spinRect, row.range, SpinNumeric);
+    CreateTextControl(row.after, row.afterRect, TextOf(state, row.afterKey));
+    SetControlState(row.spin, value);
+}
+
+void BuildOptions(const AppState& state) {
+    CreateHyperlink(LinkControl, {575, 10, 120, 20}, CopyrightLine, LinkBlue, HyperlinkUnderline);
+    SetControlColour(LinkControl, ColourText, LinkBlue);
+    SetControlTooltip(LinkControl, LinkTarget(state.HelpFile));
+    CreateOptionButton(RequiredOption, {20, 50, 470, 20}, TextOf(state, u"optRequired"));
+    CreateOptionButton(AllowedOption, {20, 75, 370, 20}, TextOf(state, u"optAllowed"));
+    std::int64_t selected = state.Current.Rules.Option == OptionRequired ? RequiredOption : AllowedOption;
+    SetControlState(selected, 1);
+    FocusControl(selected);
+}
+
+void BuildClasses(const AppState& state) {
+    CreateCheckBox(DigitsBox, {20, 120, 120, 20}, TextOf(state, u"digits"));
+    CreateCheckBox(UpperBox, {20, 145, 120, 20}, TextOf(state, u"upper"));
+    CreateCheckBox(LowerBox, {20, 170, 120, 20}, TextOf(state, u"lower"));
+    CreateCheckBox(SpecialBox, {20, 195, 145, 20}, TextOf(state, u"special"));
+    CreateStringField(SpecialField, {170, 195, 210, 20}, state.Current.Rules.SpecialCharacters);
+    CreateFrame(ClassFrame, {10, 100, 380, 125}, u"");
+    for (std::int64_t box = DigitsBox; box <= SpecialBox; ++box) {
+        if (state.Current.Rules.CharacterClasses & ClassBitOfBox(box)) {
+            SetControlState(box, 1);
+        }
+    }
+}
+
+void BuildNumberFields(AppState& state) {
+    const PasswordRules& rules = state.Current.Rules;
+    CreateLabelledSpin(state,
+                       {LengthLabel,
+                        {20, 240, 120, 20},
+                        u"length",
+                        LengthSpin,
+                        {140, 239, 40, 20},
+                        {static_cast<int>(MinLength), static_cast<int>(MaxLength)},
+                        CharactersLabel,
+                        {190, 240, 60, 20},
+                        u"chars"},
+                       rules.Length);
+    CreateLabelledSpin(state,
+                       {MaxEqualLabel,
+                        {20, 270, 60, 20},
+                        u"max",
+                        MaxEqualSpin,
+                        {85, 269, 40, 20},
+                        {1, 4},
+                        EqualLabel,
+                        {135, 270, 90, 20},
+                        u"equal"},
+                       rules.MaxEqual);
+    CreateLabelledSpin(state,
+                       {MaxSequenceLabel,
+                        {20, 300, 60, 20},
+                        u"max",
+                        MaxSequenceSpin,
+                        {85, 299, 40, 20},
+                        {1, 3},
+                        SequenceLabel,
+                        {135, 300, 230, 20},
+                        u"seq"},
+                       rules.MaxSequence);
+    // The pool was built from the loaded classes and special set; the length limit follows from it.
+    ApplyRuleEdit(state, StartRuleEditing(state.Current.Rules));
+}
+
+void BuildButtons(const AppState& state) {
+    CreateTextControl(PasswordDisplay, {20, 350, 670, 22}, u"", TextBorder);
+    SetControlFont(PasswordDisplay, FontHandle(PasswordFont));
+    CreateButton(NewButton, {20, 400, 110, 30}, TextOf(state, u"new"), ButtonDefault);
+    CreateButton(CopyButton, {418, 400, 140, 30}, TextOf(state, u"copy"), 0);
+    int width = std::min(ControlWidth(CopyButton, WidthForText) + 20, CopyButtonMaxWidth);
+    ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
+    DisableControl(CopyButton, 1);
+    CreateLabelledSpin(state,
+                       {ForLabel,
+                        {566, 405, 20, 20},
+                        u"for",
+                        SecondsSpin,
+                        {588, 403, 40, 25},
+                        {static_cast<int>(MinSeconds), static_cast<int>(MaxSeconds)},
+                        SecondsLabel,
+                        {636, 405, 60, 20},
+                        u"seconds"},
+                       state.Current.SecondsInClipboard);
+}
+
+void BuildStatusAndShortcuts(const AppState& state) {
+    AttachStatusBar(MainStatusBar, WindowHandle(MainWindowNumber));
+    AddStatusField(KeepValue);
+    ShowHelpHint(state);
+    ShowKeyboardCues(MainWindowNumber);
+    AddShortcut(MainWindowNumber, VK_UP, ShortcutUp);
+    AddShortcut(MainWindowNumber, VK_DOWN, ShortcutDown);
+    AddShortcut(MainWindowNumber, VK_RETURN, ShortcutReturn);
+    AddShortcut(MainWindowNumber, VK_F1, ShortcutHelp);
+}
+
+// Numbers are shown only when the field does not show them already, so that typing is not disturbed.
+void ShowNumber(std::int64_t spin, std::int64_t value) {
+    if (GetControlText(spin) != DecimalText(value)) {
+        SetControlState(spin, value);
+    }
+}
+
+} // namespace
+
+std::int64_t ClassBitOfBox(std::int64_t box) {
+    switch (box) {
+    case DigitsBox:
+        return ClassDigits;
+    case UpperBox:
+        return ClassUpper;
+    case LowerBox:
+        return ClassLower;
+    case SpecialBox:
+        return ClassSpecial;
+    default:
+        return 0;
+    }
+}
+
+void FitSettingsToWindow(Settings& settings) {
+    PasswordRules& rules = settings.Rules;
+    if (rules.Option != OptionRequired) {
+        rules.Option = OptionAllowed;
+    }
+    rules.Length = std::max(rules.Length, MinLength);
+    if (rules.MaxEqual != NoLimit) {
+        rules.MaxEqual = std::clamp<std::int64_t>(rules.MaxEqual, 1, 4);
+    }
+    if (rules.MaxSequence != NoLimit) {
+        rules.MaxSequence = std::clamp<std::int64_t>(rules.MaxSequence, 1, 3);
+    }
+    settings.SecondsInClipboard = std::clamp(settings.SecondsInClipboard, MinSeconds, MaxSeconds);
+}
+
+bool BuildMainWindow(AppState& state) {
+    FitSettingsToWindow(state.Current);
+    constexpr std::uint32_t flags = WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre;
+    if (!OpenTopWindow(MainWindowNumber, {0, 0, 710, 475}, WindowTitle, flags)) {
+        return false;
+    }
+    MakeFont(ControlFont, u"Segoe UI", 9, FontHighQuality);
+    MakeFont(PasswordFont, u"Segoe UI", 9, FontBold | FontHighQuality);
+    SetControlFont(ControlsCreatedNext, FontHandle(ControlFont));
+    BuildOptions(state);
+    BuildClasses(state);
+    BuildNumberFields(state);
+    BuildButtons(state);
+    BuildStatusAndShortcuts(state);
+    state.WindowBuilt = true;
+    return true;
+}
+
+void ShowHelpHint(const AppState& state) {
+    SetStatusText(MainStatusBar, 0, u" " + TextOf(state, u"f1"));
+}
+
+void ApplyRuleEdit(AppState& state, const RuleEdit& edit, std::int64_t classBox) {
+    state.Current.Rules = edit.Rules;
+    state.RuleState = edit.State;
+    if (edit.LengthMaximum) {
+        SetControlAttribute(LengthSpin, AttributeMaximum, *edit.LengthMaximum);
+    }
+    if (edit.LengthField) {
+        ShowNumber(LengthSpin, *edit.LengthField);
+    }
+    if (edit.MaxEqualField) {
+        ShowNumber(MaxEqualSpin, *edit.MaxEqualField);
+    }
+    if (edit.MaxSequenceField) {
+        ShowNumber(MaxSequenceSpin, *edit.MaxSequenceField);
+    }
+    if (edit.SpecialField) {
+        SetControlText(SpecialField, *edit.SpecialField);
+    }
+    if (edit.RetickClass && classBox != 0) {
+        SetControlState(classBox, 1);
+    }
+}
+
+} // namespace quorix

@@ -1,0 +1,73 @@
+#pragma once
+// The program's one window: its 24 numbered controls, the status line and the keyboard shortcuts.
+#include "app/AppState.h"
+#include "generator/EditRules.h"
+
+#include <cstdint>
+
+namespace quorix {
+
+// The main window, its status bar and the countdown timer.
+inline constexpr std::int64_t MainWindowNumber = 0;
+inline constexpr std::int64_t MainStatusBar = 0;
+inline constexpr std::int64_t CountdownTimer = 0;
+
+// Control numbers; events name their source by these.
+enum MainControl : std::int64_t {
+    LinkControl = 0,
+    RequiredOption = 1,
+    AllowedOption = 2,
+    DigitsBox = 3,
+    UpperBox = 4,
+    LowerBox = 5,
+    SpecialBox = 6,
+    SpecialField = 7,
+    ClassFrame = 8,
+    LengthLabel = 9,
+    LengthSpin = 10,
+    CharactersLabel = 11,
+    MaxEqualLabel = 12,
+    MaxEqualSpin = 13,
+    EqualLabel = 14,
+    MaxSequenceLabel = 15,
+    MaxSequenceSpin = 16,
+    SequenceLabel = 17,
+    PasswordDisplay = 18,
+    NewButton = 19,
+    CopyButton = 20,
+    ForLabel = 21,
+    SecondsSpin = 22,
+    SecondsLabel = 23,
+};
+
+// Keyboard shortcut items.
+enum MainShortcut : std::int64_t {
+    ShortcutUp = 0,
+    ShortcutDown = 1,
+    ShortcutReturn = 2,
+    ShortcutHelp = 3,
+};
+
+// Range of the seconds field.
+inline constexpr std::int64_t MinSeconds = 5;
+inline constexpr std::int64_t MaxSeconds = 60;
+
+// The class bit that each class box (3 to 6) stands for.
+std::int64_t ClassBitOfBox(std::int64_t box);
+
+// Brings loaded values that lie outside the window's ranges to the values the fields show, so that the window
+// and the generator agree: Option 1 or 2, Length at least 4, MaxEqual 1 to 4 and MaxSequence 1 to 3 (except the "no
+// limit" value -1, which the generator honours), seconds 5 to 60. A Length above the limit is handled by the limit.
+void FitSettingsToWindow(Settings& settings);
+
+// Opens the window and fills it from state.Current; false when the window cannot be opened.
+bool BuildMainWindow(AppState& state);
+
+// Status line: a space and the text of "f1".
+void ShowHelpHint(const AppState& state);
+
+// Takes over the new rules and window state of an edit and shows what it changed in the controls. classBox is
+// the box a refused deselection ticks again (0 when the edit came from elsewhere).
+void ApplyRuleEdit(AppState& state, const RuleEdit& edit, std::int64_t classBox = 0);
+
+} // namespace quorix
