@@ -1,0 +1,216 @@
+#include "generator/EditRules.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace quorix {
+namespace {
+
+// Rules and window state as the window holds them after start-up with the default settings.
+struct Started {
+    PasswordRules rules;
+    RulesWindowState state;
+    Started() : Started(PasswordRules{}) {}
+    explicit Started(const PasswordRules& loaded) {
+        RuleEdit edit = StartRuleEditing(loaded);
+        rules = edit.Rules;
+        state = edit.State;
+    }
+};
+
+PasswordRules With(std::int64_t classes, std::int64_t maxEqual, std::int64_t length) {
+    PasswordRules rules;
+    rules.CharacterClasses = classes;
+    rules.MaxEqual = maxEqual;
+    rules.Length = length;
+    return rules;
+}
+
+TEST(EditRulesTest, StartBuildsTheDefaultPoolAndLimit) {
+    RuleEdit edit = StartRuleEditing(PasswordRules{});
+    EXPECT_EQ(edit.State.CharacterPool.size(), 81u);
+    EXPECT_EQ(edit.State.LengthLimit, 80);
+    EXPECT_EQ(edit.LengthMaximum, 80);
+    EXPECT_FALSE(edit.LengthField.has_value());
+    EXPECT_TRUE(edit.State.LastGoodSpecialSet.empty());
+    EXPECT_EQ(edit.Rules, PasswordRules{});
+}
+
+TEST(EditRulesTest, StartLowersALengthAboveTheLimit) {
+    RuleEdit edit = StartRuleEditing(With(ClassDigits, 1, 12));
+    EXPECT_EQ(edit.State.LengthLimit, 10);
+    EXPECT_EQ(edit.Rules.Length, 10);
+    EXPECT_EQ(edit.LengthField, 10);
+}
+
+TEST(EditRulesTest, StartWithUnlimitedUsesAllowsEighty) {
+    RuleEdit edit = StartRuleEditing(With(ClassDigits, NoLimit, 200));
+    EXPECT_EQ(edit.State.LengthLimit, 80);
+    EXPECT_EQ(edit.Rules.Length, 80);
+}
+
+TEST(EditRulesTest, OptionsSelectTheMode) {
+    Started s;
+    EXPECT_EQ(SelectOption(s.rules, s.state, OptionAllowed).Rules.Option, OptionAllowed);
+    s.rules.Option = OptionAllowed;
+    RuleEdit edit = SelectOption(s.rules, s.state, OptionRequired);
+    EXPECT_EQ(edit.Rules.Option, OptionRequired);
+    EXPECT_EQ(edit.State, s.state);
+    EXPECT_FALSE(edit.LengthMaximum.has_value());
+}
+
+TEST(EditRulesTest, DeselectingTheOnlyClassIsRefused) {
+    Started s(With(ClassLower, 4, 12));
+    RuleEdit edit = DeselectClass(s.rules, s.state, ClassLower, u"!#$%", u"12");
+    EXPECT_TRUE(edit.RetickClass);
+    EXPECT_EQ(edit.Rules.CharacterClasses, ClassLower);
+    EXPECT_EQ(edit.State.CharacterPool, LowerSet);
+}
+
+TEST(EditRulesTest, DeselectingClearsTheBitAndRebuildsFromTheFieldText) {
+    Started s(With(ClassDigits | ClassSpecial, 1, 12));
+    // The field holds text not yet stored in SpecialCharacters; the pool is built from the field.
+    RuleEdit edit = DeselectClass(s.rules, s.state, ClassSpecial, u"ab", u"30");
+    EXPECT_FALSE(edit.RetickClass);
+    EXPECT_EQ(edit.Rules.CharacterClasses, ClassDigits);
+    EXPECT_EQ(edit.State.CharacterPool, DigitSet);
+    EXPECT_EQ(edit.State.LengthLimit, 10);
+    EXPECT_EQ(edit.LengthMaximum, 10);
+    EXPECT_EQ(edit.LengthField, 10); // the field's 30 is above the new limit
+    EXPECT_EQ(edit.Rules.Length, 10);
+    EXPECT_EQ(edit.Rules.SpecialCharacters, s.rules.SpecialCharacters);
+}
+
+TEST(EditRulesTest, SelectingAddsTheSetAndKeepsALengthWithinTheLimit) {
+    Started s(With(ClassDigits, 1, 10));
+    RuleEdit edit = SelectClass(s.rules, s.state, ClassSpecial, u"xy", u"9");
+    EXPECT_EQ(edit.Rules.CharacterClasses, ClassDigits | ClassSpecial);
+    EXPECT_EQ(edit.State.CharacterPool, u"0123456789xy");
+    EXPECT_EQ(edit.State.LengthLimit, 12);
+    EXPECT_EQ(edit.LengthMaximum, 12);
+    EXPECT_FALSE(edit.LengthField.has_value());
+    EXPECT_EQ(edit.Rules.Length, 10); // the typed 9 is not taken over; only the focus-lost rule does that
+}
+
+TEST(EditRulesTest, ShortSpecialTextGivesWayToTheLastGoodOne) {
+    Started s;
+    RuleEdit first = ChangeSpecialText(s.rules, s.state, u"!#$%&()[]{}<>+-*/=?@^");
+    EXPECT_EQ(first.State.LastGoodSpecialSet.size(), 21u);
+    EXPECT_EQ(first.Rules.SpecialCharacters.size(), 21u);
+    EXPECT_FALSE(first.SpecialField.has_value());
+    EXPECT_EQ(first.State.CharacterPool, s.state.CharacterPool); // not rebuilt while typing
+
+    RuleEdit second = ChangeSpecialText(first.Rules, first.State, u"ab");
+    EXPECT_EQ(second.SpecialField, u"!#$%&()[]{}<>+-*/=?@^");
+    EXPECT_EQ(second.Rules.SpecialCharacters, u"!#$%&()[]{}<>+-*/=?@^");
+    EXPECT_EQ(second.State.LastGoodSpecialSet, first.State.LastGoodSpecialSet);
+}
+
+TEST(EditRulesTest, EmptyingTheSpecialFieldFirstKeepsTheEmptyText) {
+    Started s;
+    RuleEdit edit = ChangeSpecialText(s.rules, s.state, u"");
+    EXPECT_FALSE(edit.SpecialField.has_value());
+    EXPECT_TRUE(edit.Rules.SpecialCharacters.empty());
+    EXPECT_TRUE(edit.State.LastGoodSpecialSet.empty());
+}
+
+TEST(EditRulesTest, FourCharactersCountAsGood) {
+    Started s;
+    RuleEdit edit = ChangeSpecialText(s.rules, s.state, u"\U0001F600\U0001F601"); // two pairs, four code units
+    EXPECT_EQ(edit.State.LastGoodSpecialSet, u"\U0001F600\U0001F601");
+    EXPECT_FALSE(edit.SpecialField.has_value());
+}
+
+TEST(EditRulesTest, LeavingTheSpecialFieldRebuildsThePool) {
+    Started s(With(ClassSpecial, 4, 12));
+    RuleEdit edit = LeaveSpecialField(s.rules, s.state, u"!!", u"12");
+    EXPECT_EQ(edit.State.CharacterPool, u"!!");
+    EXPECT_EQ(edit.State.LengthLimit, 8);
+    EXPECT_EQ(edit.LengthField, 8);
+    EXPECT_EQ(edit.Rules.Length, 8);
+    EXPECT_EQ(edit.Rules.SpecialCharacters, u"!!");
+}
+
+TEST(EditRulesTest, MaxEqualChangeUpdatesTheLimitWithTheStoredLength) {
+    Started s(With(ClassDigits, 4, 12));
+    RuleEdit edit = ChangeMaxEqual(s.rules, s.state, u"1");
+    EXPECT_EQ(edit.Rules.MaxEqual, 1);
+    EXPECT_FALSE(edit.MaxEqualField.has_value());
+    EXPECT_EQ(edit.State.LengthLimit, 10);
+    EXPECT_EQ(edit.LengthMaximum, 10);
+    EXPECT_EQ(edit.Rules.Length, 10);
+    EXPECT_EQ(edit.LengthField, 10);
+}
+
+// The spin fields' rules: what is typed, the stored value, and the number the field must then show (0 = none).
+struct SpinCase {
+    const char* name;
+    friend void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
+    RuleEdit (*apply)(const PasswordRules&, const RulesWindowState&, std::u16string_view);
+    std::int64_t PasswordRules::*value;
+    std::optional<std::int64_t> RuleEdit::*field;
+    std::u16string typed;
+    std::int64_t expected;
+    bool fieldSet;
+};
+
+class SpinRuleTest : public ::testing::TestWithParam<SpinCase> {};
+
+TEST_P(SpinRuleTest, ClampsToTheFieldRange) {
+    const SpinCase& c = GetParam();
+    Started s(With(ClassDigits | ClassUpper, 2, 20)); // pool 34, limit 68
+    RuleEdit edit = c.apply(s.rules, s.state, c.typed);
+    EXPECT_EQ(edit.Rules.*c.value, c.expected);
+    if (c.fieldSet) {
+        EXPECT_EQ(edit.*c.field, c.expected);
+    } else {
+        EXPECT_FALSE((edit.*c.field).has_value());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SpinRuleTest,
+    ::testing::Values(
+        SpinCase{"MaxEqual_0", ChangeMaxEqual, &PasswordRules::MaxEqual, &RuleEdit::MaxEqualField, u"0", 1, true},
+        SpinCase{"MaxEqual_9", ChangeMaxEqual, &PasswordRules::MaxEqual, &RuleEdit::MaxEqualField, u"9", 4, true},
+        SpinCase{"MaxEqual_3", ChangeMaxEqual, &PasswordRules::MaxEqual, &RuleEdit::MaxEqualField, u"3", 3, false},
+        SpinCase{"MaxEqual_text", ChangeMaxEqual, &PasswordRules::MaxEqual, &RuleEdit::MaxEqualField, u"x", 1, true},
+        SpinCase{"MaxEqual_leading_zero", ChangeMaxEqual, &PasswordRules::MaxEqual, &RuleEdit::MaxEqualField, u"03", 3,
+                 true},
+        SpinCase{"MaxEqual_negative", ChangeMaxEqual, &PasswordRules::MaxEqual, &RuleEdit::MaxEqualField, u"-1", 1,
+                 true},
+        SpinCase{"MaxSequence_0", ChangeMaxSequence, &PasswordRules::MaxSequence, &RuleEdit::MaxSequenceField, u"0", 1,
+                 true},
+        SpinCase{"MaxSequence_7", ChangeMaxSequence, &PasswordRules::MaxSequence, &RuleEdit::MaxSequenceField, u"7", 3,
+                 true},
+        SpinCase{"MaxSequence_2", ChangeMaxSequence, &PasswordRules::MaxSequence, &RuleEdit::MaxSequenceField, u"2", 2,
+                 false},
+        SpinCase{"Length_2", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"2", 4, true},
+        SpinCase{"Length_200", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"200", 68, true},
+        SpinCase{"Length_text", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"abc", 4, true},
+        SpinCase{"Length_50", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"50", 50, false},
+        SpinCase{"Length_at_limit", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"68", 68, false},
+        SpinCase{"Length_hex", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"$10", 16, false}),
+    [](const ::testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
+
+TEST(EditRulesTest, LengthLowerBoundWinsOverASmallLimit) {
+    Started s(With(ClassSpecial, 1, 2));
+    s.rules.SpecialCharacters = u"ab";
+    s = Started(s.rules); // pool "ab", limit 2
+    ASSERT_EQ(s.state.LengthLimit, 2);
+    RuleEdit edit = LeaveLengthField(s.rules, s.state, u"3");
+    EXPECT_EQ(edit.Rules.Length, 4);
+    EXPECT_EQ(edit.LengthField, 4);
+}
+
+TEST(EditRulesTest, MaxSequenceLeavesPoolAndLimitAlone) {
+    Started s;
+    RuleEdit edit = ChangeMaxSequence(s.rules, s.state, u"1");
+    EXPECT_EQ(edit.State, s.state);
+    EXPECT_FALSE(edit.LengthMaximum.has_value());
+    EXPECT_FALSE(edit.LengthField.has_value());
+}
+
+} // namespace
+} // namespace quorix

@@ -1,0 +1,349 @@
+#include "generator/Generator.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <algorithm>
+#include <map>
+
+namespace quorix {
+namespace {
+
+struct RulesSpec {
+    std::int64_t classes = AllClasses;
+    std::u16string special = DefaultSpecialSet;
+    std::int64_t length = 12;
+    std::int64_t maxEqual = 4;
+    std::int64_t maxSequence = 3;
+};
+
+PasswordRules Make(const RulesSpec& spec) {
+    PasswordRules rules;
+    rules.CharacterClasses = spec.classes;
+    rules.SpecialCharacters = spec.special;
+    rules.Length = spec.length;
+    rules.MaxEqual = spec.maxEqual;
+    rules.MaxSequence = spec.maxSequence;
+    return rules;
+}
+
+GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, std::uint32_t seed) {
+    RandomSource random;
+    random.Seed(seed);
+    return GeneratePassword(mode, rules, BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters), random);
+}
+
+// The most steps in one direction in a row, worked out independently of the generator.
+std::int64_t LongestRun(std::u16string_view text) {
+    std::int64_t longest = 0;
+    std::int64_t up = 0;
+    std::int64_t down = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        int step = static_cast<int>(text[i]) - static_cast<int>(text[i - 1]);
+        up = step == 1 ? up + 1 : 0;
+        down = step == -1 ? down + 1 : 0;
+        longest = std::max({longest, up, down});
+    }
+    return longest;
+}
+
+bool Contains(std::u16string_view set, char16_t c) {
+    return set.find(c) != std::u16string_view::npos;
+}
+
+// Hand-worked from the known sequence after Seed(1): UpTo(99) gives 72, 18, 60, 91, 0, 12, 50, 29, so UpTo(9)
+// gives 7, 1, 6, 9, 0, 1, 5, 2 and UpTo(1), UpTo(2), UpTo(3) on the 5th to 7th draws give 0, 0, 2.
+struct ExactCase {
+    const char* name;
+    friend void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+    std::int64_t mode;
+    RulesSpec spec;
+    std::u16string expected;
+};
+
+class ExactOutputTest : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactOutputTest, FollowsTheDrawsOfTheSeededSource) {
+    const ExactCase& c = GetParam();
+    GeneratedPassword result = Generate(c.mode, Make(c.spec), 1);
+    EXPECT_EQ(result.Status, GenerationStatus::Generated);
+    EXPECT_EQ(result.Text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeedOne, ExactOutputTest,
+    ::testing::Values(
+        // forced 7, fill 1 6 9, shuffle: swap(1,0) swap(2,0) swap(3,2)
+        ExactCase{"Required_digits", OptionRequired, {ClassDigits, u"", 4, NoLimit, NoLimit}, u"6791"},
+        ExactCase{"Allowed_digits", OptionAllowed, {ClassDigits, u"", 4, NoLimit, NoLimit}, u"7169"},
+        // 0 then 1 is a step, refused with MaxSequence 0; 5 follows
+        ExactCase{"Allowed_run_refused", OptionAllowed, {ClassDigits, u"", 6, NoLimit, 0}, u"716905"},
+        // the second 1 is refused with MaxEqual 1
+        ExactCase{"Allowed_use_refused", OptionAllowed, {ClassDigits, u"", 7, 1, NoLimit}, u"7169052"},
+        // A regression value of the default rules, taken from this implementation once the cases above held.
+        ExactCase{"Required_default_regression", OptionRequired, {}, u"ah7z]0E9Pq^z"}),
+    [](const ::testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
+
+TEST(GeneratorTest, RequiredModeWithFourClassesAndLengthFourHasOneOfEach) {
+    const PasswordRules rules = Make({AllClasses, DefaultSpecialSet, 4, 4, 3});
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        GeneratedPassword result = Generate(OptionRequired, rules, seed);
+        ASSERT_EQ(result.Text.size(), 4u) << seed;
+        std::map<std::u16string_view, int> perClass;
+        for (char16_t c : result.Text) {
+            for (std::u16string_view set : {std::u16string_view(DigitSet), std::u16string_view(UpperSet),
+                                            std::u16string_view(LowerSet), std::u16string_view(DefaultSpecialSet)}) {
+                perClass[set] += Contains(set, c);
+            }
+        }
+        for (const auto& [set, count] : perClass) {
+            EXPECT_EQ(count, 1) << "seed " << seed;
+        }
+        EXPECT_EQ(perClass.size(), 4u);
+    }
+}
+
+// Rule sets that the window can produce (and a few from settings); every password of many seeds must obey them.
+struct PropertyCase {
+    const char* name;
+    friend void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
+    std::int64_t mode;
+    RulesSpec spec;
+};
+
+class PropertyTest : public ::testing::TestWithParam<PropertyCase> {};
+
+TEST_P(PropertyTest, EveryPasswordObeysTheRules) {
+    const PropertyCase& c = GetParam();
+    const PasswordRules rules = Make(c.spec);
+    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+        GeneratedPassword result = Generate(c.mode, rules, seed);
+        ASSERT_EQ(result.Status, GenerationStatus::Generated) << seed;
+        const std::u16string& text = result.Text;
+        ASSERT_EQ(static_cast<std::int64_t>(text.size()), rules.Length) << seed;
+        std::map<char16_t, std::int64_t> uses;
+        for (char16_t ch : text) {
+            EXPECT_TRUE(Contains(pool, ch)) << "seed " << seed;
+            ++uses[ch];
+        }
+        if (rules.MaxEqual != NoLimit) {
+            for (const auto& [ch, n] : uses) {
+                EXPECT_LE(n, rules.MaxEqual * std::count(pool.begin(), pool.end(), ch)) << "seed " << seed;
+            }
+        }
+        if (rules.MaxSequence != NoLimit) {
+            EXPECT_LE(LongestRun(text), rules.MaxSequence) << "seed " << seed;
+        }
+        if (c.mode == OptionRequired) {
+            for (auto [bit, set] : {std::pair{ClassDigits, std::u16string_view(DigitSet)},
+                                    std::pair{ClassUpper, std::u16string_view(UpperSet)},
+                                    std::pair{ClassLower, std::u16string_view(LowerSet)},
+                                    std::pair{ClassSpecial, std::u16string_view(rules.SpecialCharacters)}}) {
+                if (rules.CharacterClasses & bit) {
+                    EXPECT_NE(text.find_first_of(set), std::u16string::npos) << "seed " << seed;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, PropertyTest,
+    ::testing::Values(
+        PropertyCase{"Required_default", OptionRequired, {}}, PropertyCase{"Allowed_default", OptionAllowed, {}},
+        PropertyCase{"Required_length_80", OptionRequired, {AllClasses, DefaultSpecialSet, 80, 4, 3}},
+        PropertyCase{"Allowed_length_80", OptionAllowed, {AllClasses, DefaultSpecialSet, 80, 4, 3}},
+        PropertyCase{"Required_digits_once_no_steps", OptionRequired, {ClassDigits, u"", 10, 1, 1}},
+        PropertyCase{"Allowed_digits_once_no_steps", OptionAllowed, {ClassDigits, u"", 10, 1, 1}},
+        PropertyCase{"Required_lower_once", OptionRequired, {ClassLower, u"", 25, 1, 1}},
+        // Z [ \ ] and ? @ A B are runs across classes.
+        PropertyCase{"Required_across_classes", OptionRequired, {ClassUpper | ClassSpecial, u"[\\]?@", 40, 2, 1}},
+        PropertyCase{"Allowed_across_classes", OptionAllowed, {ClassUpper | ClassSpecial, u"[\\]?@", 40, 2, 1}},
+        PropertyCase{"Required_one_special_run", OptionRequired, {ClassSpecial, u"abcdefgh", 8, 1, 1}},
+        PropertyCase{"Allowed_unlimited", OptionAllowed, {ClassDigits, u"", 80, NoLimit, NoLimit}},
+        PropertyCase{"Required_unlimited", OptionRequired, {ClassDigits, u"", 80, NoLimit, NoLimit}}),
+    [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
+
+TEST(GeneratorTest, AnyModeOtherThanRequiredIsAllowedMode) {
+    const PasswordRules rules = Make({AllClasses, DefaultSpecialSet, 20, 4, 3});
+    EXPECT_EQ(Generate(5, rules, 9).Text, Generate(OptionAllowed, rules, 9).Text);
+    EXPECT_NE(Generate(OptionRequired, rules, 9).Text, Generate(OptionAllowed, rules, 9).Text);
+}
+
+TEST(GeneratorTest, ForcedCharactersOnOnePositionBothStay) {
+    // Pool "01234567897": the forced special 7 and a forced digit 7 both count at position 7.
+    const PasswordRules pair = Make({ClassDigits | ClassSpecial, u"7", 2, 1, NoLimit});
+    const PasswordRules full = Make({ClassDigits | ClassSpecial, u"7", 11, 1, NoLimit});
+    int doubleSevens = 0;
+    int tripleSevens = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        std::u16string two = Generate(OptionRequired, pair, seed).Text;
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_TRUE(Contains(two, u'7'));
+        doubleSevens += two == u"77";
+
+        std::u16string eleven = Generate(OptionRequired, full, seed).Text;
+        ASSERT_EQ(eleven.size(), 11u) << seed;
+        auto sevens = std::count(eleven.begin(), eleven.end(), u'7');
+        EXPECT_LE(sevens, 3) << seed;
+        tripleSevens += sevens == 3;
+        for (char16_t d : std::u16string_view(u"012345689")) {
+            EXPECT_LE(std::count(eleven.begin(), eleven.end(), d), 1) << seed;
+        }
+    }
+    EXPECT_GT(doubleSevens, 0);
+    EXPECT_GT(tripleSevens, 0);
+}
+
+TEST(GeneratorTest, SurrogateHalvesAreTwoPositions) {
+    const PasswordRules rules = Make({ClassSpecial, u"\U0001F600", 8, 4, NoLimit});
+    for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
+        for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+            std::u16string text = Generate(mode, rules, seed).Text;
+            ASSERT_EQ(text.size(), 8u);
+            EXPECT_EQ(std::count(text.begin(), text.end(), u'\xD83D'), 4) << seed;
+            EXPECT_EQ(std::count(text.begin(), text.end(), u'\xDE00'), 4) << seed;
+        }
+    }
+}
+
+TEST(GeneratorTest, LengthBelowTheClassCountStillForcesEveryClass) {
+    GeneratedPassword result = Generate(OptionRequired, Make({AllClasses, DefaultSpecialSet, 2, 4, 3}), 4);
+    EXPECT_EQ(result.Status, GenerationStatus::Generated);
+    EXPECT_EQ(result.Text.size(), 4u);
+}
+
+// Inputs only a settings file (or a stale pool) can produce. Each must finish; Status and length say how.
+struct EndCase {
+    const char* name;
+    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+    std::int64_t mode;
+    RulesSpec spec;
+    GenerationStatus status;
+    std::size_t length;
+};
+
+class AlwaysFinishesTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(AlwaysFinishesTest, ReturnsTheChosenResult) {
+    const EndCase& c = GetParam();
+    for (std::uint32_t seed : {1u, 2u, 77u}) {
+        GeneratedPassword result = Generate(c.mode, Make(c.spec), seed);
+        EXPECT_EQ(result.Status, c.status) << seed;
+        EXPECT_EQ(result.Text.size(), c.length) << seed;
+    }
+}
+
+constexpr auto Gen = GenerationStatus::Generated;
+constexpr auto None = GenerationStatus::NothingAsked;
+constexpr auto Impossible = GenerationStatus::Impossible;
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, AlwaysFinishesTest,
+    ::testing::Values(
+        EndCase{"Length_zero", OptionRequired, {AllClasses, DefaultSpecialSet, 0, 4, 3}, None, 0},
+        EndCase{"Length_negative", OptionAllowed, {AllClasses, DefaultSpecialSet, -5, 4, 3}, None, 0},
+        EndCase{"No_class", OptionRequired, {0, DefaultSpecialSet, 12, 4, 3}, None, 0},
+        EndCase{"Required_unknown_bits_empty_pool", OptionRequired, {16, u"", 12, 4, 3}, Impossible, 0},
+        EndCase{"Allowed_unknown_bits_empty_pool", OptionAllowed, {16, u"", 12, 4, 3}, Impossible, 0},
+        EndCase{"Required_special_alone_empty", OptionRequired, {ClassSpecial, u"", 12, 4, 3}, Impossible, 0},
+        EndCase{"Required_too_long_for_uses", OptionRequired, {ClassDigits, u"", 11, 1, 3}, Impossible, 0},
+        EndCase{"Allowed_too_long_for_uses", OptionAllowed, {ClassDigits, u"", 11, 1, 3}, Impossible, 0},
+        EndCase{"Required_max_equal_zero", OptionRequired, {AllClasses, DefaultSpecialSet, 12, 0, 3}, Impossible, 0},
+        EndCase{"Allowed_max_equal_zero", OptionAllowed, {AllClasses, DefaultSpecialSet, 12, 0, 3}, Impossible, 0},
+        // The forced characters alone already make the length.
+        EndCase{
+            "Required_max_equal_zero_forced_only", OptionRequired, {AllClasses, DefaultSpecialSet, 4, 0, -1}, Gen, 4},
+        EndCase{"Required_max_equal_negative", OptionRequired, {ClassDigits, u"", 8, -7, 3}, Impossible, 0},
+        EndCase{"Required_unavoidable_step", OptionRequired, {ClassSpecial, u"ab", 2, 1, 0}, Impossible, 0},
+        EndCase{"Allowed_unavoidable_step", OptionAllowed, {ClassSpecial, u"ab", 2, 1, 0}, Impossible, 0},
+        EndCase{"Required_max_sequence_negative", OptionRequired, {ClassDigits, u"", 8, 4, -3}, Impossible, 0},
+        EndCase{"Allowed_max_sequence_zero_avoidable", OptionAllowed, {ClassDigits, u"", 10, 1, 0}, Gen, 10},
+        EndCase{"Required_max_sequence_zero_avoidable", OptionRequired, {ClassDigits, u"", 10, 1, 0}, Gen, 10},
+        EndCase{"Length_beyond_eighty", OptionAllowed, {ClassDigits, u"", 1ll << 40, NoLimit, NoLimit}, Impossible, 0},
+        // Special class selected with an empty set: there is no special character to force.
+        EndCase{"Required_special_empty_beside_digits",
+                OptionRequired,
+                {ClassDigits | ClassSpecial, u"", 6, 4, 3},
+                Gen,
+                6}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST(GeneratorTest, NothingAskedDrawsNothing) {
+    RandomSource random;
+    random.Seed(8);
+    RandomSource twin;
+    twin.Seed(8);
+    PasswordRules rules;
+    rules.Length = 0;
+    EXPECT_EQ(GeneratePassword(OptionRequired, rules, u"abc", random).Status, GenerationStatus::NothingAsked);
+    EXPECT_EQ(random.UpTo(1000000), twin.UpTo(1000000));
+}
+
+TEST(GeneratorTest, ForcedCharacterMissingFromAStalePoolIsKept) {
+    // The special field was edited to "#" without leaving it; the pool still holds the old set.
+    PasswordRules rules = Make({ClassSpecial, u"#", 6, 4, 3});
+    RandomSource random;
+    random.Seed(2);
+    GeneratedPassword result = GeneratePassword(OptionRequired, rules, u"@@@@", random);
+    EXPECT_EQ(result.Status, GenerationStatus::Generated);
+    EXPECT_EQ(result.Text.size(), 6u);
+    EXPECT_EQ(std::count(result.Text.begin(), result.Text.end(), u'#'), 1);
+    EXPECT_EQ(std::count(result.Text.begin(), result.Text.end(), u'@'), 5);
+}
+
+bool FailingBytes(void*, std::size_t) {
+    return false;
+}
+
+int goodBlocksLeft = 0;
+bool FailingLater(void* buffer, std::size_t size) {
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<unsigned char>(i * 37 + 11);
+    }
+    return goodBlocksLeft-- > 0;
+}
+
+TEST(GeneratorTest, NoPasswordWhenTheSystemGeneratorFails) {
+    RandomSource random(FailingBytes);
+    const PasswordRules rules;
+    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
+        GeneratedPassword result = GeneratePassword(mode, rules, pool, random);
+        EXPECT_EQ(result.Status, GenerationStatus::RandomFailure);
+        EXPECT_TRUE(result.Text.empty());
+    }
+}
+
+TEST(GeneratorTest, FailureInTheMiddleOfAPasswordGivesNoPartialOne) {
+    goodBlocksLeft = 1;
+    RandomSource random(FailingLater);
+    PasswordRules rules;
+    rules.Length = 80;
+    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    // One block holds 128 steps; an 80-character required password takes about 165 of them.
+    GeneratedPassword result = GeneratePassword(OptionRequired, rules, pool, random);
+    EXPECT_EQ(result.Status, GenerationStatus::RandomFailure);
+    EXPECT_TRUE(result.Text.empty());
+    // Once the system recovers, passwords come again.
+    goodBlocksLeft = 100;
+    result = GeneratePassword(OptionAllowed, rules, pool, random);
+    EXPECT_EQ(result.Status, GenerationStatus::Generated);
+    EXPECT_EQ(result.Text.size(), 80u);
+}
+
+TEST(GeneratorTest, SystemGeneratorPasswordsDiffer) {
+    const PasswordRules rules;
+    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    GeneratedPassword a = GeneratePassword(OptionRequired, rules, pool, ProcessRandomSource());
+    GeneratedPassword b = GeneratePassword(OptionRequired, rules, pool, ProcessRandomSource());
+    EXPECT_EQ(a.Status, GenerationStatus::Generated);
+    EXPECT_EQ(a.Text.size(), 12u);
+    EXPECT_NE(a.Text, b.Text);
+}
+
+} // namespace
+} // namespace quorix
