@@ -1,0 +1,10 @@
+# Read by cpack once for each package kind, after CPackConfig.cmake.
+if(CPACK_GENERATOR STREQUAL "NSIS")
+    # Quorix-<version>-win64-setup.exe beside the portable ZIP.
+    set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+    # The ZIP holds one folder named like the installed program folder, Quorix\. Unpacked anywhere outside
+    # Program Files, the program keeps its settings beside itself.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(CPACK_PACKAGING_INSTALL_PREFIX "/${CPACK_PACKAGE_INSTALL_DIRECTORY}")
+endif()

@@ -1,0 +1,37 @@
+# Packages of the Windows build, made by `cpack` in the build folder (scripts/package.sh does it all):
+#   Quorix-1.00-win64.zip        the portable program folder Quorix\ (Quorix.exe, lang\, doc\, LICENSE)
+#   Quorix-1.00-win64-setup.exe  a 64-bit installer for all users, with an uninstaller
+# The program's own files come from the install() rules in app/; the licence is added here.
+if(NOT QUORIX_WINDOWS)
+    return()
+endif()
+
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+
+set(CPACK_PACKAGE_NAME "Quorix")
+set(CPACK_PACKAGE_VENDOR "Quorix team")
+set(CPACK_PACKAGE_VERSION "1.00")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quorix password generator")
+set(CPACK_PACKAGE_FILE_NAME "Quorix-${CPACK_PACKAGE_VERSION}-win64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorix")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Quorix")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_GENERATOR "ZIP;NSIS")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
+# Our own installer script (NSIS.template.in beside this file) instead of CPack's default one.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+
+set(CPACK_NSIS_DISPLAY_NAME "Quorix ${CPACK_PACKAGE_VERSION} (x64)")
+set(CPACK_NSIS_PACKAGE_NAME "Quorix")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "Quorix.exe")
+set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_QUORIX_FILE_VERSION "1.0.0.0")
+set(CPACK_QUORIX_COPYRIGHT "Copyright (c) 2026 Quorix team")
+if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
+    set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
+endif()
+
+include(CPack)
