@@ -1,0 +1,178 @@
+// Feeds arbitrary file contents to the preference parser and checks what every read and enumeration answers
+// against properties that must hold for any input.
+#include "platform/Utf8.h"
+#include "settings/PreferenceReader.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace quorix;
+
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                        \
+            std::abort();                                                                                              \
+        }                                                                                                              \
+    } while (0)
+
+constexpr char16_t Sentinel[] = u"\uFFFF<not found>";
+constexpr std::int64_t IntegerSentinel = 0x5A5A5A5A;
+
+std::string Folded(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
+const PreferenceEntry& EntryAt(const PreferenceReader& reader, std::ptrdiff_t index) {
+    FUZZ_CHECK(index >= 0 && static_cast<std::size_t>(index) < reader.Entries.size());
+    return reader.Entries[static_cast<std::size_t>(index)];
+}
+
+// The first key of the group whose header is at `group` (NoEntry: the top part) with a matching name.
+const PreferenceEntry* FirstMatching(const PreferenceReader& reader, std::ptrdiff_t group,
+                                     const std::string& foldedName) {
+    for (auto i = static_cast<std::size_t>(group + 1); i < reader.Entries.size(); ++i) {
+        const PreferenceEntry& entry = reader.Entries[i];
+        if (entry.EntryKind == PreferenceEntry::Kind::Group) {
+            break;
+        }
+        if (entry.EntryKind == PreferenceEntry::Kind::Key && Folded(entry.Name) == foldedName) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Every key the enumeration visits in the current group is found by the look-ups, unless an earlier key of the
+// same name hides it; the integer read agrees with strtoll, which saturates the same way.
+void CheckKeysOfCurrentGroup(PreferenceReader& reader) {
+    FUZZ_CHECK(ExamineKeys(reader) == 1);
+    FUZZ_CHECK(KeyName(reader).empty() && KeyValue(reader).empty());
+    while (NextKey(reader)) {
+        const PreferenceEntry& entry = EntryAt(reader, reader.KeyCursor);
+        FUZZ_CHECK(entry.EntryKind == PreferenceEntry::Kind::Key);
+        const std::u16string name = KeyName(reader);
+        FUZZ_CHECK(KeyValue(reader) == Utf8ToUtf16(TrimBlanks(entry.Value)));
+        const std::string folded = Folded(Utf16ToUtf8(name));
+        const PreferenceEntry* expected = FirstMatching(reader, reader.CurrentGroup, folded);
+        // A name that survives the trip through UTF-16 is found at the latest where the enumeration stands.
+        if (Utf16ToUtf8(name) == entry.Name) {
+            FUZZ_CHECK(expected != nullptr && expected <= &entry);
+        }
+        const std::u16string text = ReadTextValue(reader, name, Sentinel);
+        const std::int64_t number = ReadIntegerValue(reader, name, IntegerSentinel);
+        if (expected == nullptr) {
+            FUZZ_CHECK(text == Sentinel && number == IntegerSentinel);
+            continue;
+        }
+        FUZZ_CHECK(text == Utf8ToUtf16(TrimBlanks(expected->Value)));
+        FUZZ_CHECK(number == std::strtoll(expected->Value.c_str(), nullptr, 10));
+    }
+    FUZZ_CHECK(NextKey(reader) == 0);
+}
+
+// Every key name of the file, looked up in the current group, finds exactly what a plain scan of that group finds:
+// keys of other groups stay hidden.
+void CheckLookupsOfAllNames(const PreferenceReader& reader) {
+    std::size_t checked = 0;
+    for (const PreferenceEntry& entry : reader.Entries) {
+        if (entry.EntryKind != PreferenceEntry::Kind::Key || ++checked > 64) {
+            continue;
+        }
+        const std::u16string name = Utf8ToUtf16(entry.Name);
+        const PreferenceEntry* expected = FirstMatching(reader, reader.CurrentGroup, Folded(Utf16ToUtf8(name)));
+        const std::u16string text = ReadTextValue(reader, name, Sentinel);
+        FUZZ_CHECK(expected ? text == Utf8ToUtf16(TrimBlanks(expected->Value)) : text == Sentinel);
+    }
+}
+
+void CheckEntryShapes(const PreferenceReader& reader) {
+    for (const PreferenceEntry& entry : reader.Entries) {
+        for (const std::string* part : {&entry.Name, &entry.Value}) {
+            FUZZ_CHECK(part->find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos);
+        }
+        if (entry.EntryKind == PreferenceEntry::Kind::Group) {
+            FUZZ_CHECK(entry.Name.find(']') == std::string::npos && entry.Value.empty());
+        } else if (entry.EntryKind == PreferenceEntry::Kind::Key) {
+            FUZZ_CHECK(entry.Name.find('=') == std::string::npos);
+            FUZZ_CHECK(entry.Name == TrimBlanks(entry.Name));
+            FUZZ_CHECK(entry.Value.empty() || (entry.Value[0] != ' ' && entry.Value[0] != '\t'));
+        }
+    }
+}
+
+void CheckGroups(PreferenceReader& reader) {
+    FUZZ_CHECK(SelectGroup(reader, u"") == 1);
+    CheckKeysOfCurrentGroup(reader);
+    CheckLookupsOfAllNames(reader);
+    FUZZ_CHECK(ExamineGroups(reader) == 1);
+    FUZZ_CHECK(GroupName(reader).empty());
+    while (NextGroup(reader)) {
+        const std::ptrdiff_t reached = reader.CurrentGroup;
+        FUZZ_CHECK(EntryAt(reader, reached).EntryKind == PreferenceEntry::Kind::Group);
+        CheckKeysOfCurrentGroup(reader);
+        CheckLookupsOfAllNames(reader);
+        const std::u16string name = GroupName(reader);
+        const bool survives = Utf16ToUtf8(name) == EntryAt(reader, reached).Name;
+        if (!name.empty() && survives) { // SelectGroup finds this group or an earlier one of the same name
+            FUZZ_CHECK(SelectGroup(reader, name) == 1);
+            FUZZ_CHECK(reader.CurrentGroup <= reached &&
+                       Folded(Utf16ToUtf8(GroupName(reader))) == Folded(EntryAt(reader, reached).Name));
+            reader.CurrentGroup = reached; // continue the walk where it was
+        }
+    }
+    // A failed selection hides every key, including those of the group that was current before.
+    const std::ptrdiff_t before = reader.CurrentGroup;
+    if (SelectGroup(reader, u"\uFFFE no such group") == 0) {
+        FUZZ_CHECK(reader.GroupMissing && reader.CurrentGroup == before);
+        FUZZ_CHECK(ExamineKeys(reader) == 0 && NextKey(reader) == 0);
+        for (const PreferenceEntry& entry : reader.Entries) {
+            if (entry.EntryKind == PreferenceEntry::Kind::Key) {
+                FUZZ_CHECK(ReadTextValue(reader, Utf8ToUtf16(entry.Name), Sentinel) == Sentinel);
+            }
+        }
+    }
+}
+
+void CheckEncoding(std::string_view bytes, const PreferenceReader& reader) {
+    const bool marked = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (!marked) { // ISO-8859-1: one character per byte, valid UTF-8
+        FUZZ_CHECK(Utf8ToUtf16(reader.Text).size() == bytes.size());
+        FUZZ_CHECK(Utf16ToUtf8(Utf8ToUtf16(reader.Text)) == reader.Text);
+    }
+    const std::u16string once = Utf8ToUtf16(reader.Text);
+    FUZZ_CHECK(Utf8ToUtf16(Utf16ToUtf8(once)) == once);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    PreferenceReader reader;
+    FUZZ_CHECK(LoadPreferenceBytes(reader, bytes));
+    CheckEncoding(bytes, reader);
+    CheckEntryShapes(reader);
+    CheckGroups(reader);
+    ClosePreferenceFile(reader);
+    FUZZ_CHECK(!reader.Opened && reader.Entries.empty() && ReadTextValue(reader, u"", u"d") == u"d");
+    return 0;
+}
