@@ -20,6 +20,18 @@ function(quorix_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main quorix_options)
     target_compile_definitions(${name} PRIVATE QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    # Tests that open windows or use the clipboard share the keyboard focus, the mouse and the clipboard of one
+    # display: they all take the one lock "desktop", so no two of them run at the same time.
+    set(properties ${ARG_PROPERTIES})
+    list(FIND properties RESOURCE_LOCK lock_at)
+    if(NOT lock_at EQUAL -1)
+        math(EXPR value_at "${lock_at} + 1")
+        list(REMOVE_AT properties ${lock_at} ${value_at})
+        set(ARG_GUI ON)
+    endif()
+    if(ARG_GUI)
+        list(APPEND properties RESOURCE_LOCK desktop)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 180
-        PROPERTIES TIMEOUT 120 LABELS "${name}" ${ARG_PROPERTIES})
+        PROPERTIES TIMEOUT 120 LABELS "${name}" ${properties})
 endfunction()
