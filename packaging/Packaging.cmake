@@ -1,12 +1,10 @@
 # Packages of the Windows build, made by `cpack` in the build folder (scripts/package.sh does it all):
 #   Quorix-1.00-win64.zip        the portable program folder Quorix\ (Quorix.exe, lang\, doc\, LICENSE)
 #   Quorix-1.00-win64-setup.exe  a 64-bit installer for all users, with an uninstaller
-# The program's own files come from the install() rules in app/; the licence is added here.
+# The program folder's files (Quorix.exe, lang\, doc\, LICENSE) come from the install() rules in app/.
 if(NOT QUORIX_WINDOWS)
     return()
 endif()
-
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 
 set(CPACK_PACKAGE_NAME "Quorix")
 set(CPACK_PACKAGE_VENDOR "Quorix team")
