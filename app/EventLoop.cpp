@@ -103,16 +103,27 @@ void HandleSpinField(AppState& state, std::int64_t spin, std::int64_t type) {
 void RunEventLoop(AppState& state) {
     for (;;) {
         int kind = WaitEvent();
-        const Event& event = CurrentEvent();
-        if (kind == ShortcutEvent) {
-            HandleShortcut(state, event.Object);
-        } else if (kind == ControlEvent) {
-            HandleControlEvent(state, event.Object, event.Type);
-        } else if (kind == TimerEvent) {
-            CountdownTick(state);
-        } else if (kind == CloseEvent) {
+        if (!DispatchEvent(state, kind, CurrentEvent())) {
             return;
         }
+    }
+}
+
+bool DispatchEvent(AppState& state, int kind, const Event& event) {
+    switch (kind) {
+    case ShortcutEvent:
+        HandleShortcut(state, event.Object);
+        return true;
+    case ControlEvent:
+        HandleControlEvent(state, event.Object, event.Type);
+        return true;
+    case TimerEvent:
+        CountdownTick(state); // there is only the countdown timer
+        return true;
+    case CloseEvent:
+        return false;
+    default:
+        return true; // repaint events were handled when raised; other kinds are not used
     }
 }
 

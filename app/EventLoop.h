@@ -2,6 +2,7 @@
 // Event handling of the main window: the loop, the shortcuts, the control events and the focus watch that
 // gives the spin fields their focus-lost events.
 #include "app/AppState.h"
+#include "platform/Window.h"
 
 #include <cstdint>
 
@@ -12,6 +13,9 @@ inline constexpr char16_t RandomFailureText[] = u"The system's random number gen
 
 // Takes one event after the other and handles it, until the window's close event.
 void RunEventLoop(AppState& state);
+
+// Handles one event that WaitEvent returned; false for the close event, which ends the loop.
+bool DispatchEvent(AppState& state, int kind, const Event& event);
 
 // Shortcut item 0 to 3 (Up, Down, Return, F1).
 void HandleShortcut(AppState& state, std::int64_t item);

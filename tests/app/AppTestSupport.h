@@ -1,0 +1,112 @@
+#pragma once
+// Builds the real main window in the test's own process from a settings record, records message boxes instead
+// of showing them, and handles the events that are waiting, the way the program's loop does.
+#include "app/AppState.h"
+#include "app/EventLoop.h"
+#include "app/MainWindow.h"
+#include "i18n/LanguageTable.h"
+#include "platform/Controls.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+namespace quorix::test {
+
+struct RecordedBox {
+    std::u16string caption;
+    std::u16string text;
+    std::uint32_t flags = 0;
+};
+
+inline std::vector<RecordedBox>& RecordedBoxes() {
+    static std::vector<RecordedBox> boxes;
+    return boxes;
+}
+
+inline int RecordBox(std::u16string_view caption, std::u16string_view text, std::uint32_t flags) {
+    RecordedBoxes().push_back({std::u16string(caption), std::u16string(text), flags});
+    return IDOK;
+}
+
+inline std::string Narrow(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        out += c < 0x80 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+// A kind no part of the program raises: marks the end of the events waiting when it was posted.
+inline constexpr int PumpMarkEvent = 60001;
+
+// Handles every event that is waiting (and every message before the mark), as the program's loop would.
+// False when a close event came along.
+inline bool PumpEvents(AppState& state) {
+    if (!PostAppEvent(PumpMarkEvent, MainWindowNumber, 0)) {
+        return false;
+    }
+    for (;;) {
+        int kind = WaitEvent();
+        if (kind == PumpMarkEvent) {
+            return true;
+        }
+        if (!DispatchEvent(state, kind, CurrentEvent())) {
+            return false;
+        }
+    }
+}
+
+// The program's record, reset, with the built-in English texts and the window built from `settings`.
+class MainWindowTest : public testing::Test {
+protected:
+    AppState& state = App();
+
+    void SetUp() override {
+        RecordedBoxes().clear();
+        state = AppState{};
+        state.ShowBox = RecordBox;
+        state.HelpFile = u"C:\\nowhere-quorix\\doc\\Quorix_en.htm";
+        state.HistoryFormat = ::RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
+        state.CloudFormat = ::RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
+        LoadBuiltInLanguage(state.Texts);
+        StartWindowLayer();
+        BindEventHandler(RepaintEvent, WatchSpinFocus);
+    }
+
+    void TearDown() override {
+        StopWindowLayer();
+        state = AppState{};
+    }
+
+    void Build(const Settings& settings = Settings{}) {
+        state.Current = settings;
+        ASSERT_TRUE(BuildMainWindow(state));
+        ::SetForegroundWindow(WindowHandle(MainWindowNumber));
+        ASSERT_TRUE(PumpEvents(state));
+    }
+
+    // Puts text into a field as if typed: the text, then the change event the field would raise.
+    void Type(std::int64_t control, std::u16string_view text) {
+        SetControlText(control, text);
+        HandleControlEvent(state, control, TypeChange);
+    }
+
+    void Leave(std::int64_t control) { HandleControlEvent(state, control, TypeLostFocus); }
+
+    std::u16string StatusText() {
+        HWND bar = ::FindWindowExW(WindowHandle(MainWindowNumber), nullptr, L"msctls_statusbar32", nullptr);
+        wchar_t text[256] = {};
+        ::SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+        return std::u16string(reinterpret_cast<const char16_t*>(text));
+    }
+
+    bool Enabled(std::int64_t control) { return ::IsWindowEnabled(ControlHandle(control)) != 0; }
+};
+
+} // namespace quorix::test

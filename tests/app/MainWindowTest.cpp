@@ -1,0 +1,213 @@
+// The main window as built from the settings: texts, states, ranges, the copy button's place, the status line.
+#include "AppTestSupport.h"
+
+#include "app/About.h"
+
+#include <commctrl.h>
+
+namespace quorix::test {
+namespace {
+
+struct UnitRect {
+    int x, y, w, h;
+};
+
+// A control's rectangle in the window's client area, in 96-DPI units.
+UnitRect PlaceOf(HWND control) {
+    RECT r;
+    ::GetWindowRect(control, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return {FromPixelsX(r.left), FromPixelsY(r.top), FromPixelsX(r.right - r.left), FromPixelsY(r.bottom - r.top)};
+}
+
+SpinRange RangeOf(std::int64_t spin) {
+    int low = 0, high = 0;
+    ::SendMessageW(SpinArrowsHandle(spin), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+                   reinterpret_cast<LPARAM>(&high));
+    return {low, high};
+}
+
+struct TextCase {
+    const char* name;
+    std::int64_t control;
+    std::u16string_view text;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainWindowTexts : public MainWindowTest, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(MainWindowTexts, ShowTheLanguageTableAndTheSettings) {
+    Build();
+    EXPECT_EQ(Narrow(GetControlText(GetParam().control)), Narrow(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, MainWindowTexts,
+    testing::Values(
+        TextCase{"Link", LinkControl, CopyrightLine},
+        TextCase{"Required", RequiredOption,
+                 u"The password must contain at least 1 character from each following group."},
+        TextCase{"Allowed", AllowedOption, u"The password may contain characters from the following groups."},
+        TextCase{"Digits", DigitsBox, u"Digits"}, TextCase{"Upper", UpperBox, u"Capital letters"},
+        TextCase{"Lower", LowerBox, u"Lowercase letters"},
+        TextCase{"Special", SpecialBox, u"These special characters:"},
+        TextCase{"SpecialSet", SpecialField, DefaultSpecialSet}, TextCase{"Frame", ClassFrame, u""},
+        TextCase{"LengthLabel", LengthLabel, u"Length of password:"}, TextCase{"Length", LengthSpin, u"12"},
+        TextCase{"Characters", CharactersLabel, u"characters"}, TextCase{"MaxEqualLabel", MaxEqualLabel, u"Maximum"},
+        TextCase{"MaxEqual", MaxEqualSpin, u"4"}, TextCase{"Equal", EqualLabel, u"equal characters"},
+        TextCase{"MaxSequenceLabel", MaxSequenceLabel, u"Maximum"}, TextCase{"MaxSequence", MaxSequenceSpin, u"3"},
+        TextCase{"Sequence", SequenceLabel, u"adjacent consecutive characters"},
+        TextCase{"PasswordEmpty", PasswordDisplay, u""}, TextCase{"New", NewButton, u"New password"},
+        TextCase{"Copy", CopyButton, u"Copy to clipboard"}, TextCase{"For", ForLabel, u"for"},
+        TextCase{"Seconds", SecondsSpin, u"10"}, TextCase{"SecondsLabel", SecondsLabel, u"seconds"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelpHint) {
+    Build();
+    wchar_t title[64] = {};
+    ::GetWindowTextW(WindowHandle(MainWindowNumber), title, 64);
+    EXPECT_STREQ(title, L"Quorix 1.00 (x64)");
+    EXPECT_EQ(GetControlState(RequiredOption), 1);
+    EXPECT_EQ(GetControlState(AllowedOption), 0);
+    EXPECT_EQ(FocusedControl(), RequiredOption);
+    for (std::int64_t box = DigitsBox; box <= SpecialBox; ++box) {
+        EXPECT_EQ(GetControlState(box), 1) << box;
+    }
+    EXPECT_FALSE(Enabled(CopyButton));
+    EXPECT_TRUE(Enabled(NewButton));
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
+    EXPECT_EQ(state.RuleState.CharacterPool.size(), 81u);
+    EXPECT_EQ(state.RuleState.LengthLimit, 80);
+    EXPECT_EQ(RangeOf(LengthSpin).maximum, 80);
+    EXPECT_EQ(RangeOf(MaxEqualSpin).maximum, 4);
+    EXPECT_EQ(RangeOf(MaxSequenceSpin).maximum, 3);
+    EXPECT_EQ(RangeOf(SecondsSpin).minimum, 5);
+    EXPECT_EQ(RangeOf(SecondsSpin).maximum, 60);
+    EXPECT_EQ(ControlKind(LengthSpin), KindSpin);
+    EXPECT_EQ(ControlKind(LinkControl), KindHyperlink);
+}
+
+TEST_F(MainWindowTest, WindowInnerSizeIsFixed) {
+    Build();
+    HWND window = WindowHandle(MainWindowNumber);
+    RECT client;
+    ::GetClientRect(window, &client);
+    EXPECT_EQ(FromPixelsX(client.right), 710);
+    EXPECT_EQ(FromPixelsY(client.bottom), 475);
+    LONG style = ::GetWindowLongW(window, GWL_STYLE);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+}
+
+TEST_F(MainWindowTest, OptionOtherThanOneSelectsTheAllowedOptionWithTheFocus) {
+    Settings settings;
+    settings.Rules.Option = 5;
+    Build(settings);
+    EXPECT_EQ(GetControlState(AllowedOption), 1);
+    EXPECT_EQ(GetControlState(RequiredOption), 0);
+    EXPECT_EQ(FocusedControl(), AllowedOption);
+    EXPECT_EQ(state.Current.Rules.Option, OptionAllowed);
+}
+
+TEST_F(MainWindowTest, ClassesFiveTickDigitsAndLowercaseOnly) {
+    Settings settings;
+    settings.Rules.CharacterClasses = ClassDigits | ClassLower;
+    Build(settings);
+    EXPECT_EQ(GetControlState(DigitsBox), 1);
+    EXPECT_EQ(GetControlState(UpperBox), 0);
+    EXPECT_EQ(GetControlState(LowerBox), 1);
+    EXPECT_EQ(GetControlState(SpecialBox), 0);
+    EXPECT_EQ(Narrow(state.RuleState.CharacterPool), Narrow(std::u16string(DigitSet) + LowerSet));
+}
+
+TEST_F(MainWindowTest, LengthFollowsTheLimitOfTheLoadedRules) {
+    Settings settings;
+    settings.Rules.CharacterClasses = ClassDigits;
+    settings.Rules.MaxEqual = 1;
+    settings.Rules.Length = 12;
+    Build(settings);
+    EXPECT_EQ(RangeOf(LengthSpin).maximum, 10);
+    EXPECT_EQ(GetControlState(LengthSpin), 10);
+    EXPECT_EQ(Narrow(GetControlText(LengthSpin)), "10");
+    EXPECT_EQ(state.Current.Rules.Length, 10);
+}
+
+struct CopyWidthCase {
+    const char* name;
+    std::u16string_view copyText;
+    bool widest;
+    friend void PrintTo(const CopyWidthCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CopyButtonPlace : public MainWindowTest, public testing::WithParamInterface<CopyWidthCase> {};
+
+TEST_P(CopyButtonPlace, EndsAtTheSamePlaceWhateverItsText) {
+    Clear(state.Texts);
+    BeginGroup(state.Texts, u"WinMain");
+    SetText(state.Texts, u"copy", GetParam().copyText);
+    Build();
+    UnitRect place = PlaceOf(ControlHandle(CopyButton));
+    EXPECT_NEAR(place.x + place.w, 558, 1);
+    EXPECT_EQ(place.y, 400);
+    EXPECT_EQ(place.h, 30);
+    if (GetParam().widest) {
+        EXPECT_EQ(place.w, 220);
+        EXPECT_EQ(place.x, 338);
+    } else {
+        EXPECT_NEAR(place.w, ControlWidth(CopyButton, WidthForText) + 20, 1);
+        EXPECT_LT(place.w, 220);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CopyButtonPlace,
+    testing::Values(CopyWidthCase{"Short", u"Go", false}, CopyWidthCase{"English", u"Copy to clipboard", false},
+                    CopyWidthCase{"VeryLong", u"Copy this password to the clipboard of Windows right now", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FitCase {
+    const char* name;
+    PasswordRules loaded;
+    std::int64_t seconds;
+    PasswordRules fitted;
+    std::int64_t fittedSeconds;
+    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FitSettings : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitSettings, BringsLoadedValuesIntoTheWindowsRanges) {
+    Settings settings;
+    settings.Rules = GetParam().loaded;
+    settings.SecondsInClipboard = GetParam().seconds;
+    FitSettingsToWindow(settings);
+    EXPECT_EQ(settings.Rules, GetParam().fitted);
+    EXPECT_EQ(settings.SecondsInClipboard, GetParam().fittedSeconds);
+}
+
+const std::u16string kSpecial = DefaultSpecialSet;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitSettings,
+    testing::Values(
+        FitCase{"DefaultsStay", {1, 15, kSpecial, 12, 4, 3}, 10, {1, 15, kSpecial, 12, 4, 3}, 10},
+        FitCase{"NoLimitsStay", {1, 15, kSpecial, 12, -1, -1}, 10, {1, 15, kSpecial, 12, -1, -1}, 10},
+        FitCase{"OptionFiveIsAllowed", {5, 15, kSpecial, 12, 4, 3}, 10, {2, 15, kSpecial, 12, 4, 3}, 10},
+        FitCase{"TooShort", {1, 15, kSpecial, 2, 4, 3}, 10, {1, 15, kSpecial, 4, 4, 3}, 10},
+        FitCase{"EqualZeroAndSequenceSeven", {1, 15, kSpecial, 12, 0, 7}, 10, {1, 15, kSpecial, 12, 1, 3}, 10},
+        FitCase{"EqualNineSequenceMinusFive", {1, 15, kSpecial, 12, 9, -5}, 10, {1, 15, kSpecial, 12, 4, 1}, 10},
+        FitCase{"SecondsZero", {1, 15, kSpecial, 12, 4, 3}, 0, {1, 15, kSpecial, 12, 4, 3}, 5},
+        FitCase{"SecondsHundred", {1, 15, kSpecial, 12, 4, 3}, 100, {1, 15, kSpecial, 12, 4, 3}, 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MainWindowTest, SecondsZeroFromTheFileShowFive) {
+    Settings settings;
+    settings.SecondsInClipboard = 0;
+    Build(settings);
+    EXPECT_EQ(GetControlState(SecondsSpin), 5);
+    EXPECT_EQ(state.Current.SecondsInClipboard, 5);
+}
+
+} // namespace
+} // namespace quorix::test
