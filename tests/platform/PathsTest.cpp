@@ -1,0 +1,210 @@
+// The program's path, path pieces, special folders, probing paths and creating folders, on the real file system.
+#include "platform/Paths.h"
+
+#include "ServicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace quorix {
+namespace {
+
+using testing::TempFolder;
+using testing::WriteFileBytes;
+
+bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+    return ::CompareStringOrdinal(WidePtr(a), -1, WidePtr(b), -1, TRUE) == CSTR_EQUAL;
+}
+
+bool EndsWithNoCase(const std::u16string& text, const std::u16string& end) {
+    return text.size() >= end.size() && EqualNoCase(text.substr(text.size() - end.size()), end);
+}
+
+struct PathPieceCase {
+    const char* name;
+    std::u16string path;
+    std::u16string pathPart;
+    std::u16string filePart;
+};
+
+class PathPiecesTest : public ::testing::TestWithParam<PathPieceCase> {};
+
+TEST_P(PathPiecesTest, SplitsAtTheLastSeparator) {
+    EXPECT_EQ(PathPart(GetParam().path), GetParam().pathPart);
+    EXPECT_EQ(FilePart(GetParam().path), GetParam().filePart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathPiecesTest,
+    ::testing::Values(
+        PathPieceCase{"Backslashes", u"C:\\Tools\\Quorix.exe", u"C:\\Tools\\", u"Quorix.exe"},
+        PathPieceCase{"ForwardSlashes", u"C:/Tools/Quorix.exe", u"C:/Tools/", u"Quorix.exe"},
+        PathPieceCase{"MixedSeparators", u"C:\\Tools/sub\\Quorix.exe", u"C:\\Tools/sub\\", u"Quorix.exe"},
+        PathPieceCase{"NoSeparator", u"Quorix.exe", u"", u"Quorix.exe"}, PathPieceCase{"Empty", u"", u"", u""},
+        PathPieceCase{"FolderOnly", u"C:\\Tools\\", u"C:\\Tools\\", u""},
+        PathPieceCase{"Quoted", u"\"C:\\Program Files\\Quorix.exe\"", u"C:\\Program Files\\", u"Quorix.exe"},
+        PathPieceCase{"QuotedWithArguments", u"\"C:\\Tools\\Quorix.exe\" -x", u"C:\\Tools\\", u"Quorix.exe"},
+        PathPieceCase{"PipeEndsPathPart", u"C:\\Tools|sub\\x.txt", u"C:\\", u"x.txt"},
+        PathPieceCase{"LongPathPrefix", u"\\\\?\\C:\\a\\b.exe", u"\\\\?\\C:\\a\\", u"b.exe"},
+        PathPieceCase{"Network", u"\\\\server\\share\\f", u"\\\\server\\share\\", u"f"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramPathTest, IsTheFullPathOfThisProgram) {
+    std::u16string path = ProgramPath();
+    ASSERT_GE(path.size(), 7u);
+    EXPECT_TRUE(EndsWithNoCase(path, u".exe"));
+    EXPECT_FALSE(path.starts_with(u"\\\\?\\"));
+    EXPECT_EQ(path[1], u':');
+    EXPECT_TRUE(EndsWithNoCase(path, u"\\platform_paths_tests.exe"));
+    EXPECT_GT(ProbePath(path), 0);
+}
+
+TEST(ProgramPathTest, DropsTheLongPathPrefix) {
+    TempFolder temp;
+    const std::u16string program = temp.path() + u"probe.exe";
+    const std::u16string output = temp.path() + u"path.txt";
+    ASSERT_TRUE(testing::CopyFileTo(testing::HelperPath(u"quorix_services_probe.exe"), program));
+    // Started through "\\?\" + its path, the way a module name with that prefix comes about.
+    std::wstring application = L"\\\\?\\" + ToWide(program);
+    std::wstring command = L"\"" + ToWide(program) + L"\" path \"" + ToWide(output) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(::CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &info));
+    UniqueHandle thread(info.hThread);
+    UniqueHandle process(info.hProcess);
+    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+    DWORD code = 99;
+    ::GetExitCodeProcess(process.get(), &code);
+    ASSERT_EQ(code, 0u);
+
+    UniqueFile file(::CreateFileW(WidePtr(output), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(file);
+    std::u16string reported(1024, u'\0');
+    DWORD read = 0;
+    ASSERT_TRUE(::ReadFile(file.get(), reported.data(), 2048, &read, nullptr));
+    reported.resize(read / 2);
+    EXPECT_TRUE(EqualNoCase(reported, program));
+}
+
+TEST(SpecialFolderTest, ProgramFilesAndRoamingAppData) {
+    EXPECT_TRUE(EqualNoCase(SpecialFolder(kProgramFilesFolder), u"C:\\Program Files\\"));
+    // Wine puts the roaming folder at C:\users\<user>\AppData\Roaming, as Windows 7 and later do.
+    std::u16string roaming = SpecialFolder(kRoamingAppDataFolder);
+    EXPECT_TRUE(EndsWithNoCase(roaming, u"\\AppData\\Roaming\\"));
+    EXPECT_EQ(ProbePath(roaming), kPathIsFolder);
+}
+
+TEST(SpecialFolderTest, EveryKnownKindEndsWithBackslash) {
+    for (int kind = 0; kind <= 9; ++kind) {
+        std::u16string folder = SpecialFolder(kind);
+        ASSERT_FALSE(folder.empty()) << "kind " << kind;
+        EXPECT_EQ(folder.back(), u'\\') << "kind " << kind;
+        EXPECT_EQ(folder[1], u':') << "kind " << kind;
+    }
+    EXPECT_TRUE(EndsWithNoCase(SpecialFolder(kDownloadsFolder), u"\\Downloads\\"));
+}
+
+TEST(SpecialFolderTest, UnknownKindsAreEmpty) {
+    EXPECT_EQ(SpecialFolder(-1), u"");
+    EXPECT_EQ(SpecialFolder(10), u"");
+}
+
+class ProbePathTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(ProbePathTest, DrivesAreFolders) {
+    EXPECT_EQ(ProbePath(u"C:"), kPathIsFolder);
+    EXPECT_EQ(ProbePath(u"C:\\"), kPathIsFolder);
+    EXPECT_EQ(ProbePath(u"c:/"), kPathIsFolder);
+}
+
+TEST_F(ProbePathTest, MissingDriveIsMissing) {
+    // Pick a letter with no drive behind it.
+    for (char16_t letter = u'Q'; letter <= u'Y'; ++letter) {
+        std::u16string root{letter, u':', u'\\'};
+        if (::GetDriveTypeW(WidePtr(root)) <= DRIVE_NO_ROOT_DIR) {
+            EXPECT_EQ(ProbePath(root), kPathMissing);
+            EXPECT_EQ(ProbePath(root.substr(0, 2)), kPathMissing);
+            return;
+        }
+    }
+    GTEST_SKIP() << "every drive letter from Q to Y is in use";
+}
+
+TEST_F(ProbePathTest, FilesGiveTheirSize) {
+    ASSERT_TRUE(WriteFileBytes(temp.path() + u"empty.txt", ""));
+    ASSERT_TRUE(WriteFileBytes(temp.path() + u"five.txt", "12345"));
+    ASSERT_TRUE(WriteFileBytes(temp.path() + u"big.bin", std::string(70000, 'x')));
+    EXPECT_EQ(ProbePath(temp.path() + u"empty.txt"), 0);
+    EXPECT_EQ(ProbePath(temp.path() + u"five.txt"), 5);
+    EXPECT_EQ(ProbePath(temp.path() + u"big.bin"), 70000);
+    // Trailing separators are ignored for files too.
+    EXPECT_EQ(ProbePath(temp.path() + u"five.txt\\"), 5);
+}
+
+TEST_F(ProbePathTest, FoldersWithAndWithoutTrailingSeparators) {
+    std::u16string folder = temp.path(); // ends in "\"
+    EXPECT_EQ(ProbePath(folder), kPathIsFolder);
+    EXPECT_EQ(ProbePath(folder.substr(0, folder.size() - 1)), kPathIsFolder);
+    EXPECT_EQ(ProbePath(folder + u"/\\"), kPathIsFolder);
+}
+
+TEST_F(ProbePathTest, MissingPaths) {
+    EXPECT_EQ(ProbePath(u""), kPathMissing);
+    EXPECT_EQ(ProbePath(temp.path() + u"nothing.txt"), kPathMissing);
+    EXPECT_EQ(ProbePath(temp.path() + u"no\\such\\folder\\"), kPathMissing);
+}
+
+TEST_F(ProbePathTest, WildcardsNeverMatchAnotherEntry) {
+    ASSERT_TRUE(WriteFileBytes(temp.path() + u"five.txt", "12345"));
+    EXPECT_EQ(ProbePath(temp.path() + u"*"), kPathMissing);
+    EXPECT_EQ(ProbePath(temp.path() + u"fiv?.txt"), kPathMissing);
+    // The long-path prefix itself holds a "?" and still works.
+    EXPECT_EQ(ProbePath(u"\\\\?\\" + temp.path() + u"five.txt"), 5);
+}
+
+TEST_F(ProbePathTest, RelativePathWithTwoDots) {
+    // ".." names an existing folder from any current folder but the root.
+    wchar_t previous[MAX_PATH] = {};
+    ::GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(::SetCurrentDirectoryW(WidePtr(temp.path())));
+    EXPECT_EQ(ProbePath(u".."), kPathIsFolder);
+    EXPECT_EQ(ProbePath(u"..\\"), kPathIsFolder);
+    EXPECT_EQ(ProbePath(u"..\\quorix-no-such-entry"), kPathMissing);
+    ::SetCurrentDirectoryW(previous);
+}
+
+class MakeDirectoryTest : public ::testing::Test {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(MakeDirectoryTest, CreatesTheLastLevelDespiteTrailingBackslashAndSpace) {
+    std::u16string target = temp.path() + u"new";
+    EXPECT_NE(MakeDirectory(target + u"\\ "), 0);
+    EXPECT_EQ(ProbePath(target), kPathIsFolder);
+    // Only "new" itself: no level named " " inside it.
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(ToWide(target))));
+}
+
+TEST_F(MakeDirectoryTest, FailsWhenTheParentIsMissing) {
+    std::u16string target = temp.path() + u"missing\\new";
+    EXPECT_EQ(MakeDirectory(target + u"\\ "), 0);
+    EXPECT_EQ(ProbePath(temp.path() + u"missing"), kPathMissing);
+}
+
+TEST_F(MakeDirectoryTest, FailsWhenItExistsOrIsEmpty) {
+    EXPECT_NE(MakeDirectory(temp.path() + u"twice"), 0);
+    EXPECT_EQ(MakeDirectory(temp.path() + u"twice"), 0);
+    EXPECT_EQ(MakeDirectory(u""), 0);
+    EXPECT_EQ(MakeDirectory(u" \\/ "), 0);
+}
+
+} // namespace
+} // namespace quorix

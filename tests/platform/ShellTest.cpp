@@ -1,0 +1,158 @@
+// Opening programs and documents with OpenWithAssociatedProgram, under a real shell.
+#include "platform/Shell.h"
+
+#include "ServicesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorix {
+namespace {
+
+using testing::CopyFileTo;
+using testing::HelperPath;
+using testing::TempFolder;
+using testing::WaitForFile;
+
+// The two lines the marker writer records: its command line and its current folder.
+struct Marker {
+    std::u16string commandLine;
+    std::u16string folder;
+};
+
+Marker ReadMarker(const std::u16string& path) {
+    UniqueFile file(::CreateFileW(WidePtr(path), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    std::u16string text(4096, u'\0');
+    DWORD read = 0;
+    if (!file || !::ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size() * 2), &read, nullptr)) {
+        return {};
+    }
+    text.resize(read / 2);
+    std::size_t first = text.find(u'\n');
+    std::size_t second = text.find(u'\n', first + 1);
+    if (first == std::u16string::npos || second == std::u16string::npos) {
+        return {};
+    }
+    return Marker{text.substr(0, first), text.substr(first + 1, second - first - 1)};
+}
+
+bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
+    return ::CompareStringOrdinal(WidePtr(a), -1, WidePtr(b), -1, TRUE) == CSTR_EQUAL;
+}
+
+class OpenWithAssociatedProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::CoInitialize(nullptr);
+        // A folder name with a space: the path must reach CreateProcessW quoted.
+        folder_ = temp_.path() + u"with space\\";
+        ASSERT_TRUE(::CreateDirectoryW(WidePtr(folder_), nullptr));
+        program_ = folder_ + u"marker writer.exe";
+        ASSERT_TRUE(CopyFileTo(HelperPath(u"quorix_marker_writer.exe"), program_));
+    }
+    void TearDown() override { ::CoUninitialize(); }
+
+    TempFolder temp_;
+    std::u16string folder_;
+    std::u16string program_;
+};
+
+TEST_F(OpenWithAssociatedProgramTest, MissingFilesGiveZero) {
+    EXPECT_EQ(OpenWithAssociatedProgram(folder_ + u"missing.exe"), 0);
+    EXPECT_EQ(OpenWithAssociatedProgram(folder_ + u"missing.htm"), 0);
+    EXPECT_EQ(OpenWithAssociatedProgram(u""), 0);
+}
+
+TEST_F(OpenWithAssociatedProgramTest, StartsAProgramWithItsQuotedPath) {
+    ASSERT_EQ(OpenWithAssociatedProgram(program_), 1);
+    ASSERT_TRUE(WaitForFile(program_ + u".ran"));
+    Marker marker = ReadMarker(program_ + u".ran");
+    EXPECT_EQ(marker.commandLine, u"\"" + program_ + u"\"");
+}
+
+TEST_F(OpenWithAssociatedProgramTest, PassesParametersAndKeepsAQuotedPath) {
+    ASSERT_EQ(OpenWithAssociatedProgram(u"\"" + program_ + u"\"", u"--flag x"), 1);
+    ASSERT_TRUE(WaitForFile(program_ + u".ran"));
+    EXPECT_EQ(ReadMarker(program_ + u".ran").commandLine, u"\"" + program_ + u"\" --flag x");
+}
+
+TEST_F(OpenWithAssociatedProgramTest, DocumentWithoutAssociationGivesZero) {
+    std::u16string document = folder_ + u"page.quorixnone";
+    ASSERT_TRUE(testing::WriteFileBytes(document, "text"));
+    EXPECT_EQ(OpenWithAssociatedProgram(document), 0);
+}
+
+// Registers a document type whose open command is the marker writer: for this user, as Windows reads it. Wine's
+// HKEY_CLASSES_ROOT does not show the user's classes (HKCU\Software\Classes), so where the type does not appear
+// there it is registered for the machine as well (HKLM\Software\Classes; the Wine prefix runs as administrator).
+class DocumentAssociation {
+public:
+    DocumentAssociation(const std::wstring& extension, const std::u16string& program) : extension_(extension) {
+        std::wstring command = L"\"" + ToWide(program) + L"\" \"%1\"";
+        ok_ = Register(HKEY_CURRENT_USER, command);
+        if (ok_ && !Visible()) {
+            ok_ = Register(HKEY_LOCAL_MACHINE, command) && Visible();
+        }
+    }
+    ~DocumentAssociation() {
+        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+            ::RegDeleteTreeW(root, (kClasses + extension_).c_str());
+            ::RegDeleteTreeW(root, (std::wstring(kClasses) + kTypeName).c_str());
+        }
+    }
+    explicit operator bool() const { return ok_; }
+
+private:
+    static constexpr const wchar_t* kClasses = L"Software\\Classes\\";
+    static constexpr const wchar_t* kTypeName = L"QuorixTest.Document";
+
+    bool Register(HKEY root, const std::wstring& command) const {
+        return SetDefault(root, kClasses + extension_, kTypeName) &&
+               SetDefault(root, kClasses + std::wstring(kTypeName) + L"\\shell\\open\\command", command);
+    }
+    bool Visible() const {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, extension_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+            return false;
+        }
+        ::RegCloseKey(key);
+        return true;
+    }
+    static bool SetDefault(HKEY root, const std::wstring& key, const std::wstring& value) {
+        HKEY handle = nullptr;
+        if (::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+        LONG result = ::RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(handle);
+        return result == ERROR_SUCCESS;
+    }
+
+    std::wstring extension_;
+    bool ok_ = false;
+};
+
+// The help page takes this path: it is no program, so CreateProcessW fails and the shell opens it with its
+// associated program in the document's own folder. (Under Wine a .htm file opens Wine's browser launcher only
+// when the prefix has Gecko; the project's test prefix has none, so .htm has no association there, as on a
+// machine without a browser. A document type of our own makes the test independent of that.)
+TEST_F(OpenWithAssociatedProgramTest, OpensADocumentWithItsProgramInItsFolder) {
+    DocumentAssociation association(L".quorixdoc", program_);
+    ASSERT_TRUE(association);
+    std::u16string docs = temp_.path() + u"docs";
+    ASSERT_TRUE(::CreateDirectoryW(WidePtr(docs), nullptr));
+    std::u16string document = docs + u"\\help page.quorixdoc";
+    ASSERT_TRUE(testing::WriteFileBytes(document, "<html></html>"));
+
+    ASSERT_EQ(OpenWithAssociatedProgram(document), 1);
+    ASSERT_TRUE(WaitForFile(program_ + u".ran"));
+    Marker marker = ReadMarker(program_ + u".ran");
+    EXPECT_NE(marker.commandLine.find(u"help page.quorixdoc"), std::u16string::npos);
+    EXPECT_TRUE(EqualNoCase(marker.folder, docs));
+}
+
+} // namespace
+} // namespace quorix
