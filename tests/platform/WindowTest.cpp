@@ -1,0 +1,509 @@
+// The window layer against the real Windows API (under Wine in the headless display): events, queue,
+// suppression, posting, handlers, shortcuts, focus navigation, access keys, timers, message boxes, scaling.
+#include "WindowTestSupport.h"
+#include "platform/WindowLayer.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace quorix::test {
+namespace {
+
+int handlerCalls = 0;
+std::vector<Event> handlerSaw;
+void CountingHandler() {
+    ++handlerCalls;
+    handlerSaw.push_back(CurrentEvent());
+}
+void OtherHandler() {}
+
+class WindowTest : public LayerTest {
+protected:
+    void SetUp() override {
+        LayerTest::SetUp();
+        handlerCalls = 0;
+        handlerSaw.clear();
+    }
+};
+
+// --- Opening the window ---
+
+TEST_F(WindowTest, OpensAFixedSizeWindowWithTheInnerSizeCentredAndShown) {
+    RECT client{};
+    GetClientRect(window_, &client);
+    EXPECT_EQ(client.right, 420);
+    EXPECT_EQ(client.bottom, 300);
+    const LONG style = GetWindowLongW(window_, GWL_STYLE);
+    EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+    EXPECT_EQ(style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+    EXPECT_TRUE(IsWindowVisible(window_));
+    RECT outer{};
+    GetWindowRect(window_, &outer);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+    wchar_t cls[64] = {};
+    GetClassNameW(window_, cls, 64);
+    EXPECT_STREQ(cls, L"WindowClass_0");
+    EXPECT_EQ(WindowHandle(0), window_);
+    EXPECT_EQ(WindowHandle(5), nullptr);
+}
+
+TEST_F(WindowTest, RefusesAWindowNumberThatIsOpenAndUsesACaptionWithoutStyleFlags) {
+    EXPECT_EQ(OpenTopWindow(0, Rect{0, 0, 100, 100}, u"again", WindowFlagCaption), nullptr);
+    HWND plain = OpenTopWindow(3, Rect{10, 10, 100, 80}, u"plain", 0);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(GetWindowLongW(plain, GWL_STYLE) & WS_CAPTION, WS_CAPTION);
+    EXPECT_EQ(GetWindowLongW(plain, GWL_STYLE) & WS_SYSMENU, 0);
+}
+
+TEST_F(WindowTest, CloseRaisesCloseEventAndTheWindowStays) {
+    SendMessageW(window_, WM_CLOSE, 0, 0);
+    const auto events = Pump();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().Kind, CloseEvent);
+    EXPECT_EQ(events.front().Object, 0);
+    EXPECT_TRUE(IsWindow(window_));
+}
+
+TEST_F(WindowTest, WaitEventReturnsTheNumberOfAMessageThatRaisedNothing) {
+    PostMessageW(window_, WM_APP + 7, 0, 0);
+    EXPECT_EQ(WaitEvent(), WM_APP + 7);
+    EXPECT_EQ(CurrentEvent().Kind, 0);
+    EXPECT_EQ(CurrentEvent().Type, -1);
+}
+
+// --- Queue: coalescing ---
+
+struct Raised {
+    int64_t control;
+    int64_t type;
+};
+
+struct CoalescingCase {
+    const char* name;
+    std::vector<Raised> raised;
+    std::vector<int64_t> queuedControls;
+};
+
+class CoalescingTest : public WindowTest, public ::testing::WithParamInterface<CoalescingCase> {};
+
+TEST_P(CoalescingTest, IdenticalNeighboursAreQueuedOnceButHandlersSeeEveryOne) {
+    ASSERT_EQ(BindEventHandler(ControlEvent, CountingHandler), 1);
+    HWND one = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
+    HWND two = CreateButton(2, Rect{100, 10, 80, 25}, u"Two");
+    for (const Raised& r : GetParam().raised) {
+        HWND from = r.control == 1 ? one : two;
+        SendMessageW(window_, WM_COMMAND, MAKEWPARAM(r.control, r.type), reinterpret_cast<LPARAM>(from));
+    }
+    std::vector<int64_t> queued;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ControlEvent) {
+            queued.push_back(e.Object);
+        }
+    }
+    EXPECT_EQ(queued, GetParam().queuedControls);
+    EXPECT_EQ(handlerCalls, static_cast<int>(GetParam().raised.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Queue, CoalescingTest,
+                         ::testing::Values(CoalescingCase{"SameTwice", {{1, 0}, {1, 0}}, {1}},
+                                           CoalescingCase{"DifferentBetween", {{1, 0}, {2, 0}, {1, 0}}, {1, 2, 1}},
+                                           CoalescingCase{"SameControlOtherType", {{1, 0}, {1, 768}}, {1, 1}},
+                                           CoalescingCase{"ThreeInARow", {{2, 0}, {2, 0}, {2, 0}}, {2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, RealClicksOfTheSameButtonBeforeTheFirstIsReadYieldOneEvent) {
+    HWND button = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
+    SendMessageW(button, BM_CLICK, 0, 0);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    const auto clicks = ControlEventsOf(Pump(), 1);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].Type, TypeClick);
+    EXPECT_EQ(clicks[0].Window, 0);
+}
+
+// --- Handlers ---
+
+TEST_F(WindowTest, HandlersRunInsideTheRaisingWithTheEventAsCurrentEventWhichIsThenRestored) {
+    EXPECT_EQ(BindEventHandler(ControlEvent, CountingHandler), 1);
+    EXPECT_EQ(BindEventHandler(ControlEvent, CountingHandler), 0);
+    EXPECT_EQ(BindEventHandler(ControlEvent, OtherHandler), 1);
+    HWND button = CreateButton(4, Rect{10, 10, 80, 25}, u"Four");
+    const Event before = CurrentEvent();
+    SendMessageW(button, BM_CLICK, 0, 0);
+    EXPECT_EQ(handlerCalls, 1); // synchronously, before any wait
+    ASSERT_EQ(handlerSaw.size(), 1u);
+    EXPECT_EQ(handlerSaw[0].Kind, ControlEvent);
+    EXPECT_EQ(handlerSaw[0].Object, 4);
+    EXPECT_EQ(CurrentEvent().Kind, before.Kind);
+    EXPECT_EQ(CurrentEvent().Object, before.Object);
+}
+
+TEST_F(WindowTest, RepaintHandlerRunsOnEveryBackgroundErase) {
+    ASSERT_EQ(BindEventHandler(RepaintEvent, CountingHandler), 1);
+    for (int i = 0; i < 3; ++i) {
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW);
+    }
+    EXPECT_EQ(handlerCalls, 3);
+}
+
+// --- Posting and suppression ---
+
+TEST_F(WindowTest, PostedEventArrivesAfterTheMessagesAlreadyWaiting) {
+    HWND button = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 9, TypeLostFocus), 1);
+    std::vector<Event> controlEvents;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ControlEvent) {
+            controlEvents.push_back(e);
+        }
+    }
+    ASSERT_EQ(controlEvents.size(), 2u);
+    EXPECT_EQ(controlEvents[0].Object, 1);
+    EXPECT_EQ(controlEvents[1].Object, 9);
+    EXPECT_EQ(controlEvents[1].Type, TypeLostFocus);
+    EXPECT_EQ(controlEvents[1].Window, 0);
+}
+
+TEST_F(WindowTest, SuppressionDropsMessageEventsButNotPostedOnes) {
+    HWND button = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
+    ASSERT_EQ(BindEventHandler(ControlEvent, CountingHandler), 1);
+    {
+        layer::SuppressionScope quiet;
+        ASSERT_EQ(PostAppEvent(ControlEvent, 0, 9), 1);
+        SendMessageW(button, BM_CLICK, 0, 0);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) { // the posted record is dispatched right here
+            DispatchMessageW(&msg);
+        }
+    }
+    EXPECT_EQ(layer::SuppressionDepth(), 0);
+    const auto events = Pump();
+    EXPECT_TRUE(ControlEventsOf(events, 1).empty());
+    EXPECT_EQ(ControlEventsOf(events, 9).size(), 1u);
+    EXPECT_EQ(handlerCalls, 1); // only for the posted event
+}
+
+// --- Shortcuts ---
+
+struct ShortcutCase {
+    const char* name;
+    WORD key;
+    std::vector<WORD> modifiers;
+    uint32_t shortcutKey;
+    int64_t id;
+};
+
+class ShortcutTest : public WindowTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutTest, ReachesTheWindowAndNotTheFocusedEdit) {
+    const ShortcutCase& c = GetParam();
+    AddShortcut(0, c.shortcutKey, c.id);
+    HWND edit = CreateStringField(7, Rect{10, 10, 200, 22}, u"abc");
+    FocusControl(7);
+    SendMessageW(edit, EM_SETSEL, 1, 1);
+    Pump();
+    PressKey(c.key, c.modifiers);
+    std::vector<int64_t> shortcuts;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ShortcutEvent) {
+            shortcuts.push_back(e.Object);
+        }
+    }
+    EXPECT_EQ(shortcuts, std::vector<int64_t>{c.id});
+    EXPECT_EQ(GetControlText(7), u"abc");
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(end, 1u);
+    EXPECT_EQ(FocusedControl(), 7);
+}
+
+// Item 0 matters: a command id 0 is swallowed by Wine when the window has a system menu, so the layer gives
+// shortcuts other command ids and maps them back.
+INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
+                         ::testing::Values(ShortcutCase{"UpIsItemZero", VK_UP, {}, VK_UP, 0},
+                                           ShortcutCase{"Down", VK_DOWN, {}, VK_DOWN, 1},
+                                           ShortcutCase{"Return", VK_RETURN, {}, VK_RETURN, 2},
+                                           ShortcutCase{"F1", VK_F1, {}, VK_F1, 3},
+                                           ShortcutCase{"ControlK", 'K', {VK_CONTROL}, 'K' | ShortcutControl, 77},
+                                           ShortcutCase{"ShiftF2", VK_F2, {VK_SHIFT}, VK_F2 | ShortcutShift, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, AddingAShortcutForTheSameKeyAgainChangesItsId) {
+    AddShortcut(0, VK_F1, 3);
+    AddShortcut(0, VK_F1, 11);
+    PressKey(VK_F1);
+    std::vector<int64_t> shortcuts;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ShortcutEvent) {
+            shortcuts.push_back(e.Object);
+        }
+    }
+    EXPECT_EQ(shortcuts, std::vector<int64_t>{11});
+}
+
+// --- Focus navigation ---
+
+class TabTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        CreateButton(1, Rect{10, 10, 80, 25}, u"One");
+        CreateTextControl(2, Rect{10, 40, 80, 20}, u"not a stop");
+        CreateCheckBox(3, Rect{10, 70, 80, 20}, u"Three");
+        CreateButton(4, Rect{10, 100, 80, 25}, u"Disabled");
+        DisableControl(4, 1);
+        CreateStringField(5, Rect{10, 130, 120, 22}, u"five");
+        CreateButton(6, Rect{10, 160, 80, 25}, u"Hidden");
+        ShowWindow(ControlHandle(6), SW_HIDE);
+        Pump();
+    }
+
+    int64_t FocusAfter(int64_t start, WORD key, std::vector<WORD> modifiers = {}) {
+        FocusControl(start);
+        Pump();
+        PressKey(key, modifiers);
+        for (const Event& e : Pump()) {
+            EXPECT_NE(e.Kind, ShortcutEvent) << "focus navigation never reaches the queue";
+        }
+        return FocusedControl();
+    }
+};
+
+TEST_F(TabTest, TabVisitsEnabledVisibleStopsAndWrapsFromLastToFirst) {
+    EXPECT_EQ(FocusAfter(1, VK_TAB), 3);
+    EXPECT_EQ(FocusAfter(3, VK_TAB), 5);
+    EXPECT_EQ(FocusAfter(5, VK_TAB), 1);
+}
+
+TEST_F(TabTest, ShiftTabGoesBackAndWrapsFromFirstToLast) {
+    EXPECT_EQ(FocusAfter(5, VK_TAB, {VK_SHIFT}), 3);
+    EXPECT_EQ(FocusAfter(1, VK_TAB, {VK_SHIFT}), 5);
+}
+
+TEST_F(TabTest, TabWithNoControlFocusedGoesToTheFirst) {
+    EXPECT_EQ(FocusAfter(-1, VK_TAB), 1);
+}
+
+// --- Access keys ---
+
+struct AccessKeyCase {
+    const char* name;
+    WORD letter;
+    int64_t focused;              // control with the focus afterwards
+    std::vector<int64_t> clicked; // controls that raised a click
+    int64_t tickState;            // state of check box 2 afterwards
+    int64_t optionOne, optionTwo; // states of option buttons 3 and 4 afterwards
+};
+
+class AccessKeyTest : public WindowTest, public ::testing::WithParamInterface<AccessKeyCase> {};
+
+TEST_P(AccessKeyTest, AltLetterActsLikeInADialog) {
+    const AccessKeyCase& c = GetParam();
+    CreateButton(1, Rect{10, 10, 80, 25}, u"&Go");
+    CreateCheckBox(2, Rect{10, 40, 100, 20}, u"&Tick");
+    CreateOptionButton(3, Rect{10, 70, 100, 20}, u"&One");
+    CreateOptionButton(4, Rect{10, 95, 100, 20}, u"T&wo");
+    CreateStringField(5, Rect{10, 130, 120, 22}, u"Z&&z"); // no access key: "&&" is a literal ampersand
+    CreateButton(6, Rect{150, 10, 80, 25}, u"Q&&A");
+    SetControlState(3, 1);
+    FocusControl(5);
+    Pump();
+    PressKey(c.letter, {VK_MENU});
+    std::vector<int64_t> clicked;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ControlEvent && e.Type == TypeClick) {
+            clicked.push_back(e.Object);
+        }
+    }
+    EXPECT_EQ(clicked, c.clicked);
+    EXPECT_EQ(FocusedControl(), c.focused);
+    EXPECT_EQ(GetControlState(2), c.tickState);
+    EXPECT_EQ(GetControlState(3), c.optionOne);
+    EXPECT_EQ(GetControlState(4), c.optionTwo);
+    EXPECT_EQ(GetControlText(5), u"Z&&z");
+}
+
+INSTANTIATE_TEST_SUITE_P(Mnemonics, AccessKeyTest,
+                         ::testing::Values(AccessKeyCase{"PushButtonFocusedAndClicked", 'G', 1, {1}, 0, 1, 0},
+                                           AccessKeyCase{"CheckBoxToggled", 'T', 2, {2}, 1, 1, 0},
+                                           AccessKeyCase{"OptionSelectedAndFocused", 'W', 4, {4}, 0, 0, 1},
+                                           AccessKeyCase{"NoControlHasTheKey", 'Z', 5, {}, 0, 1, 0},
+                                           AccessKeyCase{"DoubledAmpersandIsNoKey", 'A', 5, {}, 0, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Timers ---
+
+TEST_F(WindowTest, TimerFiresRepeatedlyRestartsWithANewPeriodAndStops) {
+    int ticks = 0;
+    auto countTicks = [&](const std::vector<Event>& events) {
+        for (const Event& e : events) {
+            ticks += e.Kind == TimerEvent && e.Object == 5 ? 1 : 0;
+        }
+    };
+    ASSERT_NE(StartTimer(0, 5, 20), 0);
+    std::vector<Event> seen;
+    EXPECT_TRUE(PumpUntil([&] { return (countTicks(seen), seen.clear(), ticks >= 2); }, 3000, &seen));
+    ASSERT_NE(StartTimer(0, 5, 40), 0); // the same id restarts
+    ticks = 0;
+    EXPECT_TRUE(PumpUntil([&] { return (countTicks(seen), seen.clear(), ticks >= 1); }, 3000, &seen));
+    EXPECT_NE(StopTimer(0, 5), 0);
+    Pump(); // a tick that was due already may still come
+    ticks = 0;
+    countTicks(Pump(0, 150));
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(StartTimer(9, 1, 10), 0); // no such window
+}
+
+// --- Message boxes ---
+
+struct BoxObservation {
+    std::atomic<bool> found{false};
+    HWND owner = nullptr;
+    bool mainEnabled = true;
+    bool otherEnabled = true;
+    std::wstring caption;
+};
+
+// Waits for the #32770 box of this process, records what it sees, then presses OK.
+void WatchForBox(BoxObservation* seen, HWND main, HWND other) {
+    for (int i = 0; i < 500 && !seen->found; ++i) {
+        HWND box = FindWindowW(L"#32770", L"Box caption");
+        if (box && IsWindowVisible(box)) {
+            seen->owner = GetWindow(box, GW_OWNER);
+            seen->mainEnabled = IsWindowEnabled(main);
+            seen->otherEnabled = IsWindowEnabled(other);
+            wchar_t text[64] = {};
+            GetWindowTextW(box, text, 64);
+            seen->caption = text;
+            seen->found = true;
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+            return;
+        }
+        Sleep(10);
+    }
+}
+
+TEST_F(WindowTest, MessageBoxIsOwnedByTheForegroundWindowAndDisablesTheThreadsWindows) {
+    HWND other = OpenTopWindow(1, Rect{0, 0, 150, 100}, u"Other", WindowFlagCaption);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(window_);
+    Pump();
+    ASSERT_EQ(GetForegroundWindow(), window_);
+    BoxObservation seen;
+    std::thread watcher(WatchForBox, &seen, window_, other);
+    const int result = ShowMessageBox(u"Box caption", u"Something happened", MB_OK | MB_ICONWARNING);
+    watcher.join();
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(seen.owner, window_);
+    EXPECT_FALSE(seen.mainEnabled);
+    EXPECT_FALSE(seen.otherEnabled);
+    EXPECT_EQ(seen.caption, L"Box caption");
+    EXPECT_TRUE(IsWindowEnabled(window_));
+    EXPECT_TRUE(IsWindowEnabled(other));
+}
+
+// --- Scaling ---
+
+struct ScaleCase {
+    const char* name;
+    int dpi;
+    int units;
+    int pixels;
+};
+
+class ScaleTest : public WindowTest, public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(ScaleTest, UnitsToPixelsAndBack) {
+    const ScaleCase& c = GetParam();
+    OverrideScreenDpi(c.dpi, c.dpi);
+    EXPECT_EQ(ToPixelsX(c.units), c.pixels);
+    EXPECT_EQ(ToPixelsY(c.units), c.pixels);
+    EXPECT_EQ(FromPixelsX(c.pixels), c.units);
+    EXPECT_EQ(FromPixelsY(c.pixels), c.units);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ScaleTest,
+                         ::testing::Values(ScaleCase{"At96Unchanged", 96, 110, 110}, ScaleCase{"At144X20", 144, 20, 30},
+                                           ScaleCase{"At144W110", 144, 110, 165},
+                                           ScaleCase{"At120RoundsHalfUp", 120, 110, 138},
+                                           ScaleCase{"At192Negative", 192, -10, -20},
+                                           ScaleCase{"KeepValueNeverScaled", 144, KeepValue, KeepValue}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ControlsAreCreatedAtScaledPositionsAndKeepValuesStay) {
+    OverrideScreenDpi(144, 144);
+    HWND button = CreateButton(1, Rect{20, 40, 110, 30}, u"Scaled");
+    RECT rc = RectInParent(button);
+    EXPECT_EQ(rc.left, 30);
+    EXPECT_EQ(rc.top, 60);
+    EXPECT_EQ(rc.right - rc.left, 165);
+    EXPECT_EQ(rc.bottom - rc.top, 45);
+    EXPECT_EQ(ControlWidth(1, WidthCurrent), 110);
+    ResizeControl(1, Rect{10, KeepValue, KeepValue, 20});
+    rc = RectInParent(button);
+    EXPECT_EQ(rc.left, 15);
+    EXPECT_EQ(rc.top, 60);
+    EXPECT_EQ(rc.right - rc.left, 165);
+    EXPECT_EQ(rc.bottom - rc.top, 30);
+}
+
+// --- Session end ---
+
+int sessionEnds = 0;
+void OnSessionEnd() {
+    ++sessionEnds;
+}
+
+TEST_F(WindowTest, SessionEndHandlerRunsInsideWmEndSessionOnlyWhenTheSessionEnds) {
+    sessionEnds = 0;
+    SetSessionEndHandler(OnSessionEnd);
+    EXPECT_EQ(SendMessageW(window_, WM_ENDSESSION, FALSE, 0), 0);
+    EXPECT_EQ(sessionEnds, 0);
+    EXPECT_EQ(SendMessageW(window_, WM_ENDSESSION, TRUE, 0), 0);
+    EXPECT_EQ(sessionEnds, 1); // synchronously, before the message returns
+    HWND hidden = FindWindowW(L"PostEventClass", nullptr);
+    ASSERT_NE(hidden, nullptr);
+    SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(sessionEnds, 1); // every window hears of it, the program shuts down once
+    SetSessionEndHandler(nullptr);
+}
+
+TEST_F(WindowTest, SessionEndReachesTheHandlerThroughTheHiddenWindowToo) {
+    sessionEnds = 0;
+    SetSessionEndHandler(OnSessionEnd);
+    HWND hidden = FindWindowW(L"PostEventClass", nullptr);
+    ASSERT_NE(hidden, nullptr);
+    SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(sessionEnds, 1);
+    SetSessionEndHandler(nullptr);
+}
+
+// --- Layer lifetime ---
+
+TEST(WindowLayerLifetime, StopsWithEventsStillPostedAndStartsAgain) {
+    StartWindowLayer();
+    ASSERT_NE(OpenTopWindow(0, Rect{0, 0, 100, 80}, u"first", WindowFlagCaption), nullptr);
+    EXPECT_EQ(PostAppEvent(ControlEvent, 0, 1), 1); // never delivered: freed when the hidden window goes
+    StopWindowLayer();
+    EXPECT_EQ(PostAppEvent(ControlEvent, 0, 1), 0); // no layer, nothing to post to
+    EXPECT_EQ(WindowHandle(0), nullptr);
+    StartWindowLayer();
+    HWND again = OpenTopWindow(0, Rect{0, 0, 100, 80}, u"second", WindowFlagCaption);
+    EXPECT_NE(again, nullptr);
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 2), 1);
+    int kind = 0;
+    while ((kind = WaitEvent()) != ControlEvent) {
+    }
+    EXPECT_EQ(CurrentEvent().Object, 2);
+    StopWindowLayer();
+}
+
+} // namespace
+} // namespace quorix::test

@@ -1,0 +1,163 @@
+#pragma once
+// A fixture that starts the window layer and opens a small test window per test, plus helpers that pump the
+// layer's events and drive the window with real input (SendInput) under the headless display.
+#include "platform/Controls.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+namespace quorix::test {
+
+inline constexpr int64_t PumpTimer = 0x7A11;  // ends a pump: timers come after every waiting message
+inline constexpr int64_t GuardTimer = 0x7A12; // ends a wait that would otherwise never end
+
+// Takes events from WaitEvent until every message waiting now (and what it causes) has been handled.
+inline std::vector<Event> Pump(int64_t window = 0, UINT settleMs = 40) {
+    std::vector<Event> events;
+    StartTimer(window, PumpTimer, settleMs);
+    for (;;) {
+        const int kind = WaitEvent();
+        const Event& e = CurrentEvent();
+        if (e.Kind == 0 || kind != e.Kind) {
+            continue; // a dispatched message that raised nothing itself
+        }
+        if (e.Kind == TimerEvent && e.Object == PumpTimer) {
+            break;
+        }
+        events.push_back(e);
+    }
+    StopTimer(window, PumpTimer);
+    return events;
+}
+
+// Pumps until `done` holds or `timeoutMs` pass; returns whether it held. Events go to `seen` when given.
+inline bool PumpUntil(const std::function<bool()>& done, UINT timeoutMs = 3000, std::vector<Event>* seen = nullptr) {
+    StartTimer(0, GuardTimer, timeoutMs);
+    bool held = done();
+    while (!held) {
+        WaitEvent();
+        const Event& e = CurrentEvent();
+        if (e.Kind == TimerEvent && e.Object == GuardTimer) {
+            break;
+        }
+        if (seen && e.Kind != 0) {
+            seen->push_back(e);
+        }
+        held = done();
+    }
+    StopTimer(0, GuardTimer);
+    return held;
+}
+
+inline std::vector<Event> ControlEventsOf(const std::vector<Event>& events, int64_t control) {
+    std::vector<Event> found;
+    for (const Event& e : events) {
+        if (e.Kind == ControlEvent && e.Object == control) {
+            found.push_back(e);
+        }
+    }
+    return found;
+}
+
+inline std::vector<int64_t> TypesOf(const std::vector<Event>& events) {
+    std::vector<int64_t> types;
+    for (const Event& e : events) {
+        types.push_back(e.Type);
+    }
+    return types;
+}
+
+inline INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+// Presses and releases `vk` with the given modifier keys held (VK_SHIFT, VK_CONTROL, VK_MENU).
+inline void PressKey(WORD vk, std::vector<WORD> modifiers = {}) {
+    std::vector<INPUT> inputs;
+    for (WORD m : modifiers) {
+        inputs.push_back(KeyInput(m, false));
+    }
+    inputs.push_back(KeyInput(vk, false));
+    inputs.push_back(KeyInput(vk, true));
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
+        inputs.push_back(KeyInput(*it, true));
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Types text as Unicode key strokes into the focused window.
+inline void TypeText(std::u16string_view text) {
+    std::vector<INPUT> inputs;
+    for (char16_t ch : text) {
+        for (bool up : {false, true}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = ch;
+            in.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(in);
+        }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+inline INPUT MouseInput(POINT screen, DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    in.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    in.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | flags;
+    return in;
+}
+
+inline void MoveMouse(POINT screen) {
+    INPUT in = MouseInput(screen, 0);
+    SendInput(1, &in, sizeof(INPUT));
+}
+
+inline void ClickAt(POINT screen) {
+    INPUT inputs[] = {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
+                      MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+    SendInput(3, inputs, sizeof(INPUT));
+}
+
+// The centre of a window's client area (or of its upper or lower half), in screen coordinates.
+inline POINT ScreenPoint(HWND h, double fx = 0.5, double fy = 0.5) {
+    RECT rc{};
+    GetClientRect(h, &rc);
+    POINT p{static_cast<LONG>(rc.right * fx), static_cast<LONG>(rc.bottom * fy)};
+    ClientToScreen(h, &p);
+    return p;
+}
+
+// A control's rectangle in its parent's client area, in pixels.
+inline RECT RectInParent(HWND h) {
+    RECT rc{};
+    GetWindowRect(h, &rc);
+    MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+class LayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartWindowLayer();
+        window_ = OpenTopWindow(0, Rect{0, 0, 420, 300}, u"Layer test",
+                                WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre);
+        ASSERT_NE(window_, nullptr);
+        SetForegroundWindow(window_);
+        Pump(); // activation, first paint
+    }
+    void TearDown() override { StopWindowLayer(); }
+
+    HWND window_ = nullptr;
+};
+
+} // namespace quorix::test
