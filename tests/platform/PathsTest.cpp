@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace quorix {
@@ -28,6 +29,11 @@ struct PathPieceCase {
     std::u16string pathPart;
     std::u16string filePart;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PathPieceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathPiecesTest : public ::testing::TestWithParam<PathPieceCase> {};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace quorix {
@@ -14,6 +15,11 @@ struct VersionCase {
     WindowsVersion version;
     int code;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VersionCodeTest : public ::testing::TestWithParam<VersionCase> {};
 
@@ -72,6 +78,11 @@ struct FindCase {
     std::int64_t position;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FindTextNoCaseTest : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(FindTextNoCaseTest, FindsTheFirstMatch) {
@@ -122,6 +133,11 @@ struct SearchCase {
     long origin;            // on Windows
     long wineOrigin;        // under Wine, where it differs (see the rows)
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The probe helper runs from a folder of its own that also holds quorixprobe.dll and a fake version.dll (both
 // copies of a library that exists nowhere else); its current folder holds quorixcwd.dll.
