@@ -1,6 +1,7 @@
 // Portable upper- and lower-casing with the simple mappings that Windows' CharUpperW / CharLowerW apply to the
 // scripts the program meets in practice: ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic. Other code units
-// stay as they are.
+// stay as they are. Like Windows, only reversible pairs are mapped: the micro sign, dotless i, long s, final sigma
+// and capital I with dot above keep their form.
 #include "platform/TextCase.h"
 
 #include <array>
@@ -17,7 +18,7 @@ struct CaseRange {
     bool Paired;
 };
 
-constexpr std::array<CaseRange, 27> CaseRanges{{
+constexpr std::array<CaseRange, 32> CaseRanges{{
     {u'A', u'Z', 32, false},
     {u'\u00C0', u'\u00D6', 32, false},
     {u'\u00D8', u'\u00DE', 32, false},
@@ -44,19 +45,12 @@ constexpr std::array<CaseRange, 27> CaseRanges{{
     {u'\u04C1', u'\u04CE', 1, true},
     {u'\u04D0', u'\u04FF', 1, true},
     {u'\u0500', u'\u052F', 1, true},
+    {u'\u037F', u'\u037F', 116, false},
+    {u'\u03CF', u'\u03CF', 8, false},
     {u'\u03F7', u'\u03F8', 1, true},
-}};
-
-// Small letters whose capital does not map back to them.
-struct OneWay {
-    char16_t Small;
-    char16_t Capital;
-};
-constexpr std::array<OneWay, 4> UpperOnly{{
-    {u'\u00B5', u'\u039C'}, // micro sign -> capital mu
-    {u'\u0131', u'I'},      // dotless i
-    {u'\u017F', u'S'},      // long s
-    {u'\u03C2', u'\u03A3'}, // final sigma
+    {u'\u03F9', u'\u03F9', -7, false},
+    {u'\u03FA', u'\u03FB', 1, true},
+    {u'\u03FD', u'\u03FF', -130, false},
 }};
 
 bool IsCapitalIn(const CaseRange& range, char16_t c) {
@@ -72,8 +66,6 @@ char16_t LowerCaseChar(char16_t c) {
         if (IsCapitalIn(range, c))
             return static_cast<char16_t>(c + range.Delta);
     }
-    if (c == u'\u0130') // capital I with dot above
-        return u'i';
     return c;
 }
 
@@ -82,10 +74,6 @@ char16_t UpperCaseChar(char16_t c) {
         const int capital = c - range.Delta;
         if (capital >= 0 && capital <= 0xFFFF && IsCapitalIn(range, static_cast<char16_t>(capital)))
             return static_cast<char16_t>(capital);
-    }
-    for (const OneWay& pair : UpperOnly) {
-        if (pair.Small == c)
-            return pair.Capital;
     }
     return c;
 }

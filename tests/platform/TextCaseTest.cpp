@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         CaseMapping{"Greek", u"\u03b1\u03c9\u0391\u03a9\u03ac\u0386\u03cc\u038c\u03ca\u03aa",
                     u"\u0391\u03a9\u0391\u03a9\u0386\u0386\u038c\u038c\u03aa\u03aa",
                     u"\u03b1\u03c9\u03b1\u03c9\u03ac\u03ac\u03cc\u03cc\u03ca\u03ca"},
-        CaseMapping{"GreekFinalSigma", u"\u03c2\u03c3\u03a3", u"\u03a3\u03a3\u03a3", u"\u03c2\u03c3\u03c3"},
+        // Characters without a reversible pair stay: final sigma, micro sign, dotless i, long s, capital I with dot.
+        // Observed with Wine's CharUpperBuffW/CharLowerBuffW; not yet confirmed on Windows itself.
+        CaseMapping{"OneWayLettersStay", u"\u03c2\u00b5\u0131\u017f\u0130", u"\u03c2\u00b5\u0131\u017f\u0130",
+                    u"\u03c2\u00b5\u0131\u017f\u0130"},
         CaseMapping{"Cyrillic", u"\u0436\u0416\u044f\u042f\u0451\u0401\u0454\u0404\u0491\u0490",
                     u"\u0416\u0416\u042f\u042f\u0401\u0401\u0404\u0404\u0490\u0490",
                     u"\u0436\u0436\u044f\u044f\u0451\u0451\u0454\u0454\u0491\u0491"},
