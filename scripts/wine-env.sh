@@ -39,7 +39,7 @@ wine_env_start() {
     fi
     wine_env_prepare_prefix "$prefix"
     # A persistent wineserver: each test program then starts in about 0.1 s instead of seconds.
-    wineserver -p
+    wineserver -p </dev/null >/dev/null 2>&1
     # Start Wine's background processes now, with their output away from any pipe: started by the first test
     # program, they inherit its stdout and a caller that reads it to the end (ctest's test discovery) waits
     # until its timeout.
