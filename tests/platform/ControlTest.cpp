@@ -1,0 +1,467 @@
+// The control layer against the real Windows API (under Wine in the headless display): creation and styles,
+// state and text access without events, typing with events, spin controls, widths, status bar, hyperlink,
+// colours, fonts and tooltips.
+#include "WindowTestSupport.h"
+#include "platform/ControlLayer.h"
+
+#include <string>
+
+namespace quorix::test {
+namespace {
+
+class ControlTest : public LayerTest {};
+
+LONG StyleOf(int64_t control) {
+    return GetWindowLongW(ControlHandle(control), GWL_STYLE);
+}
+
+// --- Kinds and styles ---
+
+TEST_F(ControlTest, EveryKindGetsItsClassStylesAndNumber) {
+    struct Expected {
+        int64_t number;
+        int kind;
+        const wchar_t* cls;
+        LONG style;
+        LONG exStyle;
+    };
+    CreateTextControl(1, Rect{10, 10, 100, 20}, u"text", TextBorder);
+    CreateOptionButton(2, Rect{10, 35, 100, 20}, u"option");
+    CreateCheckBox(3, Rect{10, 60, 100, 20}, u"check");
+    CreateStringField(4, Rect{10, 85, 100, 20}, u"string");
+    CreateSpinControl(5, Rect{10, 110, 40, 20}, SpinRange{1, 9}, SpinNumeric);
+    CreateButton(6, Rect{10, 135, 100, 25}, u"button", ButtonDefault);
+    CreateFrame(7, Rect{200, 10, 150, 100}, u"");
+    CreateHyperlink(8, Rect{200, 120, 100, 20}, u"link", 0xFF0000, HyperlinkUnderline);
+    const Expected expected[] = {
+        {1, KindText, L"Static", 0x50020080 | TextBorder, WS_EX_CLIENTEDGE},
+        {2, KindOption, L"Button", 0x50030009, 0}, // first option: WS_GROUP
+        {3, KindCheckBox, L"Button", 0x50030003, 0},
+        {4, KindString, L"Edit", 0x50030080, WS_EX_CLIENTEDGE},
+        {5, KindSpin, L"Edit", 0x50010002, WS_EX_CLIENTEDGE},
+        {6, KindButton, L"Button", 0x50030000 | BS_DEFPUSHBUTTON, 0},
+        {7, KindFrame, L"Button", 0x50020007, 0},
+        {8, KindHyperlink, L"Static", WS_CHILD | WS_VISIBLE, 0},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.number);
+        HWND h = ControlHandle(e.number);
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(ControlKind(e.number), e.kind);
+        wchar_t cls[32] = {};
+        GetClassNameW(h, cls, 32);
+        EXPECT_EQ(lstrcmpiW(cls, e.cls), 0) << cls;
+        EXPECT_EQ(GetWindowLongW(h, GWL_STYLE), e.style);
+        EXPECT_EQ(GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, e.exStyle);
+        EXPECT_EQ(GetWindowLongPtrW(h, GWLP_ID), e.number);
+    }
+    // The up-down is created with WS_BORDER (0x508000A6) and takes the bit over to draw its own border.
+    EXPECT_EQ(GetWindowLongW(SpinArrowsHandle(5), GWL_STYLE) & ~WS_BORDER, static_cast<LONG>(0x500000A6));
+    EXPECT_EQ(ControlKind(99), 0);
+}
+
+TEST_F(ControlTest, OperationsOnAMissingControlDoNothingAndReturnZero) {
+    EXPECT_EQ(SetControlState(42, 1), 0);
+    EXPECT_EQ(GetControlState(42), 0);
+    EXPECT_EQ(SetControlText(42, u"x"), 0);
+    EXPECT_EQ(GetControlText(42), u"");
+    EXPECT_EQ(SetControlAttribute(42, AttributeMaximum, 3), 0);
+    EXPECT_EQ(SetControlColour(42, ColourText, 0), 0);
+    EXPECT_EQ(SetControlTooltip(42, u"tip"), 0);
+    EXPECT_EQ(SetControlFont(42, LayerDefaultFont()), 0);
+    EXPECT_EQ(DisableControl(42, 1), 0);
+    EXPECT_EQ(FocusControl(42), 0);
+    EXPECT_EQ(ControlWidth(42, WidthForText), 0);
+    EXPECT_EQ(ResizeControl(42, Rect{1, 1, 1, 1}), 0);
+    EXPECT_EQ(SetStatusText(42, 0, u"x"), 0);
+    EXPECT_EQ(FocusedControl(), -1); // the window itself has the focus
+}
+
+// --- Option buttons and check boxes ---
+
+TEST_F(ControlTest, ConsecutiveOptionButtonsFormOneGroupThatAnotherControlEnds) {
+    CreateOptionButton(1, Rect{10, 10, 100, 20}, u"one");
+    CreateOptionButton(2, Rect{10, 35, 100, 20}, u"two");
+    CreateCheckBox(3, Rect{10, 60, 100, 20}, u"three");
+    CreateOptionButton(4, Rect{10, 85, 100, 20}, u"four");
+    EXPECT_NE(StyleOf(1) & WS_GROUP, 0);
+    EXPECT_EQ(StyleOf(2) & WS_GROUP, 0);
+    EXPECT_NE(StyleOf(4) & WS_GROUP, 0);
+    EXPECT_EQ(SetControlState(1, 1), 1);
+    EXPECT_EQ(SetControlState(4, 1), 1);
+    EXPECT_EQ(SetControlState(2, 1), 1);
+    EXPECT_EQ(GetControlState(1), 0);
+    EXPECT_EQ(GetControlState(2), 1);
+    EXPECT_EQ(GetControlState(4), 1); // another group
+    EXPECT_EQ(SetControlState(2, 0), 1);
+    EXPECT_EQ(GetControlState(2), 0);
+    EXPECT_EQ(GetControlState(4), 1);
+    for (const Event& e : Pump()) {
+        EXPECT_NE(e.Kind, ControlEvent) << "control " << e.Object;
+    }
+}
+
+TEST_F(ControlTest, CheckBoxStateIsOneForAnyNonZeroValue) {
+    CreateCheckBox(3, Rect{10, 10, 100, 20}, u"check");
+    SetControlState(3, 8);
+    EXPECT_EQ(GetControlState(3), 1);
+    SetControlState(3, 0);
+    EXPECT_EQ(GetControlState(3), 0);
+}
+
+// --- Program-made changes raise nothing, the user's do ---
+
+TEST_F(ControlTest, ProgramChangesRaiseNoEventsButTypingDoes) {
+    ASSERT_NE(CreateStringField(7, Rect{10, 10, 150, 22}, u"abc"), nullptr);
+    CreateSpinControl(10, Rect{10, 40, 40, 20}, SpinRange{4, 80}, SpinNumeric);
+    CreateCheckBox(3, Rect{10, 70, 100, 20}, u"check");
+    CreateOptionButton(1, Rect{10, 95, 100, 20}, u"option");
+    Pump();
+    SetControlText(7, u"xyz");
+    SetControlState(10, 12);
+    SetControlText(10, u"13");
+    SetControlState(3, 1);
+    SetControlState(1, 1);
+    for (const Event& e : Pump()) {
+        EXPECT_NE(e.Kind, ControlEvent) << "control " << e.Object << " type " << e.Type;
+    }
+    EXPECT_EQ(GetControlText(7), u"xyz");
+    EXPECT_EQ(GetControlState(10), 13);
+
+    FocusControl(7);
+    SendMessageW(ControlHandle(7), EM_SETSEL, 3, 3);
+    Pump();
+    TypeText(u"q");
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 7)), std::vector<int64_t>({EN_UPDATE, TypeChange}));
+    EXPECT_EQ(GetControlText(7), u"xyzq");
+
+    FocusControl(10);
+    SendMessageW(ControlHandle(10), EM_SETSEL, 0, -1);
+    Pump();
+    TypeText(u"5");
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 10)), std::vector<int64_t>{TypeChange});
+    EXPECT_EQ(GetControlState(10), 5);
+}
+
+TEST_F(ControlTest, StringFieldReportsGainingAndLosingTheFocus) {
+    CreateStringField(7, Rect{10, 10, 150, 22}, u"abc");
+    CreateButton(19, Rect{10, 40, 100, 25}, u"button");
+    Pump();
+    FocusControl(7);
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 7)), std::vector<int64_t>({TypeFocus, EN_SETFOCUS}));
+    FocusControl(19);
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 7)), std::vector<int64_t>({TypeLostFocus, EN_KILLFOCUS}));
+}
+
+// --- Spin controls ---
+
+class SpinTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        ASSERT_NE(CreateSpinControl(10, Rect{20, 20, 40, 20}, SpinRange{4, 80}, SpinNumeric), nullptr);
+        CreateButton(19, Rect{20, 60, 100, 25}, u"button");
+        SetControlState(10, 10);
+        Pump();
+    }
+
+    // Clicks the upper or lower half of the arrows and returns the spin's events.
+    std::vector<int64_t> ClickArrow(bool up) {
+        ClickAt(ScreenPoint(SpinArrowsHandle(10), 0.5, up ? 0.25 : 0.75));
+        const auto types = TypesOf(ControlEventsOf(Pump(0, 80), 10));
+        MoveMouse(POINT{0, 0});
+        Sleep(GetDoubleClickTime() + 20); // the next click is a click, not a double click
+        return types;
+    }
+};
+
+struct SpinValueCase {
+    const char* name;
+    int64_t set;
+    int64_t state;
+    std::u16string text;
+};
+
+class SpinValueTest : public SpinTest, public ::testing::WithParamInterface<SpinValueCase> {};
+
+TEST_P(SpinValueTest, SetStateClampsToTheRangeWithoutEvents) {
+    EXPECT_EQ(SetControlState(10, GetParam().set), 1);
+    EXPECT_EQ(GetControlState(10), GetParam().state);
+    EXPECT_EQ(GetControlText(10), GetParam().text);
+    EXPECT_TRUE(ControlEventsOf(Pump(), 10).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Spin, SpinValueTest,
+                         ::testing::Values(SpinValueCase{"InRange", 42, 42, u"42"},
+                                           SpinValueCase{"AboveMaximum", 200, 80, u"80"},
+                                           SpinValueCase{"BelowMinimum", -3, 4, u"4"},
+                                           SpinValueCase{"Huge", int64_t{1} << 40, 80, u"80"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpinTest, ArrowsReportTheChangeThenTheDirection) {
+    EXPECT_EQ(ClickArrow(true), std::vector<int64_t>({TypeChange, TypeSpinUp}));
+    EXPECT_EQ(GetControlState(10), 11);
+    EXPECT_EQ(ClickArrow(false), std::vector<int64_t>({TypeChange, TypeSpinDown}));
+    EXPECT_EQ(GetControlState(10), 10);
+}
+
+TEST_F(SpinTest, UpArrowAtTheMaximumStaysAndStillReportsUp) {
+    SetControlState(10, 80);
+    const auto types = ClickArrow(true);
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.back(), TypeSpinUp);
+    EXPECT_EQ(GetControlState(10), 80);
+    EXPECT_EQ(GetControlText(10), u"80");
+}
+
+TEST_F(SpinTest, TypedTextThatIsNoValidPositionKeepsTheLastValidState) {
+    // The edit does not scroll, so a 40-unit spin takes two or three characters.
+    for (const std::u16string typed : {u"ab", u"99"}) {
+        FocusControl(10);
+        SendMessageW(ControlHandle(10), EM_SETSEL, 0, -1);
+        Pump();
+        TypeText(typed);
+        const auto types = TypesOf(ControlEventsOf(Pump(), 10));
+        EXPECT_FALSE(types.empty());
+        for (int64_t t : types) {
+            EXPECT_EQ(t, TypeChange) << "other notifications of the edit are swallowed";
+        }
+        EXPECT_EQ(GetControlText(10), typed);
+        EXPECT_EQ(GetControlState(10), 10);
+    }
+}
+
+TEST_F(SpinTest, ReportsLosingTheFocusItself) {
+    FocusControl(10);
+    EXPECT_EQ(FocusedControl(), 10);
+    EXPECT_TRUE(ControlEventsOf(Pump(), 10).empty()); // gaining the focus is not reported
+    FocusControl(19);
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 10)), std::vector<int64_t>{TypeLostFocus});
+}
+
+TEST_F(SpinTest, LayoutPutsANarrowEditUnderTheArrows) {
+    // 40 x 20: arrows max(18, 20 / 2) = 18 wide; the edit is 23 wide with visual styles, 24 without.
+    // Under Wine comctl32 reports version 5.81 even with the manifest, so the layer sees no visual styles.
+    const RECT edit = RectInParent(ControlHandle(10));
+    const RECT arrows = RectInParent(SpinArrowsHandle(10));
+    EXPECT_EQ(arrows.right - arrows.left, 18);
+    EXPECT_EQ(arrows.left, 20 + 40 - 18);
+    EXPECT_EQ(arrows.bottom - arrows.top, 20);
+    EXPECT_EQ(edit.left, 20);
+    EXPECT_EQ(edit.right - edit.left, 40 - 18 + (layer::VisualStylesOn() ? 1 : 2));
+    EXPECT_EQ(ControlWidth(10, WidthCurrent), 40);
+    ResizeControl(10, Rect{KeepValue, KeepValue, 80, 40});
+    EXPECT_EQ(RectInParent(SpinArrowsHandle(10)).right - RectInParent(SpinArrowsHandle(10)).left, 20);
+    EXPECT_EQ(RectInParent(SpinArrowsHandle(10)).right, 20 + 80);
+}
+
+TEST_F(SpinTest, RangeAttributesChangeTheLimitsButNotThePosition) {
+    EXPECT_EQ(SetControlAttribute(10, AttributeMaximum, 20), 1);
+    EXPECT_EQ(GetControlState(10), 10);
+    SetControlState(10, 50);
+    EXPECT_EQ(GetControlState(10), 20);
+    EXPECT_EQ(SetControlAttribute(10, AttributeMinimum, 15), 1);
+    SetControlState(10, 1);
+    EXPECT_EQ(GetControlState(10), 15);
+    EXPECT_EQ(SetControlAttribute(10, 3, 1), 0);
+}
+
+TEST_F(SpinTest, DisablingTheSpinDisablesItsArrows) {
+    DisableControl(10, 1);
+    EXPECT_FALSE(IsWindowEnabled(ControlHandle(10)));
+    EXPECT_FALSE(IsWindowEnabled(SpinArrowsHandle(10)));
+    DisableControl(10, 0);
+    EXPECT_TRUE(IsWindowEnabled(SpinArrowsHandle(10)));
+}
+
+// --- Widths ---
+
+TEST_F(ControlTest, WidthForTextGrowsWithTheTextAndIgnoresTheAccessMark) {
+    CreateButton(1, Rect{10, 10, 110, 30}, u"Go");
+    CreateButton(2, Rect{10, 50, 110, 30}, u"Copy to clipboard");
+    CreateButton(3, Rect{10, 90, 110, 30}, u"&Copy to clipboard");
+    const int shortWidth = ControlWidth(1, WidthForText);
+    const int longWidth = ControlWidth(2, WidthForText);
+    EXPECT_GT(shortWidth, 2 * GetSystemMetrics(SM_CXEDGE) + 10); // text plus the button's edges
+    EXPECT_GT(longWidth, shortWidth + 40);
+    EXPECT_EQ(ControlWidth(3, WidthForText), longWidth);
+    EXPECT_EQ(ControlWidth(1, WidthCurrent), 110);
+    SetControlText(1, u"Go somewhere far away");
+    EXPECT_GT(ControlWidth(1, WidthForText), shortWidth);
+}
+
+// --- Status bar ---
+
+TEST_F(ControlTest, SharedStatusFieldSpansTheWindowAndShowsItsText) {
+    HWND bar = AttachStatusBar(0, window_);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(AddStatusField(KeepValue), 0);
+    EXPECT_EQ(SetStatusText(0, 0, u" Press [F1] for help."), 1);
+    RECT client{};
+    GetClientRect(window_, &client);
+    int edges[4] = {};
+    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 1);
+    EXPECT_EQ(edges[0], client.right);
+    EXPECT_EQ(RectInParent(bar).bottom, client.bottom);
+    wchar_t text[64] = {};
+    SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L" Press [F1] for help.");
+    EXPECT_EQ(SetStatusText(0, 1, u"no such field"), 0);
+}
+
+TEST_F(ControlTest, StatusFieldsShareWhatFixedFieldsLeaveUpTo256) {
+    HWND bar = AttachStatusBar(0, window_);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(AddStatusField(100), 0);
+    EXPECT_EQ(AddStatusField(KeepValue), 1);
+    EXPECT_EQ(AddStatusField(KeepValue), 2);
+    RECT rc{};
+    GetClientRect(bar, &rc);
+    int edges[3] = {};
+    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 3, reinterpret_cast<LPARAM>(edges)), 3);
+    const int share = (rc.right - 100) / 2;
+    EXPECT_EQ(edges[0], 100);
+    EXPECT_EQ(edges[1], 100 + share);
+    EXPECT_EQ(edges[2], 100 + 2 * share);
+    for (int i = 3; i < 256; ++i) {
+        ASSERT_EQ(AddStatusField(1), i);
+    }
+    EXPECT_EQ(AddStatusField(1), -1);
+}
+
+// --- Hyperlink ---
+
+class HyperlinkTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        link_ = CreateHyperlink(0, Rect{200, 10, 120, 20}, u"Example link", 0xFF0000, HyperlinkUnderline);
+        ASSERT_NE(link_, nullptr);
+        SetControlColour(0, ColourText, 0xFF0000);
+        MoveMouse(POINT{0, 0});
+        Pump();
+    }
+    bool Hovered() const { return layer::FindControl(0)->hovered; }
+    HWND link_ = nullptr;
+};
+
+TEST_F(HyperlinkTest, ReleasingTheButtonOverItIsAClick) {
+    ClickAt(ScreenPoint(link_));
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 0)), std::vector<int64_t>{TypeClick});
+    Sleep(GetDoubleClickTime() + 20);
+    // Pressed on the window, released over the link.
+    INPUT inputs[] = {MouseInput(ScreenPoint(window_, 0.1, 0.9), MOUSEEVENTF_LEFTDOWN),
+                      MouseInput(ScreenPoint(link_), MOUSEEVENTF_LEFTUP)};
+    SendInput(2, inputs, sizeof(INPUT));
+    EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 0)), std::vector<int64_t>{TypeClick});
+}
+
+TEST_F(HyperlinkTest, HoverStartsUnderTheMouseAndEndsSoonAfterItLeaves) {
+    MoveMouse(ScreenPoint(link_));
+    EXPECT_TRUE(PumpUntil([&] { return Hovered(); }, 2000));
+    MoveMouse(ScreenPoint(window_, 0.1, 0.9));
+    EXPECT_TRUE(PumpUntil([&] { return !Hovered(); }, 2000));
+}
+
+TEST_F(HyperlinkTest, DrawsItsTextInTheLinkColourWithAnUnderline) {
+    UpdateWindow(link_);
+    HDC dc = GetDC(link_);
+    SIZE text{};
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(link_, WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, L"Example link", 12, &text);
+    SelectObject(dc, old);
+    RedrawWindow(link_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    int underlinePixels = 0;
+    for (int x = 0; x < text.cx; ++x) {
+        underlinePixels += GetPixel(dc, x, text.cy) == 0xFF0000 ? 1 : 0;
+    }
+    ReleaseDC(link_, dc);
+    EXPECT_GT(underlinePixels, text.cx * 9 / 10);
+    EXPECT_EQ(SendMessageW(link_, WM_NCHITTEST, 0, 0), HTCLIENT);
+}
+
+// --- Colours, fonts, tooltips ---
+
+TEST_F(ControlTest, ControlsOfTheSameBackColourShareOneBrushFreedWithTheLastUser) {
+    CreateTextControl(1, Rect{10, 10, 100, 20}, u"one");
+    CreateTextControl(2, Rect{10, 40, 100, 20}, u"two");
+    SetControlColour(1, ColourBack, 0x00FF00);
+    SetControlColour(2, ColourBack, 0x00FF00);
+    HBRUSH shared = layer::FindControl(1)->backBrush;
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(layer::FindControl(2)->backBrush, shared);
+    HDC dc = GetDC(window_);
+    const auto answered = SendMessageW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(ControlHandle(1)));
+    ReleaseDC(window_, dc);
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(answered), shared);
+    SetControlColour(1, ColourBack, SystemColour);
+    EXPECT_EQ(GetObjectType(shared), static_cast<DWORD>(OBJ_BRUSH));
+    SetControlColour(2, ColourBack, 0x0000FF);
+    EXPECT_EQ(GetObjectType(shared), 0u); // deleted with its last user
+}
+
+TEST_F(ControlTest, MakeFontScalesPointsWithTheFontResolutionAndBecomesTheDefaultForNewControls) {
+    HFONT bold = MakeFont(1, u"Segoe UI", 9, FontHighQuality | FontBold);
+    ASSERT_NE(bold, nullptr);
+    EXPECT_EQ(FontHandle(1), bold);
+    LOGFONTW info{};
+    ASSERT_NE(GetObjectW(bold, sizeof(info), &info), 0);
+    EXPECT_EQ(info.lfHeight, -MulDiv(9, FontDpi(), 72));
+    EXPECT_EQ(info.lfWeight, FW_BOLD);
+    EXPECT_EQ(info.lfQuality, PROOF_QUALITY);
+    EXPECT_STREQ(info.lfFaceName, L"Segoe UI");
+
+    CreateTextControl(1, Rect{10, 10, 100, 20}, u"before");
+    EXPECT_EQ(SetControlFont(ControlsCreatedNext, bold), 1);
+    CreateTextControl(2, Rect{10, 40, 100, 20}, u"after");
+    EXPECT_NE(SendMessageW(ControlHandle(1), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(bold));
+    EXPECT_EQ(SendMessageW(ControlHandle(2), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(bold));
+    EXPECT_EQ(SetControlFont(2, LayerDefaultFont()), 1);
+    EXPECT_EQ(SendMessageW(ControlHandle(2), WM_GETFONT, 0, 0), SendMessageW(ControlHandle(1), WM_GETFONT, 0, 0));
+}
+
+HWND ThreadTooltip() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM param) -> BOOL {
+            wchar_t cls[32] = {};
+            GetClassNameW(h, cls, 32);
+            if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) {
+                *reinterpret_cast<HWND*>(param) = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(ControlTest, TooltipIsAddedOnceAndUpdated) {
+    CreateButton(1, Rect{10, 10, 100, 25}, u"button");
+    EXPECT_EQ(SetControlTooltip(1, u"first"), 1);
+    EXPECT_EQ(SetControlTooltip(1, u"second"), 1);
+    HWND tip = ThreadTooltip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+    wchar_t text[32] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(ControlHandle(1));
+    tool.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 32, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, L"second");
+}
+
+TEST_F(ControlTest, ANumberGivenAgainReplacesTheOldControl) {
+    HWND first = CreateButton(1, Rect{10, 10, 100, 25}, u"first");
+    HWND second = CreateCheckBox(1, Rect{10, 40, 100, 20}, u"second");
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(ControlHandle(1), second);
+    EXPECT_EQ(ControlKind(1), KindCheckBox);
+}
+
+} // namespace
+} // namespace quorix::test
