@@ -1,0 +1,355 @@
+// The real Quorix.exe, started in copies of its program folder and driven from outside: what a user sees, what
+// lands in the settings file and what is left on the clipboard.
+#include "QuorixDriver.h"
+
+#include "app/MainWindow.h"
+#include "platform/WinText.h"
+#include "settings/SettingsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace quorix::e2e {
+namespace {
+
+constexpr wchar_t kTitle[] = L"Quorix 1.00 (x64)";
+constexpr wchar_t kHelpHint[] = L" Press [F1] for help.";
+
+std::wstring Unique(const wchar_t* name) {
+    return std::wstring(L"quorix-e2e-") + name + L"-" + std::to_wstring(::GetCurrentProcessId());
+}
+
+Settings ReadBack(const std::wstring& file, int* result = nullptr) {
+    Settings settings;
+    int read = ReadSettings(FromWide(file), settings);
+    if (result) {
+        *result = read;
+    }
+    return settings;
+}
+
+// A caption without its access-key mark (the language files put "&" before one letter of each caption).
+std::wstring Caption(std::wstring text) {
+    std::erase(text, L'&');
+    return text;
+}
+
+std::vector<std::string> WithLine(std::vector<std::string> lines, std::size_t index, std::string line) {
+    lines[index] = std::move(line);
+    return lines;
+}
+
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override { EmptyTheClipboard(); }
+    void TearDown() override { EmptyTheClipboard(); }
+
+    // Starts the program and waits for its window; fails the test when it does not appear.
+    void StartAndWait(RunningProgram& program) {
+        ASSERT_TRUE(program.Started());
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+    }
+
+    // Clicks "New password" and waits until the password field shows a new password.
+    std::wstring NewPassword(RunningProgram& program) {
+        std::wstring before = program.Text(PasswordDisplay);
+        program.Click(NewButton);
+        EXPECT_TRUE(WaitUntil([&] { return program.Text(PasswordDisplay) != before; }));
+        return program.Text(PasswordDisplay);
+    }
+
+    // Clicks "Copy to clipboard" and waits until the program is done with the clipboard.
+    void Copy(RunningProgram& program) {
+        program.Click(CopyButton);
+        EXPECT_TRUE(WaitUntil([&] {
+            return !program.Enabled(CopyButton) && program.StatusText().starts_with(L" Still in the clipboard");
+        }));
+    }
+};
+
+TEST_F(EndToEnd, FirstStartWarnsWithTheFullPathAndWritesTheFileAtExit) {
+    ProgramCopy copy(TempFolder() + Unique(L"first"));
+    RunningProgram program(copy.Exe());
+    ASSERT_TRUE(program.Started());
+    std::optional<MessageBoxSeen> box = program.WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, kTitle);
+    EXPECT_EQ(box->text, L"INI file\n" + copy.SettingsFile() +
+                             L"\nnot found.\nThe file is created automatically on exiting the program.");
+    EXPECT_TRUE(IconIs(box->warningIcon));
+    EXPECT_FALSE(FileExists(copy.SettingsFile()));
+    ASSERT_TRUE(program.PressOk(*box));
+    ASSERT_NE(program.WaitForWindow(), nullptr);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+
+    std::string bytes = ReadFileBytes(copy.SettingsFile());
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF[General]\r\nLanguage = auto\r\n")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("MaxSequence = 3\r\n")) << bytes;
+    int result = 0;
+    EXPECT_EQ(ReadBack(copy.SettingsFile(), &result), Settings{});
+    EXPECT_EQ(result, SettingsRead);
+}
+
+TEST_F(EndToEnd, WindowShowsItsTextsWithTheCopyButtonDisabled) {
+    ProgramCopy copy(TempFolder() + Unique(L"texts"));
+    copy.WriteSettings(DefaultSettingsLines());
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    EXPECT_FALSE(program.OpenBox());
+    wchar_t title[64] = {};
+    ::GetWindowTextW(program.Window(), title, 64);
+    EXPECT_STREQ(title, kTitle);
+    EXPECT_EQ(Caption(program.Text(RequiredOption)),
+              L"The password must contain at least 1 character from each following group.");
+    EXPECT_EQ(Caption(program.Text(SpecialBox)), L"These special characters:");
+    EXPECT_EQ(program.Text(SpecialField), L"!#$%&()[]{}<>+-*/=?@^~");
+    EXPECT_EQ(program.Text(LengthSpin), L"12");
+    EXPECT_EQ(Caption(program.Text(NewButton)), L"New password");
+    EXPECT_EQ(Caption(program.Text(CopyButton)), L"Copy to clipboard");
+    EXPECT_EQ(program.Text(LinkControl), L"\u00a9 2026 Quorix team");
+    EXPECT_EQ(program.Text(PasswordDisplay), L"");
+    EXPECT_EQ(program.StatusText(), kHelpHint);
+    EXPECT_FALSE(program.Enabled(CopyButton));
+    EXPECT_EQ(program.Checked(RequiredOption), BST_CHECKED);
+    EXPECT_EQ(program.FocusedNumber(), RequiredOption);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+TEST_F(EndToEnd, NewPasswordByClickAndByReturn) {
+    ProgramCopy copy(TempFolder() + Unique(L"new"));
+    copy.WriteSettings(DefaultSettingsLines());
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring first = NewPassword(program);
+    EXPECT_EQ(first.size(), 12u);
+    EXPECT_TRUE(program.Enabled(CopyButton));
+
+    program.Focus(DigitsBox);
+    program.PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(PasswordDisplay) != first; }));
+    EXPECT_EQ(program.Text(PasswordDisplay).size(), 12u);
+    EXPECT_EQ(program.FocusedNumber(), NewButton);
+    EXPECT_EQ(program.Checked(DigitsBox), BST_CHECKED); // Return did not reach the check box
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
+    ProgramCopy copy(TempFolder() + Unique(L"copy"));
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring password = NewPassword(program);
+    Copy(program);
+    EXPECT_EQ(ClipboardText(), password);
+    EXPECT_EQ(ClipboardBytes(L"CanIncludeInClipboardHistory"), std::vector<unsigned char>(4, 0));
+    EXPECT_EQ(ClipboardBytes(L"CanUploadToCloudClipboard"), std::vector<unsigned char>(4, 0));
+    EXPECT_EQ(program.FocusedNumber(), NewButton);
+
+    std::set<std::wstring> seen;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            seen.insert(program.StatusText());
+            return program.Enabled(CopyButton);
+        },
+        8000));
+    for (int seconds = 5; seconds >= 1; --seconds) {
+        EXPECT_TRUE(seen.count(L" Still in the clipboard for " + std::to_wstring(seconds) + L" seconds")) << seconds;
+    }
+    EXPECT_EQ(program.StatusText(), kHelpHint);
+    EXPECT_EQ(ClipboardText(), L"");
+    EXPECT_FALSE(ClipboardBytes(L"CanIncludeInClipboardHistory"));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+TEST_F(EndToEnd, ExitRightAfterACopyEmptiesTheClipboard) {
+    ProgramCopy copy(TempFolder() + Unique(L"exit"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring password = NewPassword(program);
+    Copy(program);
+    ASSERT_EQ(ClipboardText(), password);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ClipboardText(), L"");
+}
+
+TEST_F(EndToEnd, AnotherProgramsTextIsLeftAlone) {
+    ProgramCopy copy(TempFolder() + Unique(L"other"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    NewPassword(program);
+    Copy(program);
+    SetClipboardText(L"copied by someone else");
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ClipboardText(), L"copied by someone else");
+}
+
+TEST_F(EndToEnd, UnchangedFileIsNotRewrittenAndAChangedRuleIsSaved) {
+    ProgramCopy copy(TempFolder() + Unique(L"save"));
+    std::vector<std::string> lines = DefaultSettingsLines();
+    lines.push_back("; a note of the user's own");
+    copy.WriteSettings(lines);
+    std::string before = ReadFileBytes(copy.SettingsFile());
+    ULONGLONG written = LastWriteTime(copy.SettingsFile());
+    {
+        RunningProgram program(copy.Exe());
+        StartAndWait(program);
+        NewPassword(program);
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(copy.SettingsFile()), before);
+    EXPECT_EQ(LastWriteTime(copy.SettingsFile()), written);
+
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    program.Click(DigitsBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    std::string after = ReadFileBytes(copy.SettingsFile());
+    EXPECT_EQ(after.find("a note"), std::string::npos);
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+}
+
+TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {
+    ProgramCopy copy(TempFolder() + Unique(L"group"));
+    copy.WriteSettings({"[Password]", "Length = 20"});
+    RunningProgram program(copy.Exe());
+    ASSERT_TRUE(program.Started());
+    std::optional<MessageBoxSeen> box = program.WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, L"Error reading INI file.");
+    EXPECT_TRUE(IconIs(box->errorIcon));
+    ASSERT_TRUE(program.PressOk(*box));
+    ASSERT_NE(program.WaitForWindow(), nullptr);
+    EXPECT_EQ(program.Text(LengthSpin), L"20");
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    int result = 0;
+    Settings saved = ReadBack(copy.SettingsFile(), &result);
+    EXPECT_EQ(result, SettingsRead);
+    EXPECT_EQ(saved.Rules.Length, 20);
+}
+
+TEST_F(EndToEnd, LanguageWarningComesBeforeTheSettingsMessage) {
+    ProgramCopy copy(TempFolder() + Unique(L"language"));
+    copy.WriteSettings({"[General]", "Language = Klingon"});
+    RunningProgram program(copy.Exe());
+    ASSERT_TRUE(program.Started());
+    std::optional<MessageBoxSeen> first = program.WaitForBox();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, L"Can't open language file '" + copy.Folder() + L"lang\\Klingon.lng'.");
+    EXPECT_TRUE(IconIs(first->warningIcon));
+    ASSERT_TRUE(program.PressOk(*first));
+    std::optional<MessageBoxSeen> second = program.WaitForBox();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->text, L"Error reading INI file.");
+    EXPECT_TRUE(IconIs(second->errorIcon));
+    ASSERT_TRUE(program.PressOk(*second));
+    ASSERT_NE(program.WaitForWindow(), nullptr);
+    EXPECT_EQ(program.Text(NewButton), L"New password"); // the built-in English texts have no "&"
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+TEST_F(EndToEnd, GermanLanguageFileGivesGermanTexts) {
+    ProgramCopy copy(TempFolder() + Unique(L"german"));
+    copy.WriteSettings(WithLine(DefaultSettingsLines(), 1, "Language = Deutsch"));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    EXPECT_NE(program.Text(NewButton).find(L"Passwort"), std::wstring::npos) << program.Text(NewButton);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+TEST_F(EndToEnd, ProgramFilesCopyMakesItsSettingsFolderSilently) {
+    std::wstring name = Unique(L"pf");
+    std::wstring settingsFolder = RoamingAppDataFolder() + name + L"\\";
+    RemoveTree(settingsFolder);
+    {
+        ProgramCopy copy(ProgramFilesFolder() + name);
+        RunningProgram program(copy.Exe());
+        StartAndWait(program); // a start-up box would have kept the window from appearing
+        EXPECT_FALSE(program.OpenBox());
+        EXPECT_TRUE(FileExists(settingsFolder)); // made at start, before any setting is written
+        EXPECT_EQ(program.CloseAndWait(), 0);
+        EXPECT_FALSE(FileExists(copy.SettingsFile()));
+    }
+    int result = 0;
+    EXPECT_EQ(ReadBack(settingsFolder + L"Quorix.ini", &result), Settings{});
+    EXPECT_EQ(result, SettingsRead);
+    RemoveTree(settingsFolder);
+}
+
+// The prefix has no program for .htm files (no browser); here the page is missing as well.
+TEST_F(EndToEnd, F1WithoutHelpPageShowsTheErrorWithThePath) {
+    ProgramCopy copy(TempFolder() + Unique(L"help"), false);
+    copy.WriteSettings(DefaultSettingsLines());
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    program.Focus(LengthSpin);
+    program.PressKey(VK_F1);
+    std::optional<MessageBoxSeen> box = program.WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, kTitle);
+    EXPECT_EQ(box->text, L"Help file not found:\n" + copy.Folder() + L"doc\\Quorix_en.htm");
+    EXPECT_TRUE(IconIs(box->errorIcon));
+    EXPECT_FALSE(::IsWindowEnabled(program.Window())); // the box belongs to the window
+    ASSERT_TRUE(program.PressOk(*box));
+    program.Click(LinkControl); // the link opens the same missing page: nothing is shown
+    EXPECT_FALSE(program.WaitForBox(500));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
+    ProgramCopy copy(TempFolder() + Unique(L"keys"));
+    copy.WriteSettings(WithLine(DefaultSettingsLines(), 9, "MaxEqual = 2"));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+
+    program.Focus(MaxEqualSpin);
+    ::SendMessageW(program.Control(MaxEqualSpin), EM_SETSEL, 0, -1);
+    program.TypeText(L"7");
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(MaxEqualSpin) == L"4"; })) << program.Text(MaxEqualSpin);
+
+    program.Focus(SecondsSpin);
+    ::SendMessageW(program.Control(SecondsSpin), EM_SETSEL, 0, -1);
+    program.TypeText(L"2");
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(SecondsSpin) == L"2"; }));
+    program.PressKey(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(SecondsSpin) == L"5"; })) << program.Text(SecondsSpin);
+    EXPECT_EQ(program.SpinPosition(SecondsSpin), 5);
+
+    program.Focus(RequiredOption);
+    program.PressKey(VK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return program.FocusedNumber() == AllowedOption; }));
+    EXPECT_EQ(program.Checked(AllowedOption), BST_CHECKED);
+
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    Settings saved = ReadBack(copy.SettingsFile());
+    EXPECT_EQ(saved.Rules.MaxEqual, 4);
+    EXPECT_EQ(saved.SecondsInClipboard, 5);
+    EXPECT_EQ(saved.Rules.Option, OptionAllowed);
+}
+
+TEST_F(EndToEnd, EndOfTheSessionRunsTheExitStepsOnce) {
+    ProgramCopy copy(TempFolder() + Unique(L"session"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring password = NewPassword(program);
+    Copy(program);
+    program.Click(LowerBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(LowerBox) == BST_UNCHECKED; }));
+    ULONGLONG before = LastWriteTime(copy.SettingsFile());
+
+    program.EndSession();
+    EXPECT_TRUE(WaitUntil([&] { return LastWriteTime(copy.SettingsFile()) != before; }));
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassDigits | ClassUpper | ClassSpecial);
+    EXPECT_EQ(ClipboardText(), L"");
+
+    ASSERT_TRUE(::DeleteFileW(copy.SettingsFile().c_str()));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_FALSE(FileExists(copy.SettingsFile())); // not written a second time
+}
+
+} // namespace
+} // namespace quorix::e2e

@@ -1,0 +1,120 @@
+#pragma once
+// Drives the real Quorix.exe from another process, the way a user and other programs meet it: copies of the
+// program folder, starting and closing it, its window's controls, its message boxes, keys, and the clipboard.
+// Every wait is bounded; nothing waits a fixed time.
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorix::e2e {
+
+inline constexpr DWORD kWaitMs = 10000;
+
+// True when the driver runs under Wine rather than Windows.
+bool RunningUnderWine();
+
+// Polls the condition every 20 ms until it holds or the time is up; true when it held.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
+
+// A path of the build machine as Wine sees it (drive Z: is the root of the Unix file system).
+std::wstring WinePath(const std::string& unixPath);
+
+std::string ReadFileBytes(const std::wstring& path);
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);
+bool FileExists(const std::wstring& path);
+ULONGLONG LastWriteTime(const std::wstring& path);
+void RemoveTree(const std::wstring& folder);
+std::wstring TempFolder();           // ends with a backslash
+std::wstring RoamingAppDataFolder(); // ends with a backslash
+std::wstring ProgramFilesFolder();   // ends with a backslash
+
+// A copy of the program folder: Quorix.exe and lang\, and doc\ unless left out. Removed at the end.
+class ProgramCopy {
+public:
+    ProgramCopy(const std::wstring& folder, bool withHelpPages = true);
+    ~ProgramCopy();
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    const std::wstring& Folder() const { return folder_; } // ends with a backslash
+    std::wstring Exe() const { return folder_ + L"Quorix.exe"; }
+    std::wstring SettingsFile() const { return folder_ + L"Quorix.ini"; }
+    // Writes the settings file: the byte-order mark, then the lines, each ending in CR LF.
+    void WriteSettings(const std::vector<std::string>& lines) const;
+
+private:
+    std::wstring folder_;
+};
+
+// The default settings file, line by line; Seconds in clipboard can be chosen (short countdowns in tests).
+std::vector<std::string> DefaultSettingsLines(int seconds = 10);
+
+struct MessageBoxSeen {
+    HWND box = nullptr;
+    std::wstring caption;
+    std::wstring text;
+    // The box shows the system's error or warning icon. Under Wine icon handles belong to one process, so
+    // another process cannot tell which icon a box shows: both stay false there (see IconIs).
+    bool errorIcon = false;
+    bool warningIcon = false;
+};
+
+// Checks an icon of a message box where that can be seen from outside (Windows); true under Wine.
+inline bool IconIs(bool shown) {
+    return shown || RunningUnderWine();
+}
+
+// One run of the program.
+class RunningProgram {
+public:
+    explicit RunningProgram(const std::wstring& exe);
+    ~RunningProgram(); // ends the process if it still runs
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+    // The main window once it is shown; nullptr when it did not appear in time.
+    HWND WaitForWindow(DWORD timeoutMs = kWaitMs);
+    // The next message box of the program; none when none appeared in time.
+    std::optional<MessageBoxSeen> WaitForBox(DWORD timeoutMs = kWaitMs);
+    // A message box of the program that is open right now.
+    std::optional<MessageBoxSeen> OpenBox();
+    // Presses OK and waits until the box is gone.
+    bool PressOk(const MessageBoxSeen& box);
+
+    HWND Window() const { return window_; }
+    HWND Control(int number) const;
+    std::wstring Text(int number) const;
+    int SpinPosition(int number) const;
+    bool Enabled(int number) const;
+    int Checked(int number) const;
+    std::wstring StatusText() const;
+    void Click(int number) const;
+
+    // Makes the window the active one and gives the control the keyboard focus.
+    void Focus(int number) const;
+    int FocusedNumber() const; // control number of the focused control, -1 when none
+    void PressKey(WORD key) const;
+    void TypeText(const std::wstring& text) const;
+
+    // WM_CLOSE, then waits for the end of the process. The exit code, or -1 when it did not end in time.
+    long CloseAndWait(DWORD timeoutMs = kWaitMs);
+    void EndSession() const; // WM_QUERYENDSESSION, then WM_ENDSESSION with TRUE, as Windows does at log-off
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    DWORD threadId_ = 0;
+    HWND window_ = nullptr;
+};
+
+// The shared clipboard, opened without an owner, as another program would.
+std::wstring ClipboardText();
+std::optional<std::vector<unsigned char>> ClipboardBytes(const wchar_t* registeredFormat);
+void SetClipboardText(const std::wstring& text);
+void EmptyTheClipboard();
+
+} // namespace quorix::e2e
