@@ -87,6 +87,33 @@ TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelp
     EXPECT_EQ(ControlKind(LinkControl), KindHyperlink);
 }
 
+BOOL CALLBACK FindTooltip(HWND window, LPARAM found) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    if (std::wstring(name) == TOOLTIPS_CLASSW) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+TEST_F(MainWindowTest, LinkShowsTheCopyrightAndItsTooltipTheHelpPage) {
+    state.HelpFile = u"D:\\Tools\\doc\\Quorix_en.htm";
+    Build();
+    EXPECT_EQ(Narrow(GetControlText(LinkControl)), Narrow(u"\u00a9 2026 Quorix team"));
+    HWND tooltip = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+    ASSERT_NE(tooltip, nullptr);
+    wchar_t text[256] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = WindowHandle(MainWindowNumber);
+    tool.uId = reinterpret_cast<UINT_PTR>(ControlHandle(LinkControl));
+    tool.lpszText = text;
+    ::SendMessageW(tooltip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, L"D:\\Tools\\doc\\Quorix_en.htm");
+}
+
 TEST_F(MainWindowTest, WindowInnerSizeIsFixed) {
     Build();
     HWND window = WindowHandle(MainWindowNumber);

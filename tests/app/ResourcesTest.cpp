@@ -1,0 +1,103 @@
+// What Quorix.exe carries besides its code: the manifest, the icon group and the version information.
+#include "QuorixDriver.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace quorix::e2e {
+namespace {
+
+class Resources : public testing::Test {
+protected:
+    void SetUp() override {
+        exe_ = WinePath(QUORIX_EXE);
+        module_ = ::LoadLibraryExW(exe_.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr);
+    }
+    void TearDown() override { ::FreeLibrary(module_); }
+
+    std::string Resource(LPCWSTR type, LPCWSTR name) {
+        HRSRC found = ::FindResourceW(module_, name, type);
+        if (!found) {
+            return {};
+        }
+        const char* data = static_cast<const char*>(::LockResource(::LoadResource(module_, found)));
+        return std::string(data, ::SizeofResource(module_, found));
+    }
+
+    std::wstring VersionText(const std::vector<char>& info, const wchar_t* key) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        std::wstring path = std::wstring(L"\\StringFileInfo\\040904B0\\") + key;
+        if (!::VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) {
+            return L"<missing>";
+        }
+        return std::wstring(value);
+    }
+
+    std::wstring exe_;
+    HMODULE module_ = nullptr;
+};
+
+TEST_F(Resources, ManifestAsksForCommonControlsSixAndDpiAwareness) {
+    std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("<dpiAware>true</dpiAware>"), std::string::npos);
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+}
+
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colours, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST_F(Resources, IconGroupOneHasTheFourSizesAndALargePngImage) {
+    std::string group = Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
+    ASSERT_GE(group.size(), 6u);
+    WORD count = *reinterpret_cast<const WORD*>(group.data() + 4);
+    ASSERT_EQ(count, 4);
+    ASSERT_EQ(group.size(), 6u + count * sizeof(IconGroupEntry));
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) {
+        const auto* entry = reinterpret_cast<const IconGroupEntry*>(group.data() + 6 + i * sizeof(IconGroupEntry));
+        int size = entry->width == 0 ? 256 : entry->width;
+        sizes.push_back(size);
+        EXPECT_EQ(entry->bitCount, 32);
+        std::string image = Resource(RT_ICON, MAKEINTRESOURCEW(entry->id));
+        ASSERT_EQ(image.size(), entry->bytes);
+        bool png = image.starts_with("\x89PNG");
+        EXPECT_EQ(png, size == 256) << size;
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{256, 48, 32, 16}));
+}
+
+TEST_F(Resources, VersionInformationNamesTheProgram) {
+    DWORD ignored = 0;
+    DWORD size = ::GetFileVersionInfoSizeW(exe_.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> info(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(exe_.c_str(), 0, size, info.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(0, 1));
+    EXPECT_EQ(VersionText(info, L"FileVersion"), L"1.00");
+    EXPECT_EQ(VersionText(info, L"ProductVersion"), L"1.00");
+    EXPECT_EQ(VersionText(info, L"ProductName"), L"Quorix");
+    EXPECT_EQ(VersionText(info, L"FileDescription"), L"Quorix password generator");
+    EXPECT_EQ(VersionText(info, L"CompanyName"), L"Quorix team");
+    EXPECT_EQ(VersionText(info, L"LegalCopyright"), L"\u00a9 2026 Quorix team");
+    EXPECT_EQ(VersionText(info, L"OriginalFilename"), L"Quorix.exe");
+}
+
+} // namespace
+} // namespace quorix::e2e
