@@ -352,6 +352,7 @@ TEST_F(HyperlinkTest, ReleasingTheButtonOverItIsAClick) {
     // Pressed on the window, released over the link.
     INPUT inputs[] = {MouseInput(ScreenPoint(window_, 0.1, 0.9), MOUSEEVENTF_LEFTDOWN),
                       MouseInput(ScreenPoint(link_), MOUSEEVENTF_LEFTUP)};
+    BringTestWindowToFront();
     SendInput(2, inputs, sizeof(INPUT));
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 0)), std::vector<int64_t>{TypeClick});
 }

@@ -338,24 +338,24 @@ INSTANTIATE_TEST_SUITE_P(Mnemonics, AccessKeyTest,
 
 // --- Timers ---
 
-TEST_F(WindowTest, TimerFiresRepeatedlyRestartsWithANewPeriodAndStops) {
+int TicksOf(const std::vector<Event>& events, int64_t timer) {
     int ticks = 0;
-    auto countTicks = [&](const std::vector<Event>& events) {
-        for (const Event& e : events) {
-            ticks += e.Kind == TimerEvent && e.Object == 5 ? 1 : 0;
-        }
-    };
-    ASSERT_NE(StartTimer(0, 5, 20), 0);
+    for (const Event& e : events) {
+        ticks += e.Kind == TimerEvent && e.Object == timer ? 1 : 0;
+    }
+    return ticks;
+}
+
+TEST_F(WindowTest, TimerFiresRepeatedlyRestartsWithANewPeriodAndStops) {
     std::vector<Event> seen;
-    EXPECT_TRUE(PumpUntil([&] { return (countTicks(seen), seen.clear(), ticks >= 2); }, 3000, &seen));
-    ASSERT_NE(StartTimer(0, 5, 40), 0); // the same id restarts
-    ticks = 0;
-    EXPECT_TRUE(PumpUntil([&] { return (countTicks(seen), seen.clear(), ticks >= 1); }, 3000, &seen));
+    ASSERT_NE(StartTimer(0, 5, 20), 0);
+    EXPECT_TRUE(PumpUntil([&] { return TicksOf(seen, 5) >= 2; }, 3000, &seen));
+    ASSERT_NE(StartTimer(0, 5, 40), 0); // the same id restarts with the new period
+    seen.clear();
+    EXPECT_TRUE(PumpUntil([&] { return TicksOf(seen, 5) >= 1; }, 3000, &seen));
     EXPECT_NE(StopTimer(0, 5), 0);
     Pump(); // a tick that was due already may still come
-    ticks = 0;
-    countTicks(Pump(0, 150));
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(TicksOf(Pump(0, 150), 5), 0);
     EXPECT_EQ(StartTimer(9, 1, 10), 0); // no such window
 }
 

@@ -71,6 +71,14 @@ inline std::vector<int64_t> TypesOf(const std::vector<Event>& events) {
     return types;
 }
 
+// Input goes to the foreground window: make it the test window again if another program took the front.
+inline void BringTestWindowToFront() {
+    HWND window = WindowHandle(0);
+    if (window && GetForegroundWindow() != window) {
+        SetForegroundWindow(window);
+    }
+}
+
 inline INPUT KeyInput(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
@@ -90,6 +98,7 @@ inline void PressKey(WORD vk, std::vector<WORD> modifiers = {}) {
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
         inputs.push_back(KeyInput(*it, true));
     }
+    BringTestWindowToFront();
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
@@ -105,6 +114,7 @@ inline void TypeText(std::u16string_view text) {
             inputs.push_back(in);
         }
     }
+    BringTestWindowToFront();
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
@@ -119,12 +129,14 @@ inline INPUT MouseInput(POINT screen, DWORD flags) {
 
 inline void MoveMouse(POINT screen) {
     INPUT in = MouseInput(screen, 0);
+    BringTestWindowToFront();
     SendInput(1, &in, sizeof(INPUT));
 }
 
 inline void ClickAt(POINT screen) {
     INPUT inputs[] = {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
                       MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+    BringTestWindowToFront();
     SendInput(3, inputs, sizeof(INPUT));
 }
 
