@@ -73,6 +73,25 @@ TEST_F(WindowTest, WaitEventReturnsTheNumberOfAMessageThatRaisedNothing) {
     EXPECT_EQ(CurrentEvent().Type, -1);
 }
 
+TEST_F(WindowTest, ReactivationGivesTheFocusBackToTheControlThatHadIt) {
+    ASSERT_EQ(BindEventHandler(ActivateEvent, CountingHandler), 1);
+    CreateButton(1, Rect{10, 10, 80, 25}, u"One");
+    CreateStringField(7, Rect{10, 40, 120, 22}, u"seven");
+    FocusControl(7);
+    HWND other = OpenTopWindow(1, Rect{0, 0, 150, 100}, u"Other", WindowFlagCaption);
+    ASSERT_NE(other, nullptr);
+    SetForegroundWindow(other);
+    Pump();
+    EXPECT_NE(FocusedControl(), 7);
+    // Wine keeps no keyboard-cue state (WM_QUERYUISTATE answers 0 whatever WM_UPDATEUISTATE set), so the hiding
+    // of the cues on deactivation cannot be observed here.
+    handlerCalls = 0;
+    SetForegroundWindow(window_);
+    Pump();
+    EXPECT_EQ(FocusedControl(), 7);
+    EXPECT_GE(handlerCalls, 1);
+}
+
 // --- Queue: coalescing ---
 
 struct Raised {
