@@ -189,7 +189,7 @@ void MakeNewPassword(AppState& state) {
     Wipe(state.CurrentPassword);
     state.CurrentPassword.assign(made.Text);
     Wipe(made.Text);
-    SetControlText(PasswordDisplay, state.CurrentPassword);
+    ShowPassword(state);
     if (made.Status == GenerationStatus::RandomFailure) {
         // Nothing to show and nothing to copy; no password is made from a weaker source.
         DisableControl(CopyButton, 1);

@@ -2,6 +2,7 @@
 
 #include "app/About.h"
 #include "platform/Controls.h"
+#include "platform/WinText.h"
 #include "platform/Window.h"
 #include "settings/SettingsFile.h"
 
@@ -187,6 +188,11 @@ bool BuildMainWindow(AppState& state) {
     BuildStatusAndShortcuts(state);
     state.WindowBuilt = true;
     return true;
+}
+
+void ShowPassword(const AppState& state) {
+    // A text control raises no events when its text is set, so the control layer's suppression is not needed.
+    ::SetWindowTextW(ControlHandle(PasswordDisplay), WidePtr(state.CurrentPassword));
 }
 
 void ShowHelpHint(const AppState& state) {

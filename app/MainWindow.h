@@ -63,6 +63,10 @@ void FitSettingsToWindow(Settings& settings);
 // Opens the window and fills it from state.Current; false when the window cannot be opened.
 bool BuildMainWindow(AppState& state);
 
+// Shows the current password in the password field, handing Windows the password itself rather than a
+// converted copy (which would stay behind in freed memory).
+void ShowPassword(const AppState& state);
+
 // Status line: a space and the text of "f1".
 void ShowHelpHint(const AppState& state);
 
