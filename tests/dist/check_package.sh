@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# check_package.sh <zip>
+# The portable ZIP holds exactly one folder, Quorix/, with Quorix.exe, LICENSE, lang/*.lng and doc/*.htm, and
+# the Quorix.exe in it (stripped) still passes the import and image checks.
+set -uo pipefail
+zip=${1:?usage: check_package.sh <zip>}
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+
+if ! listing=$(unzip -Z1 "$zip" 2>&1); then
+    echo "cannot list $zip: $listing"
+    exit 2
+fi
+echo "$listing"
+for entry in Quorix/Quorix.exe Quorix/LICENSE Quorix/lang/English.lng Quorix/lang/Deutsch.lng \
+    Quorix/doc/Quorix_en.htm Quorix/doc/Quorix_de.htm; do
+    grep -qx "$entry" <<<"$listing" || {
+        echo "MISSING  $entry"
+        status=1
+    }
+done
+outside=$(grep -v '^Quorix/' <<<"$listing")
+[[ -z $outside ]] || {
+    echo "outside the program folder: $outside"
+    status=1
+}
+stray=$(grep -Ev '^Quorix/$|^Quorix/(Quorix\.exe|LICENSE)$|^Quorix/lang/([^/]+\.lng)?$|^Quorix/doc/([^/]+\.htm)?$' <<<"$listing")
+[[ -z $stray ]] || {
+    echo "not part of the program folder: $stray"
+    status=1
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+if unzip -q "$zip" Quorix/Quorix.exe -d "$scratch"; then
+    "$here/check_imports.sh" "$scratch/Quorix/Quorix.exe" || status=1
+    "$here/check_hardening.sh" --image-only "$scratch/Quorix/Quorix.exe" || status=1
+else
+    status=1
+fi
+exit $status

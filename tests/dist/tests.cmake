@@ -1,0 +1,79 @@
+# Checks of what is shipped, in the Windows build:
+#   - Quorix.exe needs no DLL beyond those of Windows, and carries ASLR (high entropy), DEP, relocations and the
+#     stack protector; every file of the program is compiled with the hardening flags. Sample programs show
+#     that these file checks do reject a program that lacks them.
+#   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
+#     checked, and the installer is installed, run and uninstalled under Wine.
+#   - Ending the Windows session saves the settings and empties the clipboard.
+#   - A DLL planted in the program's folder is not loaded.
+if(NOT QUORIX_WINDOWS OR NOT TARGET Quorix)
+    return()
+endif()
+set(dist_dir ${CMAKE_CURRENT_LIST_DIR})
+
+# --- Executable files -------------------------------------------------------------------------------------------
+# A program linked the toolchain's default way (C++ and GCC runtime DLLs), and one linked statically without the
+# hardening flags.
+add_executable(dist_sample_dynamic ${dist_dir}/samples/RuntimeUser.cpp)
+add_executable(dist_sample_unhardened ${dist_dir}/samples/RuntimeUser.cpp)
+target_link_options(dist_sample_unhardened PRIVATE -static
+    -Wl,--disable-dynamicbase -Wl,--disable-high-entropy-va -Wl,--disable-nxcompat)
+
+add_test(NAME dist.imports COMMAND bash ${dist_dir}/check_imports.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.hardening COMMAND bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.build_flags COMMAND ${CMAKE_COMMAND} -DCOMPILE_COMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
+    -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DDIRS=app;generator;settings;i18n;platform"
+    -P ${dist_dir}/CheckBuildFlags.cmake)
+add_test(NAME dist.imports_reject_runtime_dlls
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED (libstdc\\+\\+-6|libgcc_s_seh-1)\\.dll"
+        bash ${dist_dir}/check_imports.sh $<TARGET_FILE:dist_sample_dynamic>)
+foreach(missing DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT __stack_chk_fail)
+    add_test(NAME dist.hardening_rejects_without_${missing}
+        COMMAND bash ${dist_dir}/expect_reject.sh "MISSING  ${missing}"
+            bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:dist_sample_unhardened>)
+endforeach()
+set_tests_properties(dist.imports dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
+    dist.hardening_rejects_without_DYNAMIC_BASE dist.hardening_rejects_without_HIGH_ENTROPY_VA
+    dist.hardening_rejects_without_NX_COMPAT dist.hardening_rejects_without___stack_chk_fail
+    PROPERTIES LABELS dist TIMEOUT 120)
+
+# --- Programs driven under Wine ------------------------------------------------------------------------------------
+add_library(dist_driver STATIC ${dist_dir}/DistDriver.cpp)
+target_link_libraries(dist_driver PUBLIC quorix_options shell32)
+target_include_directories(dist_driver PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_definitions(dist_driver PUBLIC QUORIX_EXE="$<TARGET_FILE:Quorix>"
+    QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+
+quorix_add_test(dist_session_end_tests SOURCES ${dist_dir}/SessionEndTest.cpp LIBS dist_driver comctl32
+    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE)
+add_dependencies(dist_session_end_tests Quorix)
+
+add_library(dist_planted_dll SHARED ${dist_dir}/samples/PlantedDll.cpp)
+target_link_libraries(dist_planted_dll PRIVATE quorix_options)
+set_target_properties(dist_planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted)
+add_executable(dist_library_loader ${dist_dir}/samples/LibraryLoader.cpp)
+target_link_libraries(dist_library_loader PRIVATE quorix_options)
+target_link_options(dist_library_loader PRIVATE -municode)
+quorix_add_test(dist_dll_search_tests SOURCES ${dist_dir}/DllSearchTest.cpp LIBS dist_driver
+    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE)
+target_compile_definitions(dist_dll_search_tests PRIVATE QUORIX_PLANTED_DLL="$<TARGET_FILE:dist_planted_dll>"
+    QUORIX_LIBRARY_LOADER="$<TARGET_FILE:dist_library_loader>")
+add_dependencies(dist_dll_search_tests Quorix dist_planted_dll dist_library_loader)
+
+# --- Packages ----------------------------------------------------------------------------------------------------
+if(NOT CPACK_PACKAGE_FILE_NAME)
+    return()
+endif()
+set(dist_package_dir ${CMAKE_BINARY_DIR}/dist-package)
+add_test(NAME dist.package COMMAND ${CMAKE_CPACK_COMMAND} -G "ZIP;NSIS" --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+    -B ${dist_package_dir})
+set_tests_properties(dist.package PROPERTIES FIXTURES_SETUP quorix_package LABELS dist TIMEOUT 300)
+add_test(NAME dist.package_contents
+    COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${CPACK_PACKAGE_FILE_NAME}.zip)
+set_tests_properties(dist.package_contents PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 120)
+
+# Installs into the shared Wine prefix (Program Files, the registry, the Start menu): runs alone.
+quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist_driver advapi32
+    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED quorix_package TIMEOUT 300)
+target_compile_definitions(dist_install_tests PRIVATE
+    QUORIX_INSTALLER="${dist_package_dir}/${CPACK_PACKAGE_FILE_NAME}-setup.exe")
