@@ -73,7 +73,7 @@ using PostedRecord = std::unique_ptr<Event>;
 void DrainPostedRecords(HWND window) {
     MSG msg;
     while (PeekMessageW(&msg, window, State().postMessage, State().postMessage, PM_REMOVE)) {
-        PostedRecord(reinterpret_cast<Event*>(msg.lParam));
+        PostedRecord dropped(reinterpret_cast<Event*>(msg.lParam));
     }
 }
 
