@@ -29,30 +29,6 @@ template <typename Visit> void ForEachEntry(const std::wstring& folder, Visit vi
     } while (::FindNextFileW(find.get(), &found));
 }
 
-// The environment of this process with each variable of `extra` replaced or added, as a CreateProcessW block.
-std::vector<wchar_t> EnvironmentWith(const std::vector<std::wstring>& extra) {
-    std::vector<std::wstring> entries;
-    if (wchar_t* block = ::GetEnvironmentStringsW()) {
-        for (const wchar_t* entry = block; *entry; entry += std::wcslen(entry) + 1) {
-            entries.emplace_back(entry);
-        }
-        ::FreeEnvironmentStringsW(block);
-    }
-    for (const std::wstring& variable : extra) {
-        std::wstring prefix = variable.substr(0, variable.find(L'=') + 1);
-        std::erase_if(entries,
-                      [&](const std::wstring& e) { return _wcsnicmp(e.c_str(), prefix.c_str(), prefix.size()) == 0; });
-        entries.push_back(variable);
-    }
-    std::vector<wchar_t> result;
-    for (const std::wstring& entry : entries) {
-        result.insert(result.end(), entry.begin(), entry.end());
-        result.push_back(L'\0');
-    }
-    result.push_back(L'\0');
-    return result;
-}
-
 struct ProcessWindows {
     DWORD processId;
     std::vector<HWND> windows;
@@ -212,15 +188,13 @@ void SuppressCrashDialogs() {
     ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
 }
 
-Program StartProgram(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments,
-                     const std::vector<std::wstring>& extraEnvironment) {
+Program StartProgram(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments) {
     std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    std::vector<wchar_t> environment = EnvironmentWith(extraEnvironment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                          environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    if (!::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
         return {};
     }
     ::CloseHandle(info.hThread);

@@ -41,10 +41,9 @@ struct Program {
     DWORD id = 0;
 };
 
-// Starts a program in the given working folder. Each "NAME=value" of extraEnvironment replaces or adds that
-// variable. The test program's error mode (no crash dialogs, see SuppressCrashDialogs) is inherited.
-Program StartProgram(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments = {},
-                     const std::vector<std::wstring>& extraEnvironment = {});
+// Starts a program in the given working folder. It inherits the test program's error mode (no crash dialogs,
+// see SuppressCrashDialogs).
+Program StartProgram(const std::wstring& exe, const std::wstring& folder, const std::wstring& arguments = {});
 
 // A crashing program would otherwise start Wine's debugger and hang the test; children inherit the mode.
 void SuppressCrashDialogs();

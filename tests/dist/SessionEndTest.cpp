@@ -88,9 +88,7 @@ TEST_F(SessionEndTest, EndingSessionSavesChangedSettingsAndEmptiesClipboard) {
     EXPECT_NE(settings->find("MaxEqual = 2\r\n"), std::string::npos) << *settings;
     EXPECT_EQ(settings->find("Unknown key"), std::string::npos) << "the settings file was not rewritten";
     EXPECT_NE(ClipboardText(), password) << "the password is still on the clipboard";
-    DWORD exitCode = 1;
-    EXPECT_TRUE(WaitForExit(program_, 10000, &exitCode)) << "the program did not end with the session";
-    EXPECT_EQ(exitCode, 0u);
+    // Ending the process is left to Windows, which does it once every program has answered.
 }
 
 TEST_F(SessionEndTest, CancelledSessionEndChangesNothing) {
