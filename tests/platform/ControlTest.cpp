@@ -360,8 +360,20 @@ TEST_F(HyperlinkTest, ReleasingTheButtonOverItIsAClick) {
 TEST_F(HyperlinkTest, HoverStartsUnderTheMouseAndEndsSoonAfterItLeaves) {
     MoveMouse(ScreenPoint(link_));
     EXPECT_TRUE(PumpUntil([&] { return Hovered(); }, 2000));
-    MoveMouse(ScreenPoint(window_, 0.1, 0.9));
-    EXPECT_TRUE(PumpUntil([&] { return !Hovered(); }, 2000));
+    // Under Xvfb the X server may report a pointer motion of the earlier move after this one; the pointer is
+    // then put where the test wants it again.
+    const POINT away = ScreenPoint(window_, 0.1, 0.9);
+    MoveMouse(away);
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            POINT now{};
+            GetCursorPos(&now);
+            if (now.x != away.x || now.y != away.y) {
+                MoveMouse(away);
+            }
+            return !Hovered();
+        },
+        2000));
 }
 
 TEST_F(HyperlinkTest, DrawsItsTextInTheLinkColourWithAnUnderline) {
