@@ -1,13 +1,14 @@
 // A DLL planted in the program's folder under the name of a system DLL that the program uses must not be
-// loaded: the program takes its DLLs from the system folder only.
+// loaded, and must not keep the program from starting.
 //
-// Wine prefers its own built-in DLLs to a DLL of the same name in the program's folder, so by default a planted
-// DLL is never loaded there and the test could not tell. For the programs started here the test therefore sets
-// Wine's per-program DLL override "native,builtin" (HKCU\Software\Wine\AppDefaults\<exe>\DllOverrides),
-// which makes Wine search like Windows does for a DLL that is not one of the "known DLLs": the program's folder
-// first. (The WINEDLLOVERRIDES variable would do the same, but Wine 8 ignores it in the environment that one
-// Windows process passes to another.) The control cases show that, so set up, a planted DLL is indeed taken from
-// the folder. On Windows the registry values mean nothing and the test checks the real search order.
+// What this can tell under Wine: Wine takes its own built-in DLL whenever it has one of that name, so a planted
+// uxtheme.dll or bcrypt.dll is never loaded there, whatever the program does; on Windows the same test checks
+// the real search order. Telling Wine to prefer a DLL from the program's folder (a "native,builtin" override)
+// does not help either: Wine's own built-in DLLs then resolve their imports from the program's folder first
+// (its comctl32 imports uxtheme, its rsaenh bcrypt), ignoring the program's SetDefaultDllDirectories, so the
+// planted DLL is loaded even by a program that guards against it. The import-table check
+// (check_imports.sh --known-dlls) is the one that finds DLLs Windows would take from the program's folder.
+// The control case shows that the planted DLL leaves its marker whenever it is loaded.
 #include "tests/dist/DistDriver.h"
 
 #include <gtest/gtest.h>
@@ -19,33 +20,12 @@ namespace {
 
 struct PlantCase {
     const char* name;
-    const wchar_t* dll; // file name, lower case
+    const wchar_t* dll;
 };
 
 void PrintTo(const PlantCase& plant, std::ostream* out) {
     *out << plant.name;
 }
-
-// Wine's DLL override for one program (by its file name): "native,builtin" takes a DLL from the program's
-// folder when there is one there. Removed again when the object goes.
-class NativeFirstOverride {
-public:
-    NativeFirstOverride(std::wstring exe, std::wstring dll)
-        : key_(L"Software\\Wine\\AppDefaults\\" + exe + L"\\DllOverrides"), name_(dll.substr(0, dll.size() - 4)) {
-        const wchar_t value[] = L"native,builtin";
-        set_ = ::RegSetKeyValueW(HKEY_CURRENT_USER, key_.c_str(), name_.c_str(), REG_SZ, value, sizeof value) ==
-               ERROR_SUCCESS;
-    }
-    ~NativeFirstOverride() { ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key_.c_str(), name_.c_str()); }
-    NativeFirstOverride(const NativeFirstOverride&) = delete;
-    NativeFirstOverride& operator=(const NativeFirstOverride&) = delete;
-    explicit operator bool() const { return set_; }
-
-private:
-    std::wstring key_;
-    std::wstring name_;
-    bool set_ = false;
-};
 
 // DLLs in the program's import table that are not Windows "known DLLs" (those always come from the system
 // folder): the loader looks for them in the program's folder first unless the program prevents it.
@@ -54,7 +34,7 @@ const PlantCase kPlantCases[] = {
     {"Bcrypt", L"bcrypt.dll"},
 };
 
-class DllSearchTest : public ::testing::TestWithParam<PlantCase> {
+class DllSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { SuppressCrashDialogs(); }
     void TearDown() override {
@@ -62,53 +42,51 @@ protected:
         RemoveTree(folder_);
     }
 
-    // Puts the planted DLL into the folder under the case's name; returns the path of its marker file.
-    std::wstring Plant(const std::wstring& folder) {
-        std::wstring dll = folder + GetParam().dll;
-        EXPECT_TRUE(::CopyFileW(HostPath(QUORIX_PLANTED_DLL).c_str(), dll.c_str(), FALSE));
-        return dll + L".loaded";
+    // Puts the planted DLL into the folder under the given name; returns the path of its marker file.
+    static std::wstring Plant(const std::wstring& folder, const wchar_t* dll) {
+        std::wstring path = folder + dll;
+        EXPECT_TRUE(::CopyFileW(HostPath(QUORIX_PLANTED_DLL).c_str(), path.c_str(), FALSE));
+        return path + L".loaded";
     }
 
     std::wstring folder_;
     Program program_;
 };
 
-TEST_P(DllSearchTest, ProgramIgnoresDllPlantedInItsFolder) {
+class PlantedSystemDllTest : public DllSearchTest, public ::testing::WithParamInterface<PlantCase> {};
+
+TEST_P(PlantedSystemDllTest, ProgramIgnoresDllPlantedInItsFolder) {
     folder_ = PrepareProgramFolder(L"quorix-plant");
     ASSERT_FALSE(folder_.empty());
-    std::wstring marker = Plant(folder_);
-    NativeFirstOverride override(L"Quorix.exe", GetParam().dll);
-    ASSERT_TRUE(override);
+    std::wstring marker = Plant(folder_, GetParam().dll);
     program_ = StartProgram(folder_ + L"Quorix.exe", folder_);
     ASSERT_TRUE(program_.process);
 
     WindowWait wait = WaitForMainWindow(program_, 20000);
-    // A program that took the planted DLL (which exports nothing) could not start properly on Windows.
+    // A program that took the planted DLL (which exports nothing) could not start properly.
     EXPECT_NE(wait.window, nullptr) << "the main window did not appear";
     EXPECT_TRUE(wait.messageBoxes.empty()) << Narrow(wait.messageBoxes.front());
     EndProgram(program_);
     EXPECT_FALSE(PathExists(marker)) << "Quorix.exe loaded " << Narrow(GetParam().dll) << " from its own folder";
 }
 
-TEST_P(DllSearchTest, ControlProgramLoadsDllPlantedInItsFolder) {
+INSTANTIATE_TEST_SUITE_P(SystemDlls, PlantedSystemDllTest, ::testing::ValuesIn(kPlantCases),
+                         [](const ::testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
+
+// A name no system has: the default search finds the DLL in the program's folder, and its marker appears.
+TEST_F(DllSearchTest, PlantedDllLeavesMarkerWhenLoaded) {
     folder_ = MakeScratchFolder(L"quorix-plant-control");
     ASSERT_FALSE(folder_.empty());
     std::wstring loader = folder_ + L"LibraryLoader.exe";
     ASSERT_TRUE(::CopyFileW(HostPath(QUORIX_LIBRARY_LOADER).c_str(), loader.c_str(), FALSE));
-    std::wstring marker = Plant(folder_);
-    NativeFirstOverride override(L"LibraryLoader.exe", GetParam().dll);
-    ASSERT_TRUE(override);
-    program_ = StartProgram(loader, folder_, GetParam().dll);
+    std::wstring marker = Plant(folder_, L"quorixplanted.dll");
+    program_ = StartProgram(loader, folder_, L"quorixplanted.dll");
     ASSERT_TRUE(program_.process);
     DWORD exitCode = 1;
     ASSERT_TRUE(WaitForExit(program_, 20000, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
-    EXPECT_TRUE(PathExists(marker)) << "the planted " << Narrow(GetParam().dll)
-                                    << " was not loaded: the test cannot tell whether Quorix.exe avoids it";
+    EXPECT_EQ(exitCode, 0u) << "the planted DLL could not be loaded";
+    EXPECT_TRUE(PathExists(marker)) << "the planted DLL left no marker";
 }
-
-INSTANTIATE_TEST_SUITE_P(SystemDlls, DllSearchTest, ::testing::ValuesIn(kPlantCases),
-                         [](const ::testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace quorix::dist

@@ -5,7 +5,8 @@
 #   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
 #     checked, and the installer is installed, run and uninstalled under Wine.
 #   - Ending the Windows session saves the settings and empties the clipboard.
-#   - A DLL planted in the program's folder is not loaded.
+#   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
+#     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp).
 if(NOT QUORIX_WINDOWS OR NOT TARGET Quorix)
     return()
 endif()
@@ -20,6 +21,7 @@ target_link_options(dist_sample_unhardened PRIVATE -static
     -Wl,--disable-dynamicbase -Wl,--disable-high-entropy-va -Wl,--disable-nxcompat)
 
 add_test(NAME dist.imports COMMAND bash ${dist_dir}/check_imports.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.imports_known_dlls COMMAND bash ${dist_dir}/check_imports.sh --known-dlls $<TARGET_FILE:Quorix>)
 add_test(NAME dist.hardening COMMAND bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:Quorix>)
 add_test(NAME dist.build_flags COMMAND ${CMAKE_COMMAND} -DCOMPILE_COMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DDIRS=app;generator;settings;i18n;platform"
@@ -32,7 +34,7 @@ foreach(missing DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT __stack_chk_fail)
         COMMAND bash ${dist_dir}/expect_reject.sh "MISSING  ${missing}"
             bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:dist_sample_unhardened>)
 endforeach()
-set_tests_properties(dist.imports dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
+set_tests_properties(dist.imports dist.imports_known_dlls dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
     dist.hardening_rejects_without_DYNAMIC_BASE dist.hardening_rejects_without_HIGH_ENTROPY_VA
     dist.hardening_rejects_without_NX_COMPAT dist.hardening_rejects_without___stack_chk_fail
     PROPERTIES LABELS dist TIMEOUT 120)
