@@ -32,4 +32,6 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
 endif()
 
+# Kept apart: including CPack leaves CPACK_PACKAGE_FILE_NAME set to the source package's name.
+set(QUORIX_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 include(CPack)

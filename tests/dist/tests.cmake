@@ -63,7 +63,7 @@ target_compile_definitions(dist_dll_search_tests PRIVATE QUORIX_PLANTED_DLL="$<T
 add_dependencies(dist_dll_search_tests Quorix dist_planted_dll dist_library_loader)
 
 # --- Packages ----------------------------------------------------------------------------------------------------
-if(NOT CPACK_PACKAGE_FILE_NAME)
+if(NOT QUORIX_PACKAGE_FILE_NAME)
     return()
 endif()
 set(dist_package_dir ${CMAKE_BINARY_DIR}/dist-package)
@@ -71,11 +71,11 @@ add_test(NAME dist.package COMMAND ${CMAKE_CPACK_COMMAND} -G "ZIP;NSIS" --config
     -B ${dist_package_dir})
 set_tests_properties(dist.package PROPERTIES FIXTURES_SETUP quorix_package LABELS dist TIMEOUT 300)
 add_test(NAME dist.package_contents
-    COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${CPACK_PACKAGE_FILE_NAME}.zip)
+    COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip)
 set_tests_properties(dist.package_contents PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 120)
 
 # Installs into the shared Wine prefix (Program Files, the registry, the Start menu): runs alone.
 quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist_driver advapi32
     WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED quorix_package TIMEOUT 300)
 target_compile_definitions(dist_install_tests PRIVATE
-    QUORIX_INSTALLER="${dist_package_dir}/${CPACK_PACKAGE_FILE_NAME}-setup.exe")
+    QUORIX_INSTALLER="${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}-setup.exe")
