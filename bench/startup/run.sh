@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# bench/startup/run.sh [runs]
+# Start-up cost of Quorix.exe under Wine, against a minimal Win32 window program built with the same options:
+# the time from process start until the main window is shown and the program waits for input (median of
+# `runs` starts each, default 15, after one unmeasured start each), their ratio, the working set after start,
+# and the size of Quorix.exe. Both programs are stripped as in the packages and started from a scratch folder
+# (Quorix.exe with lang\ and a complete Quorix.ini, so no message box stops it). A benchmark, not a test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+runs=${1:-15}
+# QUORIX_WINDOWS_BUILD=<dir> uses another build folder than the windows preset's build/windows.
+build=${QUORIX_WINDOWS_BUILD:-$root/build/windows}
+cd "$root"
+
+"$root/scripts/deps.sh"
+if [[ -n ${QUORIX_WINDOWS_BUILD:-} ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
+else
+    cmake --preset windows >/dev/null
+fi
+cmake --build "$build" -j "$(nproc)" --target Quorix quorix_startup_probe quorix_minimal_window
+
+scratch=$(mktemp -d "$build/startup-bench.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/quorix" "$scratch/minimal"
+x86_64-w64-mingw32-strip -o "$scratch/quorix/Quorix.exe" "$build/app/Quorix.exe"
+cp -r "$root/lang" "$scratch/quorix/lang"
+printf '\xef\xbb\xbf[General]\r\nLanguage = auto\r\nSeconds in clipboard = 10\r\n\r\n[Password]\r\nOption = 1\r\nCharacter classes = 15\r\nSpecial characters = !#$%%&()[]{}<>+-*/=?@^~\r\nLength = 12\r\nMaxEqual = 4\r\nMaxSequence = 3\r\n' \
+    >"$scratch/quorix/Quorix.ini"
+x86_64-w64-mingw32-strip -o "$scratch/minimal/minimal_window.exe" "$build/quorix_minimal_window.exe"
+probe=$build/quorix_startup_probe.exe
+
+source "$root/scripts/wine-env.sh"
+trap 'wine_env_stop; rm -rf "$scratch"' EXIT
+wine_env_start "$build/wineprefix"
+
+measure() { # <exe> <runs>
+    local exe=$1 n=$2 folder
+    folder=$(dirname "$exe")
+    wine "$probe" "Z:${exe//\//\\}" "$n" "Z:${folder//\//\\}" | tr -d '\r'
+}
+
+echo "== Warm-up"
+measure "$scratch/minimal/minimal_window.exe" 1 >/dev/null
+measure "$scratch/quorix/Quorix.exe" 1 >/dev/null
+echo "== Minimal window program, $runs starts"
+minimal=$(measure "$scratch/minimal/minimal_window.exe" "$runs")
+echo "$minimal"
+echo "== Quorix.exe, $runs starts"
+quorix=$(measure "$scratch/quorix/Quorix.exe" "$runs")
+echo "$quorix"
+
+value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2" | tail -n1; }
+m_min=$(value median_ms "$minimal")
+m_q=$(value median_ms "$quorix")
+echo "== Summary"
+printf 'start-up median: Quorix.exe %s ms, minimal window %s ms, ratio %s\n' "$m_q" "$m_min" \
+    "$(awk -v a="$m_q" -v b="$m_min" 'BEGIN { printf "%.2f", a / b }')"
+printf 'working set after start: Quorix.exe %s KiB (peak %s KiB), minimal window %s KiB (peak %s KiB)\n' \
+    "$(value working_set_kib "$quorix")" "$(value peak_working_set_kib "$quorix")" \
+    "$(value working_set_kib "$minimal")" "$(value peak_working_set_kib "$minimal")"
+printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s bytes as built (with debug information)\n' \
+    "$(stat -c %s "$scratch/quorix/Quorix.exe")" "$(stat -c %s "$build/app/Quorix.exe")"
