@@ -35,30 +35,25 @@ source "$root/scripts/wine-env.sh"
 trap 'wine_env_stop; rm -rf "$scratch"' EXIT
 wine_env_start "$build/wineprefix"
 
-measure() { # <exe> <runs>
-    local exe=$1 n=$2 folder
-    folder=$(dirname "$exe")
-    wine "$probe" "Z:${exe//\//\\}" "$n" "Z:${folder//\//\\}" | tr -d '\r'
-}
+minimal_exe=$scratch/minimal/minimal_window.exe
+quorix_exe=$scratch/quorix/Quorix.exe
+win() { local path=$1; echo "Z:${path//\//\\}"; }
+probe_args=("$(win "$minimal_exe")" "$(win "$scratch/minimal")" "$(win "$quorix_exe")" "$(win "$scratch/quorix")")
 
 echo "== Warm-up"
-measure "$scratch/minimal/minimal_window.exe" 1 >/dev/null
-measure "$scratch/quorix/Quorix.exe" 1 >/dev/null
-echo "== Minimal window program, $runs starts"
-minimal=$(measure "$scratch/minimal/minimal_window.exe" "$runs")
-echo "$minimal"
-echo "== Quorix.exe, $runs starts"
-quorix=$(measure "$scratch/quorix/Quorix.exe" "$runs")
-echo "$quorix"
+wine "$probe" 1 "${probe_args[@]}" >/dev/null
+echo "== $runs starts each, taking turns (program 1: minimal window, program 2: Quorix.exe)"
+output=$(wine "$probe" "$runs" "${probe_args[@]}" | tr -d '\r')
+echo "$output"
 
-value() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2" | tail -n1; }
-m_min=$(value median_ms "$minimal")
-m_q=$(value median_ms "$quorix")
+value() { sed -n "s/^program=$1 .*$2=\([0-9.]*\).*/\1/p" <<<"$output"; }
+m_min=$(value 1 median_ms)
+m_q=$(value 2 median_ms)
 echo "== Summary"
 printf 'start-up median: Quorix.exe %s ms, minimal window %s ms, ratio %s\n' "$m_q" "$m_min" \
     "$(awk -v a="$m_q" -v b="$m_min" 'BEGIN { printf "%.2f", a / b }')"
 printf 'working set after start: Quorix.exe %s KiB (peak %s KiB), minimal window %s KiB (peak %s KiB)\n' \
-    "$(value working_set_kib "$quorix")" "$(value peak_working_set_kib "$quorix")" \
-    "$(value working_set_kib "$minimal")" "$(value peak_working_set_kib "$minimal")"
+    "$(value 2 working_set_kib)" "$(value 2 peak_working_set_kib)" "$(value 1 working_set_kib)" \
+    "$(value 1 peak_working_set_kib)"
 printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s bytes as built (with debug information)\n' \
-    "$(stat -c %s "$scratch/quorix/Quorix.exe")" "$(stat -c %s "$build/app/Quorix.exe")"
+    "$(stat -c %s "$quorix_exe")" "$(stat -c %s "$build/app/Quorix.exe")"

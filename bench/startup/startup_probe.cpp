@@ -1,10 +1,12 @@
-// startup_probe.exe <program> <runs> [<working folder>]
+// startup_probe.exe <runs> <program> <working folder> [<program> <working folder> ...]
 //
-// Starts the program <runs> times and measures, with QueryPerformanceCounter, the time from just before
+// Starts each program <runs> times, taking turns (so that a change in the machine's load falls on all of them
+// alike), and measures, with QueryPerformanceCounter, the time from just before
 // CreateProcessW until the program waits for input (WaitForInputIdle) and a visible top-level window of it
 // exists. After each start it reads the program's working set and peak working set (GetProcessMemoryInfo), then
-// closes the window (WM_CLOSE) and waits for the process to end. Prints one line per run and a summary line:
-//   median_ms=<m> min_ms=<a> max_ms=<b> working_set_kib=<w> peak_working_set_kib=<p>
+// closes the window (WM_CLOSE) and waits for the process to end. Prints one line per run and a summary line per
+// program, in the order given:
+//   program=<n> median_ms=<m> min_ms=<a> max_ms=<b> working_set_kib=<w> peak_working_set_kib=<p>
 // (memory figures are medians). Exit code 1 when a start fails.
 #include <windows.h>
 
@@ -94,31 +96,51 @@ template <typename T> T Median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-} // namespace
+struct Series {
+    std::wstring program;
+    std::wstring folder;
+    std::vector<Run> runs;
+};
 
-int wmain(int argc, wchar_t** argv) {
-    if (argc < 3) {
-        std::fwprintf(stderr, L"usage: startup_probe <program> <runs> [<working folder>]\n");
-        return 2;
-    }
-    int runs = std::max(1, static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
-    const wchar_t* folder = argc > 3 ? argv[3] : nullptr;
+void PrintSummary(size_t index, const Series& series) {
     std::vector<double> times;
     std::vector<SIZE_T> sets, peaks;
-    for (int i = 0; i < runs; ++i) {
-        Run run;
-        if (!MeasureOnce(argv[1], folder, run)) {
-            std::fwprintf(stderr, L"start %d of %ls failed\n", i + 1, argv[1]);
-            return 1;
-        }
-        std::printf("run %2d: %8.2f ms  working set %6zu KiB  peak %6zu KiB\n", i + 1, run.milliseconds,
-                    run.workingSet / 1024, run.peakWorkingSet / 1024);
+    for (const Run& run : series.runs) {
         times.push_back(run.milliseconds);
         sets.push_back(run.workingSet);
         peaks.push_back(run.peakWorkingSet);
     }
-    std::printf("median_ms=%.2f min_ms=%.2f max_ms=%.2f working_set_kib=%zu peak_working_set_kib=%zu\n", Median(times),
-                *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                Median(sets) / 1024, Median(peaks) / 1024);
+    std::printf("program=%zu median_ms=%.2f min_ms=%.2f max_ms=%.2f working_set_kib=%zu peak_working_set_kib=%zu\n",
+                index + 1, Median(times), *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), Median(sets) / 1024, Median(peaks) / 1024);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 4 || argc % 2 != 0) {
+        std::fwprintf(stderr, L"usage: startup_probe <runs> <program> <working folder> [<program> <folder> ...]\n");
+        return 2;
+    }
+    int runs = std::max(1, static_cast<int>(std::wcstol(argv[1], nullptr, 10)));
+    std::vector<Series> series;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        series.push_back({argv[i], argv[i + 1], {}});
+    }
+    for (int i = 0; i < runs; ++i) {
+        for (size_t p = 0; p < series.size(); ++p) {
+            Run run;
+            if (!MeasureOnce(series[p].program, series[p].folder.c_str(), run)) {
+                std::fwprintf(stderr, L"start %d of %ls failed\n", i + 1, series[p].program.c_str());
+                return 1;
+            }
+            std::printf("program %zu run %2d: %8.2f ms  working set %6zu KiB  peak %6zu KiB\n", p + 1, i + 1,
+                        run.milliseconds, run.workingSet / 1024, run.peakWorkingSet / 1024);
+            series[p].runs.push_back(run);
+        }
+    }
+    for (size_t p = 0; p < series.size(); ++p) {
+        PrintSummary(p, series[p]);
+    }
     return 0;
 }
