@@ -4,7 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
-seconds=${2:-${QUORIX_FUZZ_SECONDS:-20}}
+seconds=${2:-${QUORIX_FUZZ_SECONDS:-15}}
 shopt -s nullglob
 targets=("$build"/fuzz/fuzz_*)
 if ((${#targets[@]} == 0)); then

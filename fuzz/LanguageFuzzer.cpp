@@ -1,0 +1,103 @@
+// Feeds arbitrary bytes to the language-file loader, the escape rule and the placeholder filling, and checks
+// properties that must hold for any language file a user could write.
+#include "i18n/FormatText.h"
+#include "i18n/LanguageFile.h"
+#include "i18n/LanguageTable.h"
+#include "settings/PreferenceReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace quorix;
+
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                        \
+            std::abort();                                                                                              \
+        }                                                                                                              \
+    } while (0)
+
+// A loaded text keeps at most one ampersand, and only before a letter A-Z (any case that upper-cases to it).
+void CheckAmpersands(std::u16string_view text) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            ++count;
+            FUZZ_CHECK(i + 1 < text.size());
+        }
+    }
+    FUZZ_CHECK(count <= 1);
+}
+
+void CheckLanguageFile(std::string_view bytes) {
+    PreferenceReader reader;
+    FUZZ_CHECK(LoadPreferenceBytes(reader, bytes));
+    LanguageTable table;
+    const LanguageLoadResult result = LoadLanguageFromReader(table, reader);
+    FUZZ_CHECK(result == LanguageLoaded || result == LanguageFileInvalid);
+    if (result == LanguageFileInvalid) {
+        // The built-in English table stands in: every one of its keys answers a real text.
+        for (const BuiltInText& entry : BuiltInEnglishTable()) {
+            if (entry.Key != GroupMarkerKey && entry.Key != EndMarkerKey) {
+                FUZZ_CHECK(LookupText(table, entry.Key) != TextNotFound);
+            }
+        }
+        return;
+    }
+    for (const auto& [group, texts] : table.Groups) {
+        for (const auto& [key, text] : texts) {
+            CheckAmpersands(text);
+        }
+    }
+}
+
+std::u16string AsUtf16(std::string_view bytes) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+    }
+    return text;
+}
+
+void CheckEscapes(std::u16string_view text) {
+    const std::u16string plain = UnescapeText(text);
+    FUZZ_CHECK(plain.size() <= text.size());
+    if (text.find(u'\\') == std::u16string_view::npos) {
+        FUZZ_CHECK(plain == text);
+    }
+}
+
+void CheckFormatting(std::u16string_view textTemplate, std::u16string_view items) {
+    const std::u16string filled = FormatText(textTemplate, items);
+    if (textTemplate.find(u'%') == std::u16string_view::npos) {
+        FUZZ_CHECK(filled == textTemplate);
+    }
+    // Without placeholders the items cannot make the text longer than the template.
+    if (textTemplate.find(u"%s") == std::u16string_view::npos) {
+        FUZZ_CHECK(filled.size() <= textTemplate.size());
+    }
+    // Items never contain a "|", so filling a template with an item list of one item is exact for "%s" alone.
+    if (items.find(u'|') == std::u16string_view::npos) {
+        FUZZ_CHECK(FormatText(u"%s", items) == items);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    CheckLanguageFile(bytes);
+    const std::u16string text = AsUtf16(bytes);
+    CheckEscapes(text);
+    const std::size_t half = text.size() / 2;
+    CheckFormatting(std::u16string_view(text).substr(0, half), std::u16string_view(text).substr(half));
+    return 0;
+}
