@@ -71,13 +71,13 @@ protected:
     }
 
     // The uninstaller copies itself to the temporary folder, starts that copy and returns at once; the copy
-    // then removes the files. Waits (bounded) until the program folder is gone.
+    // then removes the files and, last, the registration. Waits (bounded) until both are gone.
     void Uninstall() {
         DWORD exitCode = 1;
         ASSERT_TRUE(RunAndWait(programFolder_ + L"Uninstall.exe", L"/S", 60000, &exitCode));
         EXPECT_EQ(exitCode, 0u);
-        EXPECT_TRUE(WaitUntil([&] { return !PathExists(programFolder_); }, 60000))
-            << "the program folder is still there";
+        EXPECT_TRUE(WaitUntil([&] { return !PathExists(programFolder_) && !UninstallKeyExists(); }, 60000))
+            << "the uninstaller did not finish";
     }
 
     void TearDown() override {
