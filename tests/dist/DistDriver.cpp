@@ -1,6 +1,7 @@
 #include "tests/dist/DistDriver.h"
 
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <cwchar>
 
@@ -310,6 +311,25 @@ std::optional<std::wstring> ClipboardText() {
         },
         5000);
     return text;
+}
+
+bool WaitForNoProcessNamed(const wchar_t* exeName, DWORD timeoutMs) {
+    return WaitUntil(
+        [&] {
+            UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+            PROCESSENTRY32W entry{};
+            entry.dwSize = sizeof entry;
+            if (!snapshot || snapshot.get() == INVALID_HANDLE_VALUE || !::Process32FirstW(snapshot.get(), &entry)) {
+                return false;
+            }
+            do {
+                if (_wcsicmp(entry.szExeFile, exeName) == 0) {
+                    return false;
+                }
+            } while (::Process32NextW(snapshot.get(), &entry));
+            return true;
+        },
+        timeoutMs);
 }
 
 bool RunAndWait(const std::wstring& exe, const std::wstring& arguments, DWORD timeoutMs, DWORD* exitCode) {

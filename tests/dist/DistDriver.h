@@ -73,6 +73,9 @@ HWND FindChildByClass(HWND parent, const wchar_t* className);
 // The text on the clipboard (CF_UNICODETEXT), read with OpenClipboard(nullptr); nothing when there is none.
 std::optional<std::wstring> ClipboardText();
 
+// Waits until no process runs whose executable file is named `exeName`; false when the time is up first.
+bool WaitForNoProcessNamed(const wchar_t* exeName, DWORD timeoutMs);
+
 // Runs a program and waits for its end; false when it cannot be started or does not end in time.
 bool RunAndWait(const std::wstring& exe, const std::wstring& arguments, DWORD timeoutMs, DWORD* exitCode);
 

@@ -70,14 +70,18 @@ protected:
         ASSERT_EQ(exitCode, 0u);
     }
 
-    // The uninstaller copies itself to the temporary folder, starts that copy and returns at once; the copy
-    // then removes the files and, last, the registration. Waits (bounded) until both are gone.
-    void Uninstall() {
+    // The uninstaller copies itself to the temporary folder as Un.exe, starts that copy and returns at once; the
+    // copy does the work. Waits (bounded) until the copy has ended.
+    void RunUninstaller() {
         DWORD exitCode = 1;
         ASSERT_TRUE(RunAndWait(programFolder_ + L"Uninstall.exe", L"/S", 60000, &exitCode));
         EXPECT_EQ(exitCode, 0u);
-        EXPECT_TRUE(WaitUntil([&] { return !PathExists(programFolder_) && !UninstallKeyExists(); }, 60000))
-            << "the uninstaller did not finish";
+        ASSERT_TRUE(WaitForNoProcessNamed(L"Un.exe", 60000)) << "the uninstaller did not end";
+    }
+
+    void Uninstall() {
+        ASSERT_NO_FATAL_FAILURE(RunUninstaller());
+        EXPECT_FALSE(PathExists(programFolder_)) << "the program folder is still there";
     }
 
     void TearDown() override {
@@ -135,6 +139,23 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     EXPECT_FALSE(PathExists(shortcut_)) << "the Start-menu entry is still there";
     EXPECT_FALSE(UninstallKeyExists()) << "Windows still lists the program";
     EXPECT_TRUE(PathExists(settingsFolder_ + L"Quorix.ini")) << "the uninstaller removed the user's settings";
+}
+
+// Files in use cannot be removed: while the program's window is open, the uninstaller leaves everything as it is.
+TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    Program program = StartProgram(programFolder_ + L"Quorix.exe", programFolder_);
+    ASSERT_TRUE(program.process);
+    ASSERT_NE(WaitForMainWindow(program, 20000).window, nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller());
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
+    EXPECT_TRUE(PathExists(programFolder_ + L"Uninstall.exe"));
+    EXPECT_TRUE(UninstallKeyExists());
+
+    EndProgram(program);
+    ASSERT_NO_FATAL_FAILURE(Uninstall());
+    EXPECT_FALSE(UninstallKeyExists());
 }
 
 } // namespace
