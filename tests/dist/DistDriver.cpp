@@ -3,6 +3,7 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cwchar>
 
 namespace quorix::dist {
@@ -211,11 +212,14 @@ WindowWait WaitForMainWindow(const Program& program, DWORD timeoutMs) {
         return result;
     }
     ::WaitForInputIdle(program.process.get(), timeoutMs);
+    std::vector<HWND> answered;
     WaitUntil(
         [&] {
             for (HWND window : TopLevelWindowsOf(program.id)) {
                 std::wstring className = ClassName(window);
-                if (className == L"#32770" && ::IsWindowVisible(window)) {
+                if (className == L"#32770" && ::IsWindowVisible(window) &&
+                    std::find(answered.begin(), answered.end(), window) == answered.end()) {
+                    answered.push_back(window);
                     result.messageBoxes.push_back(AnswerMessageBox(window));
                 } else if (className == kMainWindowClass && ::IsWindowVisible(window) &&
                            WindowText(window) == kWindowTitle) {
