@@ -1,10 +1,10 @@
 // Fonts, the default control font, shared back-colour brushes, the shared tooltip and the visual-styles check.
 #include "platform/ControlLayer.h"
+#include "platform/System.h"
 #include "platform/Unique.h"
 #include "platform/WinText.h"
 
 #include <shlwapi.h>
-#include <uxtheme.h>
 
 #include <cstddef>
 #include <map>
@@ -45,6 +45,15 @@ int ReadFontDpi() {
 
 HFONT Resolve(HFONT font) {
     return font == LayerDefaultFont() ? Fonts().defaultFont : font;
+}
+
+// IsAppThemed from uxtheme.dll in the system folder, looked up at run time: an imported uxtheme.dll (no known
+// DLL) would be searched for beside the program first.
+bool AppThemed() {
+    UniqueLibrary uxtheme = LoadSystemLibrary(u"uxtheme.dll");
+    auto isAppThemed =
+        reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(LibraryFunction(uxtheme, u"IsAppThemed")));
+    return isAppThemed && isAppThemed();
 }
 
 bool CommonControlsSix() {
@@ -140,7 +149,7 @@ void DestroyTooltip() {
 bool VisualStylesOn() {
     FontState& s = Fonts();
     if (s.visualStyles < 0) {
-        s.visualStyles = CommonControlsSix() && IsAppThemed() ? 1 : 0;
+        s.visualStyles = CommonControlsSix() && AppThemed() ? 1 : 0;
     }
     return s.visualStyles == 1;
 }

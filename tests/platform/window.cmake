@@ -8,7 +8,7 @@ quorix_add_test(platform_control_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/Control
 if(QUORIX_WINDOWS)
     add_executable(platform_window_child ${CMAKE_CURRENT_LIST_DIR}/WindowSystemChild.cpp
         ${PROJECT_SOURCE_DIR}/resources/manifest_only.rc)
-    target_link_libraries(platform_window_child PRIVATE quorix_platform GTest::gtest_main quorix_options)
+    target_link_libraries(platform_window_child PRIVATE quorix_platform uxtheme GTest::gtest_main quorix_options)
 endif()
 quorix_add_test(platform_window_system_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowSystemTest.cpp
     LIBS advapi32 WINDOWS_ONLY PROPERTIES RUN_SERIAL TRUE)
