@@ -10,7 +10,7 @@
 namespace quorix {
 namespace {
 
-struct RulesSpec {
+struct RuleValues {
     std::int64_t classes = AllClasses;
     std::u16string special = DefaultSpecialSet;
     std::int64_t length = 12;
@@ -18,13 +18,13 @@ struct RulesSpec {
     std::int64_t maxSequence = 3;
 };
 
-PasswordRules Make(const RulesSpec& spec) {
+PasswordRules Make(const RuleValues& values) {
     PasswordRules rules;
-    rules.CharacterClasses = spec.classes;
-    rules.SpecialCharacters = spec.special;
-    rules.Length = spec.length;
-    rules.MaxEqual = spec.maxEqual;
-    rules.MaxSequence = spec.maxSequence;
+    rules.CharacterClasses = values.classes;
+    rules.SpecialCharacters = values.special;
+    rules.Length = values.length;
+    rules.MaxEqual = values.maxEqual;
+    rules.MaxSequence = values.maxSequence;
     return rules;
 }
 
@@ -58,7 +58,7 @@ struct ExactCase {
     const char* name;
     friend void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
-    RulesSpec spec;
+    RuleValues values;
     std::u16string expected;
 };
 
@@ -66,7 +66,7 @@ class ExactOutputTest : public ::testing::TestWithParam<ExactCase> {};
 
 TEST_P(ExactOutputTest, FollowsTheDrawsOfTheSeededSource) {
     const ExactCase& c = GetParam();
-    GeneratedPassword result = Generate(c.mode, Make(c.spec), 1);
+    GeneratedPassword result = Generate(c.mode, Make(c.values), 1);
     EXPECT_EQ(result.Status, GenerationStatus::Generated);
     EXPECT_EQ(result.Text, c.expected);
 }
@@ -109,14 +109,14 @@ struct PropertyCase {
     const char* name;
     friend void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
-    RulesSpec spec;
+    RuleValues values;
 };
 
 class PropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 
 TEST_P(PropertyTest, EveryPasswordObeysTheRules) {
     const PropertyCase& c = GetParam();
-    const PasswordRules rules = Make(c.spec);
+    const PasswordRules rules = Make(c.values);
     const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         GeneratedPassword result = Generate(c.mode, rules, seed);
@@ -220,7 +220,7 @@ struct EndCase {
     const char* name;
     friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
-    RulesSpec spec;
+    RuleValues values;
     GenerationStatus status;
     std::size_t length;
 };
@@ -230,7 +230,7 @@ class AlwaysFinishesTest : public ::testing::TestWithParam<EndCase> {};
 TEST_P(AlwaysFinishesTest, ReturnsTheChosenResult) {
     const EndCase& c = GetParam();
     for (std::uint32_t seed : {1u, 2u, 77u}) {
-        GeneratedPassword result = Generate(c.mode, Make(c.spec), seed);
+        GeneratedPassword result = Generate(c.mode, Make(c.values), seed);
         EXPECT_EQ(result.Status, c.status) << seed;
         EXPECT_EQ(result.Text.size(), c.length) << seed;
     }
