@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the language-file loader, the escape rule and the placeholder filling, and checks
 // properties that must hold for any language file a user could write.
+#include "fuzz/FuzzCheck.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTable.h"
@@ -15,14 +16,6 @@
 namespace {
 
 using namespace quorix;
-
-#define FUZZ_CHECK(condition)                                                                                          \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                        \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (0)
 
 // A loaded text keeps at most one ampersand, and only before a letter A-Z (any case that upper-cases to it).
 void CheckAmpersands(std::u16string_view text) {

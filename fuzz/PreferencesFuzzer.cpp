@@ -1,5 +1,6 @@
 // Feeds arbitrary file contents to the preference parser and checks what every read and enumeration answers
 // against properties that must hold for any input.
+#include "fuzz/FuzzCheck.h"
 #include "platform/Utf8.h"
 #include "settings/PreferenceReader.h"
 
@@ -12,14 +13,6 @@
 namespace {
 
 using namespace quorix;
-
-#define FUZZ_CHECK(condition)                                                                                          \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                        \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (0)
 
 constexpr char16_t Sentinel[] = u"\uFFFF<not found>";
 constexpr std::int64_t IntegerSentinel = 0x5A5A5A5A;

@@ -1,5 +1,6 @@
 // Checks the rule for typed numbers on arbitrary UTF-16 text: the value of the digits agrees with strtoll on
 // every run short enough not to wrap, and blanks, signs and trailing text behave as the rule says.
+#include "fuzz/FuzzCheck.h"
 #include "platform/TextNumber.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@
 namespace {
 
 using quorix::TextToInteger;
-
-#define FUZZ_CHECK(condition)                                                                                          \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                        \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (0)
 
 constexpr std::u16string_view DecimalDigits = u"0123456789";
 constexpr std::u16string_view HexDigits = u"0123456789abcdefABCDEF";
