@@ -68,7 +68,8 @@ RuleEdit SelectClass(const PasswordRules& rules, const RulesWindowState& state, 
 RuleEdit DeselectClass(const PasswordRules& rules, const RulesWindowState& state, std::int64_t classBit,
                        std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    if (rules.CharacterClasses == classBit) {
+    // Bits beside the four class bits (from a settings file) select nothing and do not keep a class company.
+    if ((rules.CharacterClasses & AllClasses) == classBit) {
         edit.RetickClass = true;
     } else {
         edit.Rules.CharacterClasses &= ~classBit;

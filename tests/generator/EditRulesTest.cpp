@@ -68,6 +68,24 @@ TEST(EditRulesTest, DeselectingTheOnlyClassIsRefused) {
     EXPECT_EQ(edit.State.CharacterPool, LowerSet);
 }
 
+// A settings file may carry bits beside the four class bits; they select nothing, so the last ticked class is
+// still the only one and stays.
+TEST(EditRulesTest, BitsOutsideTheClassesDoNotCountAsAnotherClass) {
+    Started s(With(ClassLower | 16 | 64, 4, 12));
+    RuleEdit edit = DeselectClass(s.rules, s.state, ClassLower, u"!#$%", u"12");
+    EXPECT_TRUE(edit.RetickClass);
+    EXPECT_EQ(edit.Rules.CharacterClasses, ClassLower | 16 | 64);
+    EXPECT_EQ(edit.State.CharacterPool, LowerSet);
+    EXPECT_EQ(edit.State.LengthLimit, 80);
+
+    Started both(With(ClassDigits | ClassLower | 16, 1, 12));
+    RuleEdit cleared = DeselectClass(both.rules, both.state, ClassLower, u"!#$%", u"12");
+    EXPECT_FALSE(cleared.RetickClass);
+    EXPECT_EQ(cleared.Rules.CharacterClasses, ClassDigits | 16);
+    EXPECT_EQ(cleared.State.CharacterPool, DigitSet);
+    EXPECT_EQ(cleared.Rules.Length, 10);
+}
+
 TEST(EditRulesTest, DeselectingClearsTheBitAndRebuildsFromTheFieldText) {
     Started s(With(ClassDigits | ClassSpecial, 1, 12));
     // The field holds text not yet stored in SpecialCharacters; the pool is built from the field.
