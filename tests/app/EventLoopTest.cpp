@@ -167,6 +167,20 @@ TEST_F(MainWindowTest, TheOnlySelectedClassCannotBeCleared) {
     EXPECT_EQ(state.RuleState.LengthLimit, 40);
 }
 
+// Loaded classes with a bit beside the four class bits: the one ticked box is still the only class.
+TEST_F(MainWindowTest, ExtraClassBitsDoNotLetTheLastBoxBeCleared) {
+    Settings settings;
+    settings.Rules.CharacterClasses = ClassLower | 32;
+    Build(settings);
+    SetControlState(LowerBox, 0);
+    HandleControlEvent(state, LowerBox, TypeClick);
+    EXPECT_EQ(GetControlState(LowerBox), 1);
+    EXPECT_EQ(state.Current.Rules.CharacterClasses, ClassLower | 32);
+    EXPECT_EQ(Narrow(state.RuleState.CharacterPool), Narrow(LowerSet));
+    HandleControlEvent(state, NewButton, TypeClick);
+    EXPECT_EQ(state.CurrentPassword.size(), 12u);
+}
+
 TEST_F(MainWindowTest, ShortSpecialSetIsReplacedByTheLastGoodOne) {
     Build();
     Type(SpecialField, u"!#$%&()[]{}<>+-*/=?@^"); // one character deleted: remembered
