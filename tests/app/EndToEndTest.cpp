@@ -279,6 +279,32 @@ TEST_F(EndToEnd, ProgramFilesCopyMakesItsSettingsFolderSilently) {
     RemoveTree(settingsFolder);
 }
 
+// The settings folder of an installed copy exists already (made by an earlier start), but the file does not.
+TEST_F(EndToEnd, ProgramFilesCopyWithItsSettingsFolderWarnsWithTheFullPath) {
+    std::wstring name = Unique(L"pfwarn");
+    std::wstring settingsFolder = RoamingAppDataFolder() + name + L"\\";
+    RemoveTree(settingsFolder);
+    ASSERT_TRUE(::CreateDirectoryW(settingsFolder.c_str(), nullptr));
+    {
+        ProgramCopy copy(ProgramFilesFolder() + name);
+        RunningProgram program(copy.Exe());
+        ASSERT_TRUE(program.Started());
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"INI file\n" + settingsFolder +
+                                 L"Quorix.ini\nnot found.\nThe file is created automatically on exiting the program.");
+        EXPECT_TRUE(IconIs(box->warningIcon));
+        ASSERT_TRUE(program.PressOk(*box));
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+        EXPECT_EQ(program.CloseAndWait(), 0);
+        EXPECT_FALSE(FileExists(copy.SettingsFile()));
+    }
+    int result = 0;
+    EXPECT_EQ(ReadBack(settingsFolder + L"Quorix.ini", &result), Settings{});
+    EXPECT_EQ(result, SettingsRead);
+    RemoveTree(settingsFolder);
+}
+
 // The prefix has no program for .htm files (no browser); here the page is missing as well.
 TEST_F(EndToEnd, F1WithoutHelpPageShowsTheErrorWithThePath) {
     ProgramCopy copy(TempFolder() + Unique(L"help"), false);
