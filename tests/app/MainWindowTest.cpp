@@ -87,6 +87,92 @@ TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelp
     EXPECT_EQ(ControlKind(LinkControl), KindHyperlink);
 }
 
+struct PlaceCase {
+    const char* name;
+    std::int64_t control;
+    UnitRect place;
+    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// A control's rectangle in units; a spin control's edit and arrows together.
+UnitRect WholePlaceOf(std::int64_t control) {
+    UnitRect place = PlaceOf(ControlHandle(control));
+    if (HWND arrows = SpinArrowsHandle(control)) {
+        UnitRect right = PlaceOf(arrows);
+        place.w = right.x + right.w - place.x;
+    }
+    return place;
+}
+
+class MainWindowPlaces : public MainWindowTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(MainWindowPlaces, PutEachControlAtItsPlace) {
+    Build();
+    const UnitRect want = GetParam().place;
+    const UnitRect got = WholePlaceOf(GetParam().control);
+    EXPECT_EQ(got.x, want.x);
+    EXPECT_EQ(got.y, want.y);
+    EXPECT_EQ(got.w, want.w);
+    EXPECT_EQ(got.h, want.h);
+}
+
+// The copy button's place depends on its text: CopyButtonPlace below.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, MainWindowPlaces,
+    testing::Values(
+        PlaceCase{"Link", LinkControl, {575, 10, 120, 20}}, PlaceCase{"Required", RequiredOption, {20, 50, 470, 20}},
+        PlaceCase{"Allowed", AllowedOption, {20, 75, 370, 20}}, PlaceCase{"Digits", DigitsBox, {20, 120, 120, 20}},
+        PlaceCase{"Upper", UpperBox, {20, 145, 120, 20}}, PlaceCase{"Lower", LowerBox, {20, 170, 120, 20}},
+        PlaceCase{"Special", SpecialBox, {20, 195, 145, 20}},
+        PlaceCase{"SpecialSet", SpecialField, {170, 195, 210, 20}}, PlaceCase{"Frame", ClassFrame, {10, 100, 380, 125}},
+        PlaceCase{"LengthLabel", LengthLabel, {20, 240, 120, 20}}, PlaceCase{"Length", LengthSpin, {140, 239, 40, 20}},
+        PlaceCase{"Characters", CharactersLabel, {190, 240, 60, 20}},
+        PlaceCase{"MaxEqualLabel", MaxEqualLabel, {20, 270, 60, 20}},
+        PlaceCase{"MaxEqual", MaxEqualSpin, {85, 269, 40, 20}}, PlaceCase{"Equal", EqualLabel, {135, 270, 90, 20}},
+        PlaceCase{"MaxSequenceLabel", MaxSequenceLabel, {20, 300, 60, 20}},
+        PlaceCase{"MaxSequence", MaxSequenceSpin, {85, 299, 40, 20}},
+        PlaceCase{"Sequence", SequenceLabel, {135, 300, 230, 20}},
+        PlaceCase{"Password", PasswordDisplay, {20, 350, 670, 22}}, PlaceCase{"New", NewButton, {20, 400, 110, 30}},
+        PlaceCase{"For", ForLabel, {566, 405, 20, 20}}, PlaceCase{"Seconds", SecondsSpin, {588, 403, 40, 25}},
+        PlaceCase{"SecondsLabel", SecondsLabel, {636, 405, 60, 20}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The order of the window's children is the order of creation, which is also the order Tab follows: the class
+// boxes and their field come before the frame around them, each spin's edit before its arrows, and the status
+// bar last.
+TEST_F(MainWindowTest, CreatesTheControlsInTheirOrder) {
+    Build();
+    std::vector<LONG_PTR> order;
+    for (HWND child = ::GetWindow(WindowHandle(MainWindowNumber), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        ::GetClassNameW(child, cls, 32);
+        order.push_back(lstrcmpiW(cls, STATUSCLASSNAMEW) == 0 ? -1 : ::GetWindowLongPtrW(child, GWLP_ID));
+    }
+    const std::vector<LONG_PTR> expected{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 10, 11, 12, 13,
+                                         13, 14, 15, 16, 16, 17, 18, 19, 20, 21, 22, 22, 23, -1};
+    EXPECT_EQ(order, expected);
+}
+
+LOGFONTW FontOf(std::int64_t control) {
+    LOGFONTW info{};
+    auto font = reinterpret_cast<HFONT>(::SendMessageW(ControlHandle(control), WM_GETFONT, 0, 0));
+    EXPECT_NE(::GetObjectW(font, sizeof info, &info), 0) << control;
+    return info;
+}
+
+TEST_F(MainWindowTest, EveryControlUsesSegoeUiNinePointsAndThePasswordIsBold) {
+    Build();
+    for (std::int64_t control = LinkControl; control <= SecondsLabel; ++control) {
+        SCOPED_TRACE(control);
+        const LOGFONTW font = FontOf(control);
+        EXPECT_STREQ(font.lfFaceName, L"Segoe UI");
+        EXPECT_EQ(font.lfHeight, -::MulDiv(9, FontDpi(), 72));
+        EXPECT_EQ(font.lfQuality, PROOF_QUALITY);
+        EXPECT_EQ(font.lfWeight, control == PasswordDisplay ? FW_BOLD : FW_NORMAL);
+    }
+}
+
 BOOL CALLBACK FindTooltip(HWND window, LPARAM found) {
     wchar_t name[64] = {};
     ::GetClassNameW(window, name, 64);
