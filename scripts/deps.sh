@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev git
     googletest libgtest-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    wine64 wine xvfb x11-apps x11-utils xdotool imagemagick
+    wine64 wine xvfb x11-apps x11-utils xdotool imagemagick fonts-urw-base35
     nsis zip unzip
 )
 

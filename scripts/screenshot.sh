@@ -12,6 +12,7 @@ if [[ -z $build ]]; then
     cmake --preset windows >/dev/null
     build=$root/build/windows
 fi
+build=$(realpath -m "$build") # Wine needs an absolute prefix path
 cmake --build "$build" --target stage
 
 # A copy of the program folder with a settings file holding the defaults, so that no start-up message shows.
