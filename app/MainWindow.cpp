@@ -162,6 +162,10 @@ void FitSettingsToWindow(Settings& settings) {
     if (rules.Option != OptionRequired) {
         rules.Option = OptionAllowed;
     }
+    // No box of the window could show a class set without any class: such a file gets the default classes.
+    if ((rules.CharacterClasses & AllClasses) == 0) {
+        rules.CharacterClasses = AllClasses;
+    }
     rules.Length = std::max(rules.Length, MinLength);
     if (rules.MaxEqual != NoLimit) {
         rules.MaxEqual = std::clamp<std::int64_t>(rules.MaxEqual, 1, 4);

@@ -216,8 +216,10 @@ Settings SettingsFromControls(const Settings& current) {
     }
     rules.SpecialCharacters = GetControlText(SpecialField);
     rules.Length = GetControlState(LengthSpin);
-    rules.MaxEqual = GetControlState(MaxEqualSpin);
-    rules.MaxSequence = GetControlState(MaxSequenceSpin);
+    // "No limit" (-1) can only come from the settings file and the fields cannot show it. Every edit of a field
+    // sets its rule, so a rule still at "no limit" was not edited: it is kept, not replaced by what the field shows.
+    rules.MaxEqual = current.Rules.MaxEqual == NoLimit ? NoLimit : GetControlState(MaxEqualSpin);
+    rules.MaxSequence = current.Rules.MaxSequence == NoLimit ? NoLimit : GetControlState(MaxSequenceSpin);
     shown.SecondsInClipboard = GetControlState(SecondsSpin);
     return shown;
 }

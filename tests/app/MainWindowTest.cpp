@@ -310,6 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"TooShort", {1, 15, kSpecial, 2, 4, 3}, 10, {1, 15, kSpecial, 4, 4, 3}, 10},
         FitCase{"EqualZeroAndSequenceSeven", {1, 15, kSpecial, 12, 0, 7}, 10, {1, 15, kSpecial, 12, 1, 3}, 10},
         FitCase{"EqualNineSequenceMinusFive", {1, 15, kSpecial, 12, 9, -5}, 10, {1, 15, kSpecial, 12, 4, 1}, 10},
+        FitCase{"NoClassGetsAllClasses", {1, 0, kSpecial, 12, 4, 3}, 10, {1, 15, kSpecial, 12, 4, 3}, 10},
+        FitCase{"OnlyUnknownBitsGetAllClasses", {1, 48, kSpecial, 12, 4, 3}, 10, {1, 15, kSpecial, 12, 4, 3}, 10},
+        FitCase{"UnknownBitBesideAClassStays", {1, 17, kSpecial, 12, 4, 3}, 10, {1, 17, kSpecial, 12, 4, 3}, 10},
         FitCase{"SecondsZero", {1, 15, kSpecial, 12, 4, 3}, 0, {1, 15, kSpecial, 12, 4, 3}, 5},
         FitCase{"SecondsHundred", {1, 15, kSpecial, 12, 4, 3}, 100, {1, 15, kSpecial, 12, 4, 3}, 60}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -319,6 +319,30 @@ TEST_F(ShutDownTest, ValuesAreReadBackFromTheWindowAndWrittenOnce) {
     EXPECT_FALSE(Written());
 }
 
+TEST_F(ShutDownTest, NoLimitFromTheFileSurvivesAnUntouchedField) {
+    Settings settings;
+    settings.Rules.MaxEqual = NoLimit;
+    settings.Rules.MaxSequence = NoLimit;
+    state.Loaded = settings;
+    Build(settings);
+    ShutDown(state);
+    EXPECT_FALSE(Written()); // nothing was changed in the window
+}
+
+TEST_F(ShutDownTest, NoLimitIsReplacedWhenTheFieldIsEdited) {
+    Settings settings;
+    settings.Rules.MaxEqual = NoLimit;
+    settings.Rules.MaxSequence = NoLimit;
+    state.Loaded = settings;
+    Build(settings);
+    Type(MaxEqualSpin, u"2");
+    ShutDown(state);
+    Settings saved;
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
+    EXPECT_EQ(saved.Rules.MaxSequence, NoLimit);
+}
+
 TEST_F(ShutDownTest, SettingsThatCouldNotBeReadAreWritten) {
     state.Loaded = EmptySettings();
     Build();
