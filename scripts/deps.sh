@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when they are missing. Run as root.
+# Installs the Debian packages the build and the tests need, when they are missing. Run as root. Recommended
+# packages come too: Wine needs several of them (X render and fonts) to draw text as the tests expect.
 set -euo pipefail
 
 packages=(
@@ -21,5 +22,5 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
