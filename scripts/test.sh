@@ -13,7 +13,7 @@ jobs=$(nproc)
 echo "== Native build of the core (ASan + UBSan)"
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
-ctest --preset native -j "$jobs"
+ctest --preset native -j "$jobs" || { "$root/scripts/show-failures.sh" "$root/build/native"; exit 1; }
 
 echo "== Fuzzing"
 cmake --preset fuzz >/dev/null
@@ -26,4 +26,4 @@ cmake --build --preset windows -j "$jobs"
 source "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT
 wine_env_start "$root/build/windows/wineprefix"
-ctest --preset windows -j "$jobs"
+ctest --preset windows -j "$jobs" || { "$root/scripts/show-failures.sh" "$root/build/windows"; exit 1; }
