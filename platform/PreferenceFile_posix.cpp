@@ -32,26 +32,22 @@ bool ReadAll(int fd, std::string& bytes) {
 
 } // namespace
 
-bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
-    ClosePreferenceFile(reader);
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
-        return false;
-    }
+namespace detail {
+
+bool OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
     const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     // The descriptor is carried in the pointer value itself; the deleter closes it.
-    std::shared_ptr<void> held(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
-                               [](void* value) { ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(value))); });
-    std::string bytes;
+    held.reset(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
+               [](void* value) { ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(value))); });
     if (!ReadAll(fd, bytes)) {
+        held.reset();
         return false;
     }
-    LoadPreferenceBytes(reader, bytes);
-    reader.Path = path;
-    reader.HeldFile = std::move(held);
     return true;
 }
 
+} // namespace detail
 } // namespace quorix

@@ -53,24 +53,20 @@ bool ReadAll(HANDLE file, std::string& bytes) {
 
 } // namespace
 
-bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
-    ClosePreferenceFile(reader);
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
-        return false;
-    }
+namespace detail {
+
+bool OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
     HANDLE file = OpenExisting(ToWide(path));
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    std::shared_ptr<void> held(file, [](void* handle) { ::CloseHandle(handle); });
-    std::string bytes;
+    held.reset(file, [](void* handle) { ::CloseHandle(handle); });
     if (!ReadAll(file, bytes)) {
+        held.reset();
         return false;
     }
-    LoadPreferenceBytes(reader, bytes);
-    reader.Path = path;
-    reader.HeldFile = std::move(held);
     return true;
 }
 
+} // namespace detail
 } // namespace quorix

@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 
 #include <limits>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -149,6 +150,22 @@ bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes) {
     }
     ParseText(reader.Text, reader.Entries);
     reader.Opened = true;
+    return true;
+}
+
+bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
+    ClosePreferenceFile(reader);
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
+        return false;
+    }
+    std::shared_ptr<void> held;
+    std::string bytes;
+    if (!detail::OpenAndReadFile(path, held, bytes)) {
+        return false;
+    }
+    LoadPreferenceBytes(reader, bytes);
+    reader.Path = path;
+    reader.HeldFile = std::move(held);
     return true;
 }
 
