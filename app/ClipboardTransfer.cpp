@@ -35,9 +35,7 @@ bool PutOnClipboard(const AppState& state) {
     const std::uint32_t zero = 0;
     UniqueGlobal history = AllocateClipboardBlock(&zero, sizeof zero);
     UniqueGlobal cloud = AllocateClipboardBlock(&zero, sizeof zero);
-    // Straight from the password (with its terminating zero), so no further copy of it is made.
-    const std::u16string& password = state.CurrentPassword;
-    UniqueGlobal text = AllocateClipboardBlock(password.c_str(), (password.size() + 1) * sizeof(char16_t));
+    UniqueGlobal text = AllocateClipboardText(state.CurrentPassword);
     ScopeExit wipeText([&text] { WipeBlock(text); });
     if (!history || !cloud || !text) {
         return false;

@@ -36,7 +36,10 @@ int WipeClipboard() {
     return ::EmptyClipboard() ? 1 : 0;
 }
 
-UniqueGlobal AllocateClipboardBlock(const void* bytes, std::size_t size) {
+namespace {
+
+// A block of `size` bytes whose first `copied` bytes come from `bytes`; the rest stays zero (GMEM_ZEROINIT).
+UniqueGlobal AllocateFilledBlock(const void* bytes, std::size_t copied, std::size_t size) {
     if (size == 0) {
         return UniqueGlobal();
     }
@@ -48,15 +51,23 @@ UniqueGlobal AllocateClipboardBlock(const void* bytes, std::size_t size) {
     if (!lock) {
         return UniqueGlobal();
     }
-    if (bytes) {
-        std::memcpy(lock.data(), bytes, size);
+    if (bytes && copied > 0) {
+        std::memcpy(lock.data(), bytes, copied);
     }
     return block;
 }
 
+} // namespace
+
+UniqueGlobal AllocateClipboardBlock(const void* bytes, std::size_t size) {
+    return AllocateFilledBlock(bytes, size, size);
+}
+
 UniqueGlobal AllocateClipboardText(std::u16string_view text) {
-    std::u16string terminated(text);
-    return AllocateClipboardBlock(terminated.c_str(), (terminated.size() + 1) * sizeof(char16_t));
+    // Copied straight from the caller's text, so no further copy of a password is made; the zero terminator
+    // comes from the zero-filled block.
+    const std::size_t bytes = text.size() * sizeof(char16_t);
+    return AllocateFilledBlock(text.data(), bytes, bytes + sizeof(char16_t));
 }
 
 bool SetClipboardBlock(UINT format, UniqueGlobal& block) {

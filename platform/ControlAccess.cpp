@@ -34,12 +34,6 @@ void SelectOption(HWND h) {
     SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
 }
 
-std::wstring WindowText(HWND h) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // A caption as drawn: "&&" shows as "&", a single "&" marks the access key and is not shown.
 std::wstring WithoutAccessMarks(const std::wstring& caption) {
     std::wstring shown;
@@ -82,7 +76,7 @@ int ChromeWidthPixels(int kind) {
 }
 
 int NeededWidth(const ControlState& c) {
-    std::wstring text = WindowText(c.handle);
+    std::wstring text = layer::WindowText(c.handle);
     if (c.kind == KindButton || c.kind == KindCheckBox || c.kind == KindOption) {
         text = WithoutAccessMarks(text);
     }
@@ -96,6 +90,12 @@ int Scaled(int value, int current, int (*scale)(int)) {
 } // namespace
 
 namespace layer {
+
+std::wstring WindowText(HWND h) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
 
 RECT ControlPixels(const ControlState& control) {
     RECT rc{};
@@ -166,7 +166,7 @@ int SetControlText(int64_t number, std::u16string_view text) {
 
 std::u16string GetControlText(int64_t number) {
     ControlState* c = FindControl(number);
-    return c ? FromWide(WindowText(c->handle)) : std::u16string{};
+    return c ? FromWide(layer::WindowText(c->handle)) : std::u16string{};
 }
 
 int SetControlAttribute(int64_t number, int attribute, int64_t value) {

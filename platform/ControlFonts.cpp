@@ -142,10 +142,6 @@ void ReleaseBrush(COLORREF colour) {
     }
 }
 
-void DestroyTooltip() {
-    Fonts().tooltip.reset();
-}
-
 bool VisualStylesOn() {
     FontState& s = Fonts();
     if (s.visualStyles < 0) {

@@ -37,6 +37,7 @@ void ForgetControl(HWND handle, SUBCLASSPROC proc);
 void RegisterSecondHandle(ControlState& control, HWND second);
 void RaiseControlEvent(const ControlState& control, int64_t type);
 LRESULT CALLBACK PlainControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+std::wstring WindowText(HWND h); // the window's whole text
 
 // Whether visual styles are drawn (common controls 6 and a theme); noted once.
 bool VisualStylesOn();
@@ -49,7 +50,6 @@ HFONT NextControlFont(); // font given to controls created next
 void SetNextControlFont(HFONT font);
 HBRUSH AcquireBrush(COLORREF colour);
 void ReleaseBrush(COLORREF colour);
-void DestroyTooltip();
 
 // Spin controls.
 HWND CreateSpinWindows(int64_t number, Rect rect, SpinRange range, uint32_t flags);

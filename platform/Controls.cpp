@@ -44,7 +44,6 @@ HWND FinishControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc) {
     }
     layer::RegisterControl(number, kind, handle, proc);
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(layer::NextControlFont()), TRUE);
-    Table().optionGroupOpen = false;
     return handle;
 }
 
@@ -89,12 +88,6 @@ wchar_t AccessKeyOf(const std::wstring& caption) {
     return 0;
 }
 
-std::wstring WindowText(HWND h) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(h, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 } // namespace
 
 namespace layer {
@@ -127,6 +120,7 @@ ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPRO
     Table().byHandle[handle] = number;
     SetWindowLongPtrW(handle, GWLP_ID, static_cast<LONG_PTR>(number));
     SetWindowSubclass(handle, proc, 0, 0);
+    Table().optionGroupOpen = false; // any control ends a group of option buttons
     return raw;
 }
 
@@ -183,8 +177,7 @@ void StopControlLayer() {
     Table().byNumber.clear();
     Table().byHandle.clear();
     ForgetStatusBars();
-    DestroyTooltip();
-    StopFonts();
+    StopFonts(); // the tooltip first, then fonts and brushes
 }
 
 void OnNewParent(HWND) {
@@ -270,11 +263,7 @@ HWND CreateStringField(int64_t number, Rect rect, std::u16string_view text) {
 }
 
 HWND CreateSpinControl(int64_t number, Rect rect, SpinRange range, uint32_t flags) {
-    HWND edit = layer::CreateSpinWindows(number, rect, range, flags);
-    if (edit) {
-        Table().optionGroupOpen = false;
-    }
-    return edit;
+    return layer::CreateSpinWindows(number, rect, range, flags);
 }
 
 HWND CreateButton(int64_t number, Rect rect, std::u16string_view text, uint32_t flags) {
@@ -302,7 +291,6 @@ HWND CreateHyperlink(int64_t number, Rect rect, std::u16string_view text, COLORR
     c->hoverColour = hoverColour;
     c->underline = (flags & HyperlinkUnderline) != 0;
     c->font = layer::NextControlFont();
-    Table().optionGroupOpen = false;
     ShowWindow(h, SW_SHOWNORMAL);
     return h;
 }

@@ -44,7 +44,7 @@ void WriteBuffered(TextFile& file, std::string_view data) {
 
 TextFile::TextFile(TextFile&& other) noexcept
     : Handle(std::exchange(other.Handle, NoFileHandle)), Buffer(other.Buffer),
-      Free(std::exchange(other.Free, TextFileBufferSize)), Format(other.Format), WriteFailed(other.WriteFailed) {}
+      Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
@@ -52,7 +52,6 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
         Handle = std::exchange(other.Handle, NoFileHandle);
         Buffer = other.Buffer;
         Free = std::exchange(other.Free, TextFileBufferSize);
-        Format = other.Format;
         WriteFailed = other.WriteFailed;
     }
     return *this;

@@ -29,8 +29,7 @@ struct TextFile {
     std::intptr_t Handle = NoFileHandle; // Windows HANDLE or POSIX descriptor
     std::array<char, TextFileBufferSize> Buffer{};
     std::size_t Free = TextFileBufferSize; // bytes still free in Buffer
-    int Format = TextFormatUtf8;
-    bool WriteFailed = false; // a write of the system failed
+    bool WriteFailed = false;              // a write of the system failed
 };
 
 // The new file, or none when it cannot be created.

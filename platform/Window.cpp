@@ -412,11 +412,6 @@ void RestoreThreadWindows(const std::vector<SetAside>& list) {
 
 namespace layer {
 
-int64_t WindowNumberOf(HWND window) {
-    TopWindow* w = FindWindowByHandle(window);
-    return w ? w->number : -1;
-}
-
 HWND CurrentParent() {
     return Layer().currentParent;
 }

@@ -35,8 +35,6 @@ int SuppressionDepth();
 bool StartPostedEvents(HINSTANCE instance);
 void StopPostedEvents(HINSTANCE instance);
 
-// Number of the layer's top-level window `window`, or -1.
-int64_t WindowNumberOf(HWND window);
 // The window that controls created next belong to, and its number.
 HWND CurrentParent();
 int64_t CurrentParentNumber();
