@@ -11,6 +11,8 @@
 #include "platform/Wipe.h"
 #include "settings/SettingsFile.h"
 
+#include <algorithm>
+
 namespace quorix {
 namespace {
 
@@ -52,27 +54,15 @@ void ClickClassBox(AppState& state, std::int64_t box) {
     ApplyRuleEdit(state, edit, box);
 }
 
-// A field left with text that is no plain number (" 12", "012", "12abc") shows the number in use afterwards.
-void ShowPlainNumber(std::int64_t spin, std::int64_t value) {
-    if (GetControlText(spin) != DecimalText(value)) {
-        SetControlState(spin, value);
-    }
-}
-
 void LeaveSecondsField(AppState& state) {
-    std::int64_t seconds = TextToInteger(GetControlText(SecondsSpin));
-    if (seconds < MinSeconds) {
-        seconds = MinSeconds;
-    } else if (seconds > MaxSeconds) {
-        seconds = MaxSeconds;
-    }
+    const std::int64_t seconds = std::clamp(TextToInteger(GetControlText(SecondsSpin)), MinSeconds, MaxSeconds);
     state.Current.SecondsInClipboard = seconds;
-    ShowPlainNumber(SecondsSpin, seconds);
+    ShowNumber(SecondsSpin, seconds);
 }
 
 void LeaveLength(AppState& state) {
     ApplyRuleEdit(state, LeaveLengthField(state.Current.Rules, state.RuleState, GetControlText(LengthSpin)));
-    ShowPlainNumber(LengthSpin, state.Current.Rules.Length);
+    ShowNumber(LengthSpin, state.Current.Rules.Length);
 }
 
 void HandleSpecialField(AppState& state, std::int64_t type) {

@@ -133,14 +133,13 @@ void BuildStatusAndShortcuts(const AppState& state) {
     AddShortcut(MainWindowNumber, VK_F1, ShortcutHelp);
 }
 
-// Numbers are shown only when the field does not show them already, so that typing is not disturbed.
+} // namespace
+
 void ShowNumber(std::int64_t spin, std::int64_t value) {
     if (GetControlText(spin) != DecimalText(value)) {
         SetControlState(spin, value);
     }
 }
-
-} // namespace
 
 std::int64_t ClassBitOfBox(std::int64_t box) {
     switch (box) {

@@ -52,6 +52,10 @@ enum MainShortcut : std::int64_t {
 inline constexpr std::int64_t MinSeconds = 5;
 inline constexpr std::int64_t MaxSeconds = 60;
 
+// Shows the number in spin field `spin` unless the field shows exactly it already, so that typing is not
+// disturbed; a field left with text that is no plain number (" 12", "012", "12abc") shows the number afterwards.
+void ShowNumber(std::int64_t spin, std::int64_t value);
+
 // The class bit that each class box (3 to 6) stands for.
 std::int64_t ClassBitOfBox(std::int64_t box);
 

@@ -2,6 +2,7 @@
 
 #include "platform/TextNumber.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorix {
@@ -18,10 +19,6 @@ RuleEdit Unchanged(const PasswordRules& rules, const RulesWindowState& state) {
 void RebuildPool(RuleEdit& edit, std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
     edit.State.CharacterPool = BuildCharacterPool(edit.Rules.CharacterClasses, specialFieldText);
     UpdateLengthLimit(edit, TextToInteger(lengthFieldText));
-}
-
-std::int64_t Clamp(std::int64_t value, std::int64_t low, std::int64_t high) {
-    return value < low ? low : (value > high ? high : value);
 }
 
 // The field is set only when its text is not already the decimal form of the value.
@@ -102,7 +99,7 @@ RuleEdit LeaveSpecialField(const PasswordRules& rules, const RulesWindowState& s
 
 RuleEdit ChangeMaxEqual(const PasswordRules& rules, const RulesWindowState& state, std::u16string_view fieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::int64_t value = Clamp(TextToInteger(fieldText), 1, 4);
+    std::int64_t value = std::clamp<std::int64_t>(TextToInteger(fieldText), 1, 4);
     edit.MaxEqualField = FieldUpdate(fieldText, value);
     edit.Rules.MaxEqual = value;
     UpdateLengthLimit(edit, edit.Rules.Length);
@@ -111,7 +108,7 @@ RuleEdit ChangeMaxEqual(const PasswordRules& rules, const RulesWindowState& stat
 
 RuleEdit ChangeMaxSequence(const PasswordRules& rules, const RulesWindowState& state, std::u16string_view fieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::int64_t value = Clamp(TextToInteger(fieldText), 1, 3);
+    std::int64_t value = std::clamp<std::int64_t>(TextToInteger(fieldText), 1, 3);
     edit.MaxSequenceField = FieldUpdate(fieldText, value);
     edit.Rules.MaxSequence = value;
     return edit;

@@ -136,13 +136,18 @@ std::int64_t ParseDecimal(std::string_view text) {
     return magnitude >= Limit ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(magnitude);
 }
 
+// Selects the part before the first group, with no key enumerated yet.
+void SelectTopPart(PreferenceReader& reader) {
+    reader.CurrentGroup = NoEntry;
+    reader.KeyCursor = NoEntry;
+    reader.GroupMissing = false;
+}
+
 } // namespace
 
 bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes) {
     reader.Entries.clear();
-    reader.CurrentGroup = NoEntry;
-    reader.KeyCursor = NoEntry;
-    reader.GroupMissing = false;
+    SelectTopPart(reader);
     if (fileBytes.size() >= ByteOrderMark.size() && fileBytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
         reader.Text = fileBytes.substr(ByteOrderMark.size());
     } else {
@@ -178,9 +183,7 @@ int SelectGroup(PreferenceReader& reader, std::u16string_view group) {
         return 0;
     }
     if (group.empty()) {
-        reader.CurrentGroup = NoEntry;
-        reader.KeyCursor = NoEntry;
-        reader.GroupMissing = false;
+        SelectTopPart(reader);
         return 1;
     }
     const std::string name = Utf16ToUtf8(group);
@@ -208,9 +211,7 @@ std::int64_t ReadIntegerValue(const PreferenceReader& reader, std::u16string_vie
 }
 
 int ExamineGroups(PreferenceReader& reader) {
-    reader.CurrentGroup = NoEntry;
-    reader.KeyCursor = NoEntry;
-    reader.GroupMissing = false;
+    SelectTopPart(reader);
     return reader.Opened ? 1 : 0;
 }
 
