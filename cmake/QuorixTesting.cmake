@@ -3,8 +3,7 @@
 #
 # Builds one GoogleTest program and registers its cases with CTest. Under the Windows build the cases are listed
 # and run through Wine (CMAKE_CROSSCOMPILING_EMULATOR). GUI tests carry the program's manifest so that they get
-# version 6 of the common controls, like the program itself. PROPERTIES are added to every case (for example
-# RESOURCE_LOCK clipboard for tests that use the shared clipboard, so they never run at the same time).
+# version 6 of the common controls, like the program itself. PROPERTIES are added to every case.
 function(quorix_add_test name)
     cmake_parse_arguments(ARG "WINDOWS_ONLY;NATIVE_ONLY;GUI" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
     if(ARG_WINDOWS_ONLY AND NOT QUORIX_WINDOWS)
@@ -21,14 +20,9 @@ function(quorix_add_test name)
     target_compile_definitions(${name} PRIVATE QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_BINARY_DIR="${PROJECT_BINARY_DIR}")
     # Tests that open windows or use the clipboard share the keyboard focus, the mouse and the clipboard of one
-    # display: they all take the one lock "desktop", so no two of them run at the same time.
+    # display: they all take the one lock "desktop" (GUI adds it; others name it in PROPERTIES), so no two of
+    # them run at the same time.
     set(properties ${ARG_PROPERTIES})
-    list(FIND properties RESOURCE_LOCK lock_at)
-    if(NOT lock_at EQUAL -1)
-        math(EXPR value_at "${lock_at} + 1")
-        list(REMOVE_AT properties ${lock_at} ${value_at})
-        set(ARG_GUI ON)
-    endif()
     if(ARG_GUI)
         list(APPEND properties RESOURCE_LOCK desktop)
     endif()

@@ -17,9 +17,6 @@ fi
 trap wine_env_stop EXIT
 # A prefix of its own, apart from the tests' one.
 wine_env_start "$root/build/windows/wineprefix-run"
-# Windows' "Segoe UI" is not part of Wine; the font Wine falls back to is wider and cuts labels off, so a
-# narrower font of the X server's stands in for it in this prefix (Windows itself has Segoe UI).
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d 'Nimbus Sans Narrow' /f \
-    >/dev/null 2>&1 || true
+wine_env_narrow_segoe || true
 echo "Starting $root/dist/Quorix/Quorix.exe"
 wine "$root/dist/Quorix/Quorix.exe"

@@ -28,10 +28,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-# A prefix of its own: Windows' "Segoe UI" is not part of Wine, and the fonts Wine falls back to are wider, so
-# that labels would be cut off; a narrow font stands in for it here (the test prefix keeps the default).
+# A prefix of its own, with the narrower stand-in for Segoe UI (the test prefix keeps the default).
 wine_env_start "$build/wineprefix-screenshot"
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d 'Nimbus Sans Narrow' /f >/dev/null 2>&1
+wine_env_narrow_segoe
 
 wine "$work/Quorix/Quorix.exe" &
 program=$!

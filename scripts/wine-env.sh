@@ -46,6 +46,14 @@ wine_env_start() {
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
+# Windows' "Segoe UI" is not part of Wine, and the fonts Wine falls back to are wider, so that labels would be
+# cut off. For a prefix that shows the program to people (not the tests' one), a narrower font of the X server
+# stands in for it; Windows itself has Segoe UI.
+wine_env_narrow_segoe() {
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d 'Nimbus Sans Narrow' /f \
+        >/dev/null 2>&1
+}
+
 wine_env_stop() {
     wineserver -k >/dev/null 2>&1 || true
     if [[ -n ${QUORIX_XVFB_PID:-} ]]; then

@@ -14,7 +14,7 @@ if(QUORIX_WINDOWS)
     quorix_add_test(platform_paths_tests SOURCES PathsTest.cpp LIBS quorix_platform WINDOWS_ONLY)
     add_dependencies(platform_paths_tests quorix_services_probe)
     quorix_add_test(platform_clipboard_tests SOURCES ClipboardTest.cpp LIBS quorix_platform WINDOWS_ONLY
-        PROPERTIES RESOURCE_LOCK clipboard)
+        PROPERTIES RESOURCE_LOCK desktop)
     add_dependencies(platform_clipboard_tests quorix_clipboard_holder)
     quorix_add_test(platform_shell_tests SOURCES ShellTest.cpp LIBS quorix_platform WINDOWS_ONLY)
     add_dependencies(platform_shell_tests quorix_marker_writer)

@@ -1,9 +1,9 @@
 # Window and control layer under Wine: real windows in the headless display.
 # Tests that type and click share the one keyboard and mouse of the display: they never run at the same time.
 quorix_add_test(platform_window_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTest.cpp
-    LIBS quorix_platform WINDOWS_ONLY GUI PROPERTIES RESOURCE_LOCK desktop_input)
+    LIBS quorix_platform WINDOWS_ONLY GUI)
 quorix_add_test(platform_control_tests SOURCES ${CMAKE_CURRENT_LIST_DIR}/ControlTest.cpp
-    LIBS quorix_platform WINDOWS_ONLY GUI PROPERTIES RESOURCE_LOCK desktop_input)
+    LIBS quorix_platform WINDOWS_ONLY GUI)
 # Tests that change per-user system settings (visual styles, screen resolution) for a child process they start.
 if(QUORIX_WINDOWS)
     add_executable(platform_window_child ${CMAKE_CURRENT_LIST_DIR}/WindowSystemChild.cpp
