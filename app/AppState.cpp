@@ -1,7 +1,7 @@
 #include "app/AppState.h"
 
 #include "app/About.h"
-#include "platform/Window.h"
+#include "platform/win32/Window.h"
 
 namespace quorix {
 

@@ -2,10 +2,10 @@
 
 #include "app/MainWindow.h"
 #include "i18n/FormatText.h"
-#include "platform/Clipboard.h"
-#include "platform/Controls.h"
-#include "platform/Window.h"
-#include "platform/Wipe.h"
+#include "platform/portable/Wipe.h"
+#include "platform/win32/Clipboard.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Window.h"
 #include "settings/SettingsFile.h"
 
 #include <cstdint>

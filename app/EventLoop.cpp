@@ -4,11 +4,11 @@
 #include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
 #include "generator/Generator.h"
-#include "platform/Controls.h"
-#include "platform/Shell.h"
-#include "platform/TextNumber.h"
-#include "platform/Window.h"
-#include "platform/Wipe.h"
+#include "platform/portable/TextNumber.h"
+#include "platform/portable/Wipe.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Shell.h"
+#include "platform/win32/Window.h"
 #include "settings/SettingsFile.h"
 
 #include <algorithm>

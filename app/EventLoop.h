@@ -2,7 +2,7 @@
 // Event handling of the main window: the loop, the shortcuts, the control events and the focus watch that
 // gives the spin fields their focus-lost events.
 #include "app/AppState.h"
-#include "platform/Window.h"
+#include "platform/win32/Window.h"
 
 #include <cstdint>
 

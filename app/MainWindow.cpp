@@ -1,9 +1,9 @@
 #include "app/MainWindow.h"
 
 #include "app/About.h"
-#include "platform/Controls.h"
-#include "platform/WinText.h"
-#include "platform/Window.h"
+#include "platform/system/WinText.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Window.h"
 #include "settings/SettingsFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Quorix: a single-window password generator. The command line is not read.
 #include "app/Startup.h"
-#include "platform/System.h"
+#include "platform/system/System.h"
 
 #include <windows.h>
 

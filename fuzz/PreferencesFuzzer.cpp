@@ -1,7 +1,7 @@
 // Feeds arbitrary file contents to the preference parser and checks what every read and enumeration answers
 // against properties that must hold for any input.
 #include "fuzz/FuzzCheck.h"
-#include "platform/Utf8.h"
+#include "platform/portable/Utf8.h"
 #include "settings/PreferenceReader.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Checks the rule for typed numbers on arbitrary UTF-16 text: the value of the digits agrees with strtoll on
 // every run short enough not to wrap, and blanks, signs and trailing text behave as the rule says.
 #include "fuzz/FuzzCheck.h"
-#include "platform/TextNumber.h"
+#include "platform/portable/TextNumber.h"
 
 #include <algorithm>
 #include <cstdint>

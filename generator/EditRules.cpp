@@ -1,6 +1,6 @@
 #include "generator/EditRules.h"
 
-#include "platform/TextNumber.h"
+#include "platform/portable/TextNumber.h"
 
 #include <algorithm>
 #include <string>

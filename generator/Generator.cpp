@@ -1,6 +1,6 @@
 #include "generator/Generator.h"
 
-#include "platform/Wipe.h"
+#include "platform/portable/Wipe.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "generator/RandomSource.h"
 
-#include "platform/SystemRandom.h"
-#include "platform/Wipe.h"
+#include "platform/portable/Wipe.h"
+#include "platform/system/SystemRandom.h"
 
 namespace quorix {
 namespace {

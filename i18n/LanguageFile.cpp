@@ -1,6 +1,6 @@
 #include "i18n/LanguageFile.h"
 
-#include "platform/TextCase.h"
+#include "platform/system/TextCase.h"
 
 #include <algorithm>
 

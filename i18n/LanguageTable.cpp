@@ -1,6 +1,6 @@
 #include "i18n/LanguageTable.h"
 
-#include "platform/TextCase.h"
+#include "platform/system/TextCase.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "settings/PreferenceReader.h"
 
-#include "platform/Utf8.h"
+#include "platform/portable/Utf8.h"
 
 #include <limits>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "settings/SettingsFile.h"
 
-#include "platform/TextFile.h"
+#include "platform/system/TextFile.h"
 
 namespace quorix {
 namespace {

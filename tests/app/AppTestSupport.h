@@ -5,8 +5,8 @@
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
 #include "i18n/LanguageTable.h"
-#include "platform/Controls.h"
-#include "platform/Window.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Window.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -2,8 +2,8 @@
 #include "AppTestSupport.h"
 
 #include "app/ClipboardTransfer.h"
-#include "platform/Clipboard.h"
-#include "platform/Unique.h"
+#include "platform/system/Unique.h"
+#include "platform/win32/Clipboard.h"
 
 #include <cstring>
 #include <thread>

@@ -3,7 +3,7 @@
 #include "QuorixDriver.h"
 
 #include "app/MainWindow.h"
-#include "platform/WinText.h"
+#include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>

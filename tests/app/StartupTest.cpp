@@ -2,8 +2,8 @@
 #include "app/Startup.h"
 
 #include "AppTestSupport.h"
-#include "platform/Paths.h"
-#include "platform/WinText.h"
+#include "platform/system/WinText.h"
+#include "platform/win32/Paths.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the distribution tests: they start the real Quorix.exe (or an installer) under Wine from a console
 // test program, find its window, drive it by control number and look at the files and the clipboard it leaves.
-#include "platform/Unique.h"
+#include "platform/system/Unique.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/SystemRandom.h"
+#include "platform/system/SystemRandom.h"
 
 #include <gtest/gtest.h>
 

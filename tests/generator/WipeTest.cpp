@@ -1,4 +1,4 @@
-#include "platform/Wipe.h"
+#include "platform/portable/Wipe.h"
 
 #include <gtest/gtest.h>
 

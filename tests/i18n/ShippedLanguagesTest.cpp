@@ -1,7 +1,7 @@
 // Every language file that ships in lang/ must load and supply every text the program shows.
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
-#include "platform/TextCase.h"
+#include "platform/system/TextCase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Reading and emptying the real clipboard, the block primitives, and a clipboard held by another process.
-#include "platform/Clipboard.h"
+#include "platform/win32/Clipboard.h"
 
 #include "ServicesTestSupport.h"
 

@@ -2,7 +2,7 @@
 // state and text access without events, typing with events, spin controls, widths, status bar, hyperlink,
 // colours, fonts and tooltips.
 #include "WindowTestSupport.h"
-#include "platform/ControlLayer.h"
+#include "platform/win32/ControlLayer.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // The program's path, path pieces, special folders, probing paths and creating folders, on the real file system.
-#include "platform/Paths.h"
+#include "platform/win32/Paths.h"
 
 #include "ServicesTestSupport.h"
 

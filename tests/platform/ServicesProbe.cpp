@@ -5,9 +5,9 @@
 //     1 loaded from the system folder, 2 loaded from elsewhere, 3 bad use.
 //   quorix_services_probe path <file>
 //     Writes ProgramPath() as UTF-16 to the file. Exit code 0, or 3 when the file cannot be written.
-#include "platform/Paths.h"
-#include "platform/System.h"
-#include "platform/WinText.h"
+#include "platform/system/System.h"
+#include "platform/system/WinText.h"
+#include "platform/win32/Paths.h"
 
 #include <shellapi.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Support for the service tests: a temporary folder, files, and running the small helper programs that are
 // built beside the test programs.
-#include "platform/Paths.h"
-#include "platform/Unique.h"
-#include "platform/WinText.h"
+#include "platform/system/Unique.h"
+#include "platform/system/WinText.h"
+#include "platform/win32/Paths.h"
 
 #include <gtest/gtest.h>
 

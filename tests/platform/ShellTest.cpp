@@ -1,5 +1,5 @@
 // Opening programs and documents with OpenWithAssociatedProgram, under a real shell.
-#include "platform/Shell.h"
+#include "platform/win32/Shell.h"
 
 #include "ServicesTestSupport.h"
 

@@ -1,5 +1,5 @@
 // System version codes, libraries from the system folder only, and case-insensitive search.
-#include "platform/System.h"
+#include "platform/system/System.h"
 
 #include "ServicesTestSupport.h"
 

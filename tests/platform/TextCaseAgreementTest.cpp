@@ -1,7 +1,7 @@
 // The portable casing table (used by the native build) must agree with Windows' own CharUpperBuffW /
 // CharLowerBuffW on the scripts it covers. The portable file is compiled here into a namespace of its own.
 #define quorix quorix_portable
-#include "platform/TextCase_posix.cpp"
+#include "platform/system/TextCase_posix.cpp"
 #undef quorix
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Casing as CharUpperW / CharLowerW do it. The same cases run natively (portable table) and under Wine (Windows).
-#include "platform/TextCase.h"
+#include "platform/system/TextCase.h"
 
 #include <gtest/gtest.h>
 

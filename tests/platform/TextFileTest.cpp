@@ -1,4 +1,4 @@
-#include "platform/TextFile.h"
+#include "platform/system/TextFile.h"
 
 #include <gtest/gtest.h>
 

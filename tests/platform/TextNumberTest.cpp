@@ -1,4 +1,4 @@
-#include "platform/TextNumber.h"
+#include "platform/portable/TextNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The window layer against the real Windows API (under Wine in the headless display): events, queue,
 // suppression, posting, handlers, shortcuts, focus navigation, access keys, timers, message boxes, scaling.
 #include "WindowTestSupport.h"
-#include "platform/WindowLayer.h"
+#include "platform/win32/WindowLayer.h"
 
 #include <atomic>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // A fixture that starts the window layer and opens a small test window per test, plus helpers that pump the
 // layer's events and drive the window with real input (SendInput) under the headless display.
-#include "platform/Controls.h"
-#include "platform/Window.h"
+#include "platform/win32/Controls.h"
+#include "platform/win32/Window.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

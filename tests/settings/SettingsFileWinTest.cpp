@@ -1,6 +1,6 @@
 // The settings file and the preference reader on real Windows files: attributes, locks and sharing.
-#include "platform/Unique.h"
-#include "platform/WinText.h"
+#include "platform/system/Unique.h"
+#include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>

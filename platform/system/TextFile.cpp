@@ -1,0 +1,97 @@
+// The buffering and text conversion of the text-file writer; the system's part opens, writes and closes.
+#include "platform/system/TextFile.h"
+
+#include "platform/portable/Utf8.h"
+
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace quorix {
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view LineEnd = "\r\n";
+
+void WriteOut(TextFile& file, const char* data, std::size_t size) {
+    if (size > 0 && !detail::WriteFileBytes(file.Handle, data, size)) {
+        file.WriteFailed = true;
+    }
+}
+
+void Flush(TextFile& file) {
+    WriteOut(file, file.Buffer.data(), TextFileBufferSize - file.Free);
+    file.Free = TextFileBufferSize;
+}
+
+// Small pieces gather in the buffer; a piece of a whole buffer or more goes straight to the file.
+void WriteBuffered(TextFile& file, std::string_view data) {
+    if (file.Handle == NoFileHandle) {
+        return;
+    }
+    if (data.size() >= file.Free) {
+        Flush(file);
+        if (data.size() >= TextFileBufferSize) {
+            WriteOut(file, data.data(), data.size());
+            return;
+        }
+    }
+    std::memcpy(file.Buffer.data() + (TextFileBufferSize - file.Free), data.data(), data.size());
+    file.Free -= data.size();
+}
+
+} // namespace
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : Handle(std::exchange(other.Handle, NoFileHandle)), Buffer(other.Buffer),
+      Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}
+
+TextFile& TextFile::operator=(TextFile&& other) noexcept {
+    if (this != &other) {
+        CloseTextFile(*this);
+        Handle = std::exchange(other.Handle, NoFileHandle);
+        Buffer = other.Buffer;
+        Free = std::exchange(other.Free, TextFileBufferSize);
+        WriteFailed = other.WriteFailed;
+    }
+    return *this;
+}
+
+TextFile::~TextFile() {
+    CloseTextFile(*this);
+}
+
+std::optional<TextFile> CreateTextFile(std::u16string_view path) {
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    const std::intptr_t handle = detail::CreateFileForText(path);
+    if (handle == NoFileHandle) {
+        return std::nullopt;
+    }
+    return std::optional<TextFile>(std::in_place, handle);
+}
+
+void WriteByteOrderMark(TextFile& file, int format) {
+    if (format == TextFormatUtf8) {
+        WriteBuffered(file, Utf8Mark);
+    }
+}
+
+void WriteTextLine(TextFile& file, std::u16string_view text) {
+    WriteBuffered(file, Utf16ToUtf8(text));
+    WriteBuffered(file, LineEnd);
+}
+
+bool CloseTextFile(TextFile& file) {
+    if (file.Handle == NoFileHandle) {
+        return !file.WriteFailed;
+    }
+    Flush(file);
+    if (!detail::CloseFileHandle(std::exchange(file.Handle, NoFileHandle))) {
+        file.WriteFailed = true;
+    }
+    return !file.WriteFailed;
+}
+
+} // namespace quorix

@@ -1,0 +1,39 @@
+#pragma once
+// Reading and emptying the shared clipboard, and the block primitives that put data on it.
+//
+// The clipboard is always opened without an owner window (ClipboardScope in platform/Unique.h), so no window of
+// the program receives clipboard messages and nothing is rendered on request. Another process can hold the
+// clipboard at any moment; every operation here then fails softly.
+#include "platform/system/Unique.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quorix {
+
+// Flags of every block handed to the clipboard: GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE.
+inline constexpr UINT kClipboardBlockFlags = 0x2042;
+
+// The clipboard's CF_UNICODETEXT text up to its terminating zero; empty when the clipboard cannot be opened
+// (another process holds it) or holds no Unicode text.
+std::u16string ReadClipboardText();
+
+// Opens the clipboard, empties it and closes it. Non-zero when it was emptied; 0 when it could not be opened,
+// in which case its content is left alone.
+int WipeClipboard();
+
+// A new clipboard block of `size` bytes (flags kClipboardBlockFlags) filled with a copy of `bytes`. An empty
+// owner when the block cannot be allocated or filled, or when size is 0.
+UniqueGlobal AllocateClipboardBlock(const void* bytes, std::size_t size);
+
+// A clipboard block holding the text and its terminating zero unit (2 * length + 2 bytes).
+UniqueGlobal AllocateClipboardText(std::u16string_view text);
+
+// Offers the block for the format; the clipboard must be open (ClipboardScope). When SetClipboardData accepts
+// it, the block belongs to the clipboard and `block` is released (left empty) and true returned. When it is
+// refused, `block` still owns it (and frees it when it goes out of scope) and false is returned. An empty
+// `block` is never offered and gives false.
+bool SetClipboardBlock(UINT format, UniqueGlobal& block);
+
+} // namespace quorix

@@ -1,0 +1,70 @@
+#pragma once
+// Internals of the control layer: the control table and the per-kind parts.
+#include "platform/win32/Controls.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <string>
+
+namespace quorix::layer {
+
+struct ControlState {
+    int64_t number = 0;
+    int kind = 0;
+    int64_t window = 0;      // number of the top-level window the control belongs to
+    HWND handle = nullptr;   // spin: its edit
+    HWND second = nullptr;   // spin: its up-down
+    int64_t textColour = -1; // -1: the system's colour
+    int64_t backColour = -1;
+    HBRUSH backBrush = nullptr; // shared with every control of the same back colour
+    // Hyperlink.
+    HFONT font = nullptr;
+    bool underline = false;
+    COLORREF hoverColour = 0;
+    bool hovered = false;
+};
+
+ControlState* FindControl(int64_t number);
+ControlState* FindControlByHandle(HWND handle); // the control's window, or a spin control's up-down
+// Takes `handle` into the table under `number` and subclasses it with `proc` (which must pass WM_NCDESTROY
+// on to ForgetControl). A control that had the number before is destroyed first.
+ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc);
+void ForgetControl(HWND handle, SUBCLASSPROC proc);
+// Makes `second` (a spin control's up-down) find the control too.
+void RegisterSecondHandle(ControlState& control, HWND second);
+void RaiseControlEvent(const ControlState& control, int64_t type);
+LRESULT CALLBACK PlainControlProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+std::wstring WindowText(HWND h); // the window's whole text
+
+// Whether visual styles are drawn (common controls 6 and a theme); noted once.
+bool VisualStylesOn();
+
+// Fonts, brushes and the tooltip.
+void StartFonts();
+void StopFonts();
+HFONT DefaultFont();     // the layer's own default (the system's message font)
+HFONT NextControlFont(); // font given to controls created next
+void SetNextControlFont(HFONT font);
+HBRUSH AcquireBrush(COLORREF colour);
+void ReleaseBrush(COLORREF colour);
+
+// Spin controls.
+HWND CreateSpinWindows(int64_t number, Rect rect, SpinRange range, uint32_t flags);
+void LayoutSpin(const ControlState& spin, RECT pixels);
+bool OfferToSpin(ControlState& spin, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+void SetSpinPosition(const ControlState& spin, int64_t value);
+
+// Hyperlinks.
+LRESULT CALLBACK HyperlinkProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+
+// Status bars: the parent's WM_SIZE lays their fields out again.
+void OnParentSized(HWND parent);
+void ForgetStatusBars();
+
+// The control's rectangle in its parent's client coordinates, in pixels (spin: edit and up-down together).
+RECT ControlPixels(const ControlState& control);
+
+} // namespace quorix::layer

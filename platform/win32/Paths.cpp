@@ -1,0 +1,186 @@
+// The program's path, path pieces, special folders, probing paths and creating folders.
+#include "platform/win32/Paths.h"
+
+#include "platform/system/System.h"
+#include "platform/system/Unique.h"
+#include "platform/system/WinText.h"
+
+#include <shlobj.h>
+
+#include <vector>
+
+namespace quorix {
+namespace {
+
+constexpr std::u16string_view kLongPathPrefix = u"\\\\?\\";
+constexpr std::u16string_view kSeparators = u"\\/";
+
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+std::u16string WithTrailingBackslash(std::u16string path) {
+    if (!path.empty() && path.back() != u'\\') {
+        path += u'\\';
+    }
+    return path;
+}
+
+// A drive given as a letter and a colon: "C:".
+bool IsDriveOnly(std::u16string_view path) {
+    return path.size() == 2 && path[1] == u':';
+}
+
+bool DriveExists(const std::u16string& root) {
+    return ::GetDriveTypeW(WidePtr(root)) > DRIVE_NO_ROOT_DIR;
+}
+
+// Folder of a CSIDL through the shell's item list; empty on failure.
+std::u16string CsidlFolder(int csidl) {
+    PIDLIST_ABSOLUTE list = nullptr;
+    if (FAILED(::SHGetFolderLocation(nullptr, csidl, nullptr, 0, &list))) {
+        return {};
+    }
+    UniqueCoTaskMem<ITEMIDLIST> owner(list);
+    wchar_t buffer[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(owner.get(), buffer)) {
+        return {};
+    }
+    return WithTrailingBackslash(FromWide(buffer));
+}
+
+// {374DE290-123F-4565-9164-39C4925E467B}
+constexpr GUID kDownloadsFolderId = {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}};
+
+using KnownFolderPathFunction = HRESULT(WINAPI*)(REFGUID, DWORD, HANDLE, PWSTR*);
+
+std::u16string DownloadsFolder() {
+    UniqueLibrary shell = LoadSystemLibrary(u"Shell32.DLL");
+    FARPROC address = LibraryFunction(shell, u"SHGetKnownFolderPath");
+    if (address) {
+        auto knownFolderPath = reinterpret_cast<KnownFolderPathFunction>(reinterpret_cast<void*>(address));
+        PWSTR path = nullptr;
+        HRESULT result = knownFolderPath(kDownloadsFolderId, 0, nullptr, &path);
+        UniqueCoTaskMem<wchar_t> owner(path);
+        if (SUCCEEDED(result) && path && *path) {
+            return WithTrailingBackslash(FromWide(path));
+        }
+    }
+    std::u16string profile = CsidlFolder(CSIDL_PROFILE);
+    return profile.empty() ? profile : profile + u"Downloads\\";
+}
+
+} // namespace
+
+std::u16string ProgramPath() {
+    // Grows the buffer rather than returning a cut-off path.
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            std::u16string path = FromWide(std::wstring_view(buffer.data(), length));
+            if (path.starts_with(kLongPathPrefix)) {
+                path.erase(0, kLongPathPrefix.size());
+            }
+            return path;
+        }
+        if (buffer.size() >= 32768) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::u16string PathPart(std::u16string_view path) {
+    std::size_t begin = (!path.empty() && path.front() == u'"') ? 1 : 0;
+    std::size_t end = begin; // one past the last separator seen
+    for (std::size_t i = begin; i < path.size() && path[i] != u'|'; ++i) {
+        if (IsSeparator(path[i])) {
+            end = i + 1;
+        }
+    }
+    return std::u16string(path.substr(begin, end - begin));
+}
+
+std::u16string FilePart(std::u16string_view path) {
+    if (!path.empty() && path.front() == u'"') {
+        path.remove_prefix(1);
+    }
+    std::size_t last = path.find_last_of(kSeparators);
+    std::u16string_view name = last == std::u16string_view::npos ? path : path.substr(last + 1);
+    return std::u16string(name.substr(0, name.find(u'"')));
+}
+
+std::u16string SpecialFolder(int kind) {
+    static constexpr int kCsidls[] = {CSIDL_DESKTOP,         CSIDL_PROGRAM_FILES, -1,
+                                      CSIDL_PERSONAL,        CSIDL_APPDATA,       CSIDL_COMMON_APPDATA,
+                                      CSIDL_MYVIDEO,         CSIDL_MYMUSIC,       CSIDL_MYPICTURES,
+                                      CSIDL_COMMON_DOCUMENTS};
+    if (kind < 0 || kind >= static_cast<int>(std::size(kCsidls))) {
+        return {};
+    }
+    return kind == kDownloadsFolder ? DownloadsFolder() : CsidlFolder(kCsidls[kind]);
+}
+
+namespace {
+
+// A pattern character can never be part of an existing name; outside the "\\?\" prefix it would make
+// FindFirstFileW match some other entry.
+bool HasWildcard(std::u16string_view path) {
+    if (path.starts_with(kLongPathPrefix)) {
+        path.remove_prefix(kLongPathPrefix.size());
+    }
+    return path.find_first_of(u"*?") != std::u16string_view::npos;
+}
+
+// A network path (\\server\share) or a relative path starting with "..", which FindFirstFileW does not find
+// when it names a share or a root.
+std::int64_t ProbeShareOrRoot(const std::u16string& path) {
+    DWORD attributes = ::GetFileAttributesW(WidePtr(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return DriveExists(path + u"\\") ? kPathIsFolder : kPathMissing;
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? kPathIsFolder : kPathMissing;
+}
+
+} // namespace
+
+std::int64_t ProbePath(std::u16string_view path) {
+    std::u16string text(path);
+    while (!text.empty() && IsSeparator(text.back())) {
+        text.pop_back();
+    }
+    if (text.empty() || HasWildcard(text)) {
+        return kPathMissing;
+    }
+    if (IsDriveOnly(text)) {
+        return DriveExists(text + u"\\") ? kPathIsFolder : kPathMissing;
+    }
+    WIN32_FIND_DATAW entry{};
+    UniqueFind find(::FindFirstFileW(WidePtr(text), &entry));
+    if (find) {
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            return kPathIsFolder;
+        }
+        return static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+    }
+    bool doubleStart = text.size() >= 2 && text[0] == text[1] &&
+                       std::u16string_view(u"\\/.").find(text[0]) != std::u16string_view::npos;
+    return doubleStart ? ProbeShareOrRoot(text) : kPathMissing;
+}
+
+int MakeDirectory(std::u16string_view path) {
+    std::u16string text(path);
+    while (!text.empty() && (text.back() == u' ' || IsSeparator(text.back()))) {
+        text.pop_back();
+    }
+    if (text.empty()) {
+        return 0;
+    }
+    return ::CreateDirectoryW(WidePtr(text), nullptr) ? 1 : 0;
+}
+
+} // namespace quorix

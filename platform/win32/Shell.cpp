@@ -1,0 +1,89 @@
+// Opening documents and web addresses with their associated program.
+#include "platform/win32/Shell.h"
+
+#include "platform/system/Unique.h"
+#include "platform/system/WinText.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+namespace quorix {
+namespace {
+
+// SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI
+constexpr ULONG kShellExecuteMask = 0x540;
+
+std::wstring CommandLine(std::u16string_view path, std::u16string_view parameters) {
+    std::wstring command = path.starts_with(u'"') ? ToWide(path) : L"\"" + ToWide(path) + L"\"";
+    if (!parameters.empty()) {
+        command += L" " + ToWide(parameters);
+    }
+    return command;
+}
+
+bool StartAsProgram(std::u16string_view path, std::u16string_view parameters) {
+    std::wstring command = CommandLine(path, parameters);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
+                          &startup, &process)) {
+        return false;
+    }
+    UniqueHandle thread(process.hThread);
+    UniqueHandle processHandle(process.hProcess);
+    return true;
+}
+
+// The path without surrounding double quotes.
+std::u16string Unquoted(std::u16string_view path) {
+    if (path.size() >= 2 && path.front() == u'"' && path.back() == u'"') {
+        path = path.substr(1, path.size() - 2);
+    }
+    return std::u16string(path);
+}
+
+// The path up to but not including its last "\"; empty when there is none after the first character.
+std::u16string WorkingFolder(std::u16string_view path) {
+    std::size_t last = path.rfind(u'\\');
+    if (last == std::u16string_view::npos || last == 0) {
+        return {};
+    }
+    return std::u16string(path.substr(0, last));
+}
+
+bool OpenAsDocument(std::u16string_view path, std::u16string_view parameters) {
+    std::u16string file = Unquoted(path);
+    std::u16string folder = WorkingFolder(file);
+    std::u16string arguments(parameters);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = kShellExecuteMask;
+    info.lpVerb = nullptr;
+    info.lpFile = WidePtr(file);
+    info.lpParameters = WidePtr(arguments);
+    info.lpDirectory = folder.empty() ? nullptr : WidePtr(folder);
+    info.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&info)) {
+        return false;
+    }
+    UniqueHandle process(info.hProcess);
+    return true;
+}
+
+} // namespace
+
+int OpenWithAssociatedProgram(std::u16string_view pathOrAddress, std::u16string_view parameters) {
+    if (pathOrAddress.empty()) {
+        return 0;
+    }
+    if (StartAsProgram(pathOrAddress, parameters)) {
+        return 1;
+    }
+    return OpenAsDocument(pathOrAddress, parameters) ? 1 : 0;
+}
+
+} // namespace quorix

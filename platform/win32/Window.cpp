@@ -1,0 +1,636 @@
+// Top-level windows, their messages, waiting, shortcuts, focus navigation, timers and scaling.
+#include "platform/win32/Window.h"
+
+#include "platform/system/Unique.h"
+#include "platform/system/WinText.h"
+#include "platform/win32/WindowLayer.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace quorix {
+namespace {
+
+constexpr BYTE ShortcutPlain = FVIRTKEY | FNOINVERT;
+constexpr WORD FirstShortcutCommand = 0x1000; // command ids of shortcuts that are not focus navigation
+constexpr WPARAM ShowBothCues = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+constexpr WPARAM HideBothCues = MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
+
+struct Shortcut {
+    ACCEL accel{};
+    int64_t id = 0;
+};
+
+struct TopWindow {
+    int64_t number = 0;
+    HWND handle = nullptr;
+    std::wstring className;
+    std::vector<Shortcut> shortcuts;
+    UniqueAccelerators accelerators;
+    HWND savedFocus = nullptr;
+    bool minimisedOrMaximised = false;
+    bool complete = false;
+};
+
+struct LayerState {
+    bool started = false;
+    bool comStarted = false;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    int dpiX = 96;
+    int dpiY = 96;
+    std::map<int64_t, std::unique_ptr<TopWindow>> windows;
+    std::vector<std::wstring> staleClasses; // classes of destroyed windows, unregistered when possible
+    HWND currentParent = nullptr;
+    int64_t currentParentNumber = -1;
+    void (*sessionEnd)() = nullptr;
+    bool sessionEndCalled = false;
+};
+
+LayerState& Layer() {
+    static LayerState state;
+    return state;
+}
+
+TopWindow* FindWindowByNumber(int64_t number) {
+    auto it = Layer().windows.find(number);
+    return it == Layer().windows.end() ? nullptr : it->second.get();
+}
+
+TopWindow* FindWindowByHandle(HWND handle) {
+    if (!handle) {
+        return nullptr;
+    }
+    for (auto& [number, window] : Layer().windows) {
+        if (window->handle == handle) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+void Raise(const TopWindow& window, int kind, int64_t object, int64_t type = 0) {
+    layer::RaiseEvent(Event{kind, object, window.number, type, 0}, false);
+}
+
+// Shortcut ids 64001/64002 keep their own command ids; every other shortcut gets one no menu item uses
+// (a command id of 0 would collide with menu separators and get lost).
+WORD CommandIdOf(int64_t id, size_t index) {
+    if (id == ShortcutNextControl || id == ShortcutPreviousControl) {
+        return static_cast<WORD>(id);
+    }
+    return static_cast<WORD>(FirstShortcutCommand + index);
+}
+
+void RebuildAccelerators(TopWindow& window) {
+    std::vector<ACCEL> table;
+    for (const Shortcut& s : window.shortcuts) {
+        table.push_back(s.accel);
+    }
+    window.accelerators.reset();
+    window.accelerators.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+}
+
+void SetShortcut(TopWindow& window, BYTE fVirt, WORD key, int64_t id) {
+    auto& list = window.shortcuts;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const Shortcut& s) { return s.accel.key == key && s.accel.fVirt == fVirt; });
+    if (it == list.end()) {
+        list.push_back(Shortcut{ACCEL{fVirt, key, 0}, id});
+        it = list.end() - 1;
+    }
+    it->id = id;
+    it->accel.cmd = CommandIdOf(id, static_cast<size_t>(it - list.begin()));
+}
+
+// Moves the focus to the next or previous enabled, visible tab stop of `window`, wrapping around.
+void NavigateFocus(HWND window, bool forward) {
+    std::vector<HWND> stops;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM list) -> BOOL {
+            if (IsWindowEnabled(child) && IsWindowVisible(child) && (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&stops));
+    if (stops.empty()) {
+        return;
+    }
+    HWND focus = GetFocus();
+    HWND current = layer::OwningControl(focus) ? layer::OwningControl(focus) : focus;
+    auto it = std::find(stops.begin(), stops.end(), current);
+    size_t index = 0;
+    if (forward) {
+        index = (it == stops.end() || it + 1 == stops.end()) ? 0 : static_cast<size_t>(it - stops.begin()) + 1;
+    } else {
+        index =
+            (it == stops.end() || it == stops.begin()) ? stops.size() - 1 : static_cast<size_t>(it - stops.begin()) - 1;
+    }
+    SetFocus(stops[index]);
+}
+
+void OnAccelerator(TopWindow& window, WORD command) {
+    int64_t id = command;
+    for (const Shortcut& s : window.shortcuts) {
+        if (s.accel.cmd == command) {
+            id = s.id;
+            break;
+        }
+    }
+    if (id == ShortcutNextControl || id == ShortcutPreviousControl) {
+        NavigateFocus(window.handle, id == ShortcutNextControl);
+    } else {
+        Raise(window, ShortcutEvent, id);
+    }
+}
+
+void OnCommand(TopWindow& window, WPARAM wParam, LPARAM lParam) {
+    if (lParam != 0) {
+        Raise(window, ControlEvent, GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_ID), HIWORD(wParam));
+    } else if (HIWORD(wParam) == 1) {
+        OnAccelerator(window, LOWORD(wParam));
+    } else {
+        Raise(window, ShortcutEvent, static_cast<int64_t>(wParam));
+    }
+}
+
+LRESULT OnActivate(TopWindow& window, WPARAM wParam) {
+    if (LOWORD(wParam) != WA_INACTIVE) {
+        if (window.savedFocus && IsWindow(window.savedFocus) && IsChild(window.handle, window.savedFocus)) {
+            SetFocus(window.savedFocus);
+        } else if (!HIWORD(wParam)) {
+            SetFocus(window.handle); // nothing to give the focus back to: keep keys coming to this window
+        }
+        Raise(window, ActivateEvent, 0);
+        return 1;
+    }
+    HWND focus = GetFocus();
+    if (focus && IsChild(window.handle, focus)) {
+        window.savedFocus = focus;
+    }
+    const LRESULT cues = SendMessageW(window.handle, WM_QUERYUISTATE, 0, 0);
+    if ((cues & (UISF_HIDEFOCUS | UISF_HIDEACCEL)) != (UISF_HIDEFOCUS | UISF_HIDEACCEL)) {
+        SendMessageW(window.handle, WM_UPDATEUISTATE, HideBothCues, 0);
+    }
+    Raise(window, DeactivateEvent, 0);
+    return 1;
+}
+
+void OnSize(TopWindow& window, WPARAM kind) {
+    if (kind == SIZE_MINIMIZED) {
+        window.minimisedOrMaximised = true;
+        Raise(window, MinimizeEvent, 0);
+        return;
+    }
+    if (kind == SIZE_MAXIMIZED) {
+        window.minimisedOrMaximised = true;
+        Raise(window, MaximizeEvent, 0);
+    } else if (kind == SIZE_RESTORED && window.minimisedOrMaximised) {
+        window.minimisedOrMaximised = false;
+        Raise(window, RestoreEvent, 0);
+    }
+    if (window.complete) {
+        Raise(window, SizeEvent, 0);
+    }
+}
+
+void OnNcDestroy(HWND handle, TopWindow* window) {
+    SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+    LayerState& s = Layer();
+    if (s.currentParent == handle) {
+        s.currentParent = nullptr;
+        s.currentParentNumber = -1;
+    }
+    layer::DropQueuedEvents(window->number);
+    s.staleClasses.push_back(window->className);
+    s.windows.erase(window->number); // frees the shortcut list and the accelerator table
+}
+
+// The messages with an action of their own; false for those left to DefWindowProcW.
+bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    *result = 0;
+    switch (message) {
+    case WM_COMMAND:
+        OnCommand(w, wParam, lParam);
+        return true;
+    case WM_TIMER:
+        Raise(w, TimerEvent, static_cast<int64_t>(wParam));
+        return true;
+    case WM_CLOSE:
+        Raise(w, CloseEvent, w.number);
+        return true;
+    case WM_ACTIVATE:
+        *result = OnActivate(w, wParam);
+        return true;
+    case WM_SIZE:
+        OnSize(w, wParam);
+        return true;
+    case WM_LBUTTONUP:
+        Raise(w, LeftClickEvent, 0);
+        return true;
+    case WM_LBUTTONDBLCLK:
+        Raise(w, LeftDoubleClickEvent, 0);
+        return true;
+    case WM_RBUTTONUP:
+        Raise(w, RightClickEvent, 0);
+        return true;
+    case WM_ENDSESSION:
+        layer::OnEndSession(wParam);
+        return true;
+    case WM_MOVE:
+        if (w.complete) {
+            Raise(w, MoveEvent, w.number);
+        }
+        return true;
+    case WM_ERASEBKGND:
+        Raise(w, RepaintEvent, 0);
+        return false;
+    case WM_SYSCOLORCHANGE:
+        EnumChildWindows(
+            w.handle,
+            [](HWND child, LPARAM) -> BOOL {
+                SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+                return TRUE;
+            },
+            0);
+        return false;
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK TopWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = static_cast<TopWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        created->handle = handle;
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* window = reinterpret_cast<TopWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    if (!window) {
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        OnNcDestroy(handle, window);
+        return DefWindowProcW(handle, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (layer::OfferToControls(handle, message, wParam, lParam, &result) ||
+        OnMessage(*window, message, wParam, lParam, &result)) {
+        return result;
+    }
+    return DefWindowProcW(handle, message, wParam, lParam);
+}
+
+void UnregisterStaleClasses() {
+    LayerState& s = Layer();
+    std::erase_if(s.staleClasses, [&](const std::wstring& name) {
+        return UnregisterClassW(name.c_str(), s.instance) || GetLastError() == ERROR_CLASS_DOES_NOT_EXIST;
+    });
+}
+
+bool RegisterTopClass(const std::wstring& name) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = TopWindowProc;
+    wc.hInstance = Layer().instance;
+    wc.hIcon = Layer().icon;
+    wc.hCursor = Layer().cursor;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = name.c_str();
+    return RegisterClassExW(&wc) != 0;
+}
+
+void CentreOnScreen(HWND handle) {
+    RECT rc{};
+    GetWindowRect(handle, &rc);
+    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int width = std::min<int>(rc.right - rc.left, screenW);
+    const int height = std::min<int>(rc.bottom - rc.top, screenH);
+    SetWindowPos(handle, nullptr, (screenW - width) / 2, (screenH - height) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, DWORD style) {
+    RECT rc{0, 0, ToPixelsX(inner.w), ToPixelsY(inner.h)};
+    AdjustWindowRectEx(&rc, style, FALSE, 0);
+    const bool defaultPlace = inner.x == KeepValue;
+    const int x = defaultPlace ? CW_USEDEFAULT : ToPixelsX(inner.x);
+    const int y = defaultPlace ? CW_USEDEFAULT : ToPixelsY(inner.y);
+    return CreateWindowExW(0, window.className.c_str(), title.c_str(), style, x, y, rc.right - rc.left,
+                           rc.bottom - rc.top, nullptr, nullptr, Layer().instance, &window);
+}
+
+void ReadScreenDpi() {
+    LayerState& s = Layer();
+    HDC screen = GetDC(nullptr);
+    if (screen) {
+        s.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
+        s.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    if (s.dpiX <= 0 || s.dpiY <= 0) {
+        s.dpiX = s.dpiY = 96;
+    }
+}
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP;
+}
+
+bool ModifierHeld() {
+    return GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0;
+}
+
+// Alt+letter in a layer window acts on the control with that access key.
+bool HandledAsAccessKey(const MSG& msg) {
+    if (msg.message != WM_SYSCHAR || !msg.hwnd) {
+        return false;
+    }
+    HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    return FindWindowByHandle(root) && layer::HandleAccessKey(root, static_cast<wchar_t>(msg.wParam));
+}
+
+// Records the thread's visible top-level windows and takes them out of the way of a message box.
+struct SetAside {
+    HWND handle;
+    bool wasTopmost;
+    bool disabled;
+};
+
+std::vector<SetAside> SetAsideThreadWindows(HWND foreground) {
+    struct Context {
+        HWND foreground;
+        std::vector<SetAside> list;
+    } context{foreground, {}};
+    EnumWindows(
+        [](HWND h, LPARAM param) -> BOOL {
+            auto* c = reinterpret_cast<Context*>(param);
+            if (GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId() || !IsWindowVisible(h)) {
+                return TRUE;
+            }
+            SetAside entry{h, (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, false};
+            if (entry.wasTopmost) {
+                SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            }
+            if (IsWindowEnabled(h) && h != c->foreground) {
+                EnableWindow(h, FALSE);
+                entry.disabled = true;
+            }
+            c->list.push_back(entry);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&context));
+    return context.list;
+}
+
+void RestoreThreadWindows(const std::vector<SetAside>& list) {
+    for (const SetAside& entry : list) {
+        if (!IsWindow(entry.handle)) {
+            continue;
+        }
+        if (entry.disabled) {
+            EnableWindow(entry.handle, TRUE);
+        }
+        if (entry.wasTopmost) {
+            SetWindowPos(entry.handle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+}
+
+} // namespace
+
+namespace layer {
+
+HWND CurrentParent() {
+    return Layer().currentParent;
+}
+int64_t CurrentParentNumber() {
+    return Layer().currentParentNumber;
+}
+
+void ShowCuesIfHidden(HWND window) {
+    if (SendMessageW(window, WM_QUERYUISTATE, 0, 0) & (UISF_HIDEFOCUS | UISF_HIDEACCEL)) {
+        SendMessageW(window, WM_UPDATEUISTATE, ShowBothCues, 0);
+    }
+}
+
+void OnEndSession(WPARAM ending) {
+    LayerState& s = Layer();
+    if (ending && s.sessionEnd && !s.sessionEndCalled) {
+        s.sessionEndCalled = true; // every layer window is told; the program shuts down once
+        s.sessionEnd();
+    }
+}
+
+HWND OwningControl(HWND window) {
+    HWND parent = window ? GetParent(window) : nullptr;
+    if (!parent) {
+        return nullptr;
+    }
+    wchar_t name[32] = {};
+    GetClassNameW(parent, name, 32);
+    if (lstrcmpiW(name, WC_COMBOBOXEXW) == 0 || lstrcmpiW(name, WC_IPADDRESSW) == 0) {
+        return parent;
+    }
+    if (lstrcmpiW(name, WC_COMBOBOXW) == 0) {
+        HWND outer = GetParent(parent);
+        wchar_t outerName[32] = {};
+        GetClassNameW(outer, outerName, 32);
+        return lstrcmpiW(outerName, WC_COMBOBOXEXW) == 0 ? outer : parent;
+    }
+    return nullptr;
+}
+
+} // namespace layer
+
+void StartWindowLayer() {
+    LayerState& s = Layer();
+    if (s.started) {
+        return;
+    }
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), 0xB48 | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&icc);
+    s.comStarted = SUCCEEDED(CoInitialize(nullptr));
+    s.instance = GetModuleHandleW(nullptr);
+    layer::StartPostedEvents(s.instance);
+    s.icon = LoadIconW(s.instance, MAKEINTRESOURCEW(1));
+    s.cursor = LoadCursorW(nullptr, IDC_ARROW);
+    ReadScreenDpi();
+    layer::StartControlLayer();
+    s.sessionEndCalled = false;
+    s.started = true;
+}
+
+void StopWindowLayer() {
+    LayerState& s = Layer();
+    if (!s.started) {
+        return;
+    }
+    layer::SetStopping(true);
+    std::vector<HWND> open;
+    for (auto& [number, window] : s.windows) {
+        open.push_back(window->handle);
+    }
+    for (HWND handle : open) {
+        DestroyWindow(handle);
+    }
+    layer::StopControlLayer();
+    layer::StopPostedEvents(s.instance);
+    UnregisterStaleClasses();
+    layer::ResetEvents();
+    layer::SetStopping(false);
+    if (s.comStarted) {
+        CoUninitialize();
+    }
+    s.comStarted = false;
+    s.dpiX = s.dpiY = 96;
+    s.started = false;
+}
+
+HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32_t flags) {
+    LayerState& s = Layer();
+    if (!s.started || FindWindowByNumber(number)) {
+        return nullptr;
+    }
+    UnregisterStaleClasses();
+    auto owned = std::make_unique<TopWindow>();
+    TopWindow& window = *owned;
+    window.number = number;
+    window.className = L"WindowClass_" + std::to_wstring(number);
+    if (!RegisterTopClass(window.className)) {
+        return nullptr;
+    }
+    const std::wstring className = window.className; // the window's record goes if creation fails late
+    s.windows[number] = std::move(owned);
+    const DWORD style = (flags & ~WindowFlagCentre) ? (flags & ~WindowFlagCentre) : WS_CAPTION;
+    HWND handle = CreateTopWindow(window, inner, ToWide(title), style);
+    if (!handle) {
+        s.windows.erase(number);
+        UnregisterClassW(className.c_str(), s.instance);
+        return nullptr;
+    }
+    if (flags & WindowFlagCentre) {
+        CentreOnScreen(handle);
+    }
+    ShowWindow(handle, SW_SHOWNORMAL);
+    SetShortcut(window, ShortcutPlain, VK_TAB, ShortcutNextControl);
+    SetShortcut(window, ShortcutPlain | FSHIFT, VK_TAB, ShortcutPreviousControl);
+    RebuildAccelerators(window);
+    s.currentParent = handle;
+    s.currentParentNumber = number;
+    layer::OnNewParent(handle);
+    window.complete = true;
+    return handle;
+}
+
+HWND WindowHandle(int64_t number) {
+    TopWindow* w = FindWindowByNumber(number);
+    return w ? w->handle : nullptr;
+}
+
+void ShowKeyboardCues(int64_t number) {
+    if (HWND h = WindowHandle(number)) {
+        SendMessageW(h, WM_UPDATEUISTATE, ShowBothCues, 0);
+    }
+}
+
+int WaitEvent() {
+    if (layer::TakeQueuedEvent()) {
+        return CurrentEvent().Kind;
+    }
+    layer::SetWaiting();
+    MSG msg{};
+    GetMessageW(&msg, nullptr, 0, 0); // WM_QUIT has no special meaning here
+    HWND active = GetActiveWindow();
+    TopWindow* window = FindWindowByHandle(active);
+    if (window && window->accelerators && TranslateAcceleratorW(active, window->accelerators.get(), &msg)) {
+        layer::ShowCuesIfHidden(active);
+    } else if (!HandledAsAccessKey(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (window && IsWindow(active) && IsKeyMessage(msg.message) && ModifierHeld()) {
+        layer::ShowCuesIfHidden(active);
+    }
+    return static_cast<int>(msg.message);
+}
+
+void AddShortcut(int64_t number, uint32_t key, int64_t id) {
+    TopWindow* window = FindWindowByNumber(number);
+    if (!window) {
+        return;
+    }
+    const BYTE fVirt = static_cast<BYTE>(ShortcutPlain + 4 * ((key >> 16) & 7));
+    SetShortcut(*window, fVirt, static_cast<WORD>(key & 0xFFFF), id);
+    RebuildAccelerators(*window);
+}
+
+int StartTimer(int64_t number, int64_t id, uint32_t periodMs) {
+    HWND h = WindowHandle(number);
+    return h ? (SetTimer(h, static_cast<UINT_PTR>(id), periodMs, nullptr) != 0) : 0;
+}
+
+int StopTimer(int64_t number, int64_t id) {
+    HWND h = WindowHandle(number);
+    return h ? KillTimer(h, static_cast<UINT_PTR>(id)) : 0;
+}
+
+int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32_t flags) {
+    HWND foreground = GetForegroundWindow();
+    DWORD process = 0;
+    if (foreground) {
+        GetWindowThreadProcessId(foreground, &process);
+    }
+    HWND owner = process == GetCurrentProcessId() ? foreground : nullptr;
+    const std::vector<SetAside> setAside = SetAsideThreadWindows(foreground);
+    const int result = MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), flags);
+    RestoreThreadWindows(setAside);
+    return result;
+}
+
+void SetSessionEndHandler(void (*handler)()) {
+    Layer().sessionEnd = handler;
+    Layer().sessionEndCalled = false;
+}
+
+int ToPixelsX(int value) {
+    return value == KeepValue ? value : MulDiv(value, Layer().dpiX, 96);
+}
+int ToPixelsY(int value) {
+    return value == KeepValue ? value : MulDiv(value, Layer().dpiY, 96);
+}
+
+int FromPixelsX(int pixels) {
+    return pixels == KeepValue ? pixels : static_cast<int>(std::floor(pixels / (Layer().dpiX / 96.0) + 0.5));
+}
+
+int FromPixelsY(int pixels) {
+    return pixels == KeepValue ? pixels : static_cast<int>(std::floor(pixels / (Layer().dpiY / 96.0) + 0.5));
+}
+
+int ScreenDpiX() {
+    return Layer().dpiX;
+}
+int ScreenDpiY() {
+    return Layer().dpiY;
+}
+
+void OverrideScreenDpi(int dpiX, int dpiY) {
+    if (dpiX > 0 && dpiY > 0) {
+        Layer().dpiX = dpiX;
+        Layer().dpiY = dpiY;
+    }
+}
+
+} // namespace quorix

@@ -1,0 +1,57 @@
+#pragma once
+// Internals shared by the window layer and the control layer (not for the application).
+#include "platform/win32/Window.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace quorix::layer {
+
+// Raises an event: queues it (unless it repeats the last queued event) and runs the bound handlers.
+// Events that are not posted are dropped while suppression is on.
+void RaiseEvent(const Event& event, bool posted);
+// Removes the queued events of window `window`.
+void DropQueuedEvents(int64_t window);
+// Forgets every queued event, binding and the current event (the layer stops).
+void ResetEvents();
+// Stops all raising while the layer tears its windows down.
+void SetStopping(bool stopping);
+// WaitEvent's two halves: take the first queued event into CurrentEvent (false: none), or mark the wait.
+bool TakeQueuedEvent();
+void SetWaiting();
+
+// Program-made changes: events raised by window messages are dropped while one of these lives.
+class SuppressionScope {
+public:
+    SuppressionScope();
+    ~SuppressionScope();
+    SuppressionScope(const SuppressionScope&) = delete;
+    SuppressionScope& operator=(const SuppressionScope&) = delete;
+};
+int SuppressionDepth();
+
+// The hidden window that carries posted events.
+bool StartPostedEvents(HINSTANCE instance);
+void StopPostedEvents(HINSTANCE instance);
+
+// The window that controls created next belong to, and its number.
+HWND CurrentParent();
+int64_t CurrentParentNumber();
+// WM_ENDSESSION received by any window of the layer.
+void OnEndSession(WPARAM ending);
+// Sends WM_UPDATEUISTATE to show focus rectangles and access keys unless they show already.
+void ShowCuesIfHidden(HWND window);
+
+// Control layer hooks.
+void StartControlLayer();
+void StopControlLayer();
+void OnNewParent(HWND parent);
+// Offers a message of a layer window to the control that sent it; true when the control handled it.
+bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// Acts on Alt+`letter` in `window` like a dialog does; false when no control has that access key.
+bool HandleAccessKey(HWND window, wchar_t letter);
+// The layer control that owns `window` (the combo box of its edit, and so on), or nullptr.
+HWND OwningControl(HWND window);
+
+} // namespace quorix::layer
