@@ -1,6 +1,7 @@
 #include "settings/PreferenceReader.h"
 
 #include "platform/portable/Utf8.h"
+#include "platform/system/PreferenceFile.h"
 
 #include <limits>
 #include <utility>

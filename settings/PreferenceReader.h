@@ -59,12 +59,6 @@ int ExamineKeys(PreferenceReader& reader);
 int NextKey(PreferenceReader& reader);
 std::u16string KeyName(const PreferenceReader& reader);
 
-namespace detail {
-// The system's part (PreferenceFile_win.cpp or PreferenceFile_posix.cpp): opens an existing file (on Windows with
-// three access and sharing attempts) and reads it to the end. On success the file's owner goes to held, which
-// keeps the file open until it is released; false when the file cannot be opened or read.
-bool OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes);
-} // namespace detail
 std::u16string KeyValue(const PreferenceReader& reader);
 
 } // namespace quorix

@@ -1,7 +1,8 @@
 // Opening a preference file with POSIX calls (native builds). POSIX has no sharing modes, so a single read-only
 // opening stands for the Windows attempts; the descriptor stays open until the file is closed.
+#include "platform/system/PreferenceFile.h"
+
 #include "platform/portable/Utf8.h"
-#include "settings/PreferenceReader.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,7 @@
 // Opening a preference file on Windows: the file stays open (others may read it) until it is closed.
+#include "platform/system/PreferenceFile.h"
+
 #include "platform/system/WinText.h"
-#include "settings/PreferenceReader.h"
 
 #include <windows.h>
 
