@@ -22,18 +22,6 @@ namespace {
 constexpr int VistaVersionCode = 70;
 constexpr int LocaleNameUnits = 85; // LOCALE_NAME_MAX_LENGTH
 
-bool IsSeparator(char16_t c) {
-    return c == u'\\' || c == u'/';
-}
-
-// The name of the program's own folder: the last level of the folder path.
-std::u16string OwnFolderName(std::u16string_view programFolder) {
-    while (!programFolder.empty() && programFolder.back() == u'\\') {
-        programFolder.remove_suffix(1);
-    }
-    return FilePart(programFolder);
-}
-
 void WorkOutFolders(AppState& state) {
     state.ProgramFolder = PathPart(ProgramPath());
     SettingsLocation location =
@@ -93,84 +81,12 @@ void OnSessionEnd() {
 
 } // namespace
 
-SettingsLocation LocateSettings(std::u16string_view programFolder, std::u16string_view programFilesFolder,
-                                std::u16string_view appDataFolder) {
-    bool underProgramFiles = !programFilesFolder.empty() && FindTextNoCase(programFolder, programFilesFolder, 1) == 1;
-    SettingsLocation location;
-    // Without an application-data folder the path would be relative to whatever the working folder is.
-    location.InProgramFolder = !underProgramFiles || appDataFolder.empty();
-    if (location.InProgramFolder) {
-        location.Folder = std::u16string(programFolder);
-    } else {
-        location.Folder = std::u16string(appDataFolder) + OwnFolderName(programFolder) + u"\\";
-    }
-    location.File = location.Folder + SettingsFileName;
-    return location;
-}
-
-std::int64_t FindSeparator(std::u16string_view path, std::int64_t start) {
-    if (start < 1) {
-        return 0;
-    }
-    for (std::size_t i = static_cast<std::size_t>(start - 1); i < path.size(); ++i) {
-        if (IsSeparator(path[i])) {
-            return static_cast<std::int64_t>(i + 1);
-        }
-    }
-    return 0;
-}
-
 FolderOperations SystemFolderOperations() {
     return {ProbePath, MakeDirectory};
 }
 
-void CreateFolderChain(std::u16string_view folder, const FolderOperations& operations) {
-    std::u16string path(folder);
-    if (!path.empty() && !IsSeparator(path.back())) {
-        path += u'\\';
-    }
-    std::int64_t leading = 0;
-    while (leading < static_cast<std::int64_t>(path.size()) && IsSeparator(path[leading])) {
-        ++leading;
-    }
-    std::int64_t level = 0;
-    if (leading >= 2) { // \\server\share\...: the server is never a folder of its own
-        std::int64_t afterServer = FindSeparator(path, leading + 1);
-        if (afterServer == 0) {
-            return;
-        }
-        level = FindSeparator(path, afterServer + 1);
-    } else {
-        level = FindSeparator(path, 1);
-    }
-    while (level != 0) {
-        std::u16string_view prefix(path.data(), static_cast<std::size_t>(level));
-        if (operations.Probe(prefix) != kPathIsFolder && operations.Make(prefix) == 0) {
-            return;
-        }
-        level = FindSeparator(path, level + 1);
-    }
-}
-
-std::u16string LanguageCodeOfLangId(unsigned langId) {
-    switch (langId & 0x3FF) {
-    case 7:
-        return u"de";
-    case 9:
-        return u"en";
-    case 10:
-        return u"es";
-    case 12:
-        return u"fr";
-    case 14:
-        return u"hu";
-    case 16:
-        return u"it";
-    case 25:
-        return u"ru";
-    default:
-        return {};
-    }
+void CreateFolderChain(std::u16string_view path) {
+    CreateFolderChain(path, SystemFolderOperations());
 }
 
 std::u16string DetectLanguageCode() {
@@ -178,21 +94,6 @@ std::u16string DetectLanguageCode() {
         return LanguageCodeOfLangId(::GetUserDefaultLangID());
     }
     return UserLocaleCode();
-}
-
-std::u16string ChooseLanguageName(std::u16string_view language, std::u16string (*detect)()) {
-    if (LowerCaseText(language) != u"auto") {
-        return std::u16string(language);
-    }
-    return detect() == u"de" ? u"Deutsch" : u"English";
-}
-
-std::u16string LanguageFileOf(std::u16string_view programFolder, std::u16string_view languageName) {
-    return std::u16string(programFolder) + u"lang\\" + std::u16string(languageName) + u".lng";
-}
-
-std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view languageName) {
-    return std::u16string(programFolder) + (languageName == u"Deutsch" ? u"doc\\Quorix_de.htm" : u"doc\\Quorix_en.htm");
 }
 
 void PrepareStart(AppState& state) {

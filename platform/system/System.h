@@ -1,5 +1,5 @@
 #pragma once
-// Operating-system version, safe loading of system libraries and case-insensitive search.
+// Operating-system version and safe loading of system libraries.
 #include "platform/system/Unique.h"
 
 #include <cstdint>
@@ -41,10 +41,5 @@ FARPROC LibraryFunction(const UniqueLibrary& library, std::u16string_view functi
 
 // Releases the library (the owner is left empty).
 void FreeSystemLibrary(UniqueLibrary& library);
-
-// 1-based position of the first match of `pattern` in `text` at or after `start`, comparing characters after
-// lowering each with CharLowerW; 0 when there is none. A start below 1 counts as 1; a start beyond the end, an
-// empty text or an empty pattern finds nothing.
-std::int64_t FindTextNoCase(std::u16string_view text, std::u16string_view pattern, std::int64_t start);
 
 } // namespace quorix

@@ -1,4 +1,4 @@
-// System version, loading libraries from the system folder only, case-insensitive search.
+// System version and loading libraries from the system folder only.
 #include "platform/system/System.h"
 
 #include "platform/system/WinText.h"
@@ -34,10 +34,6 @@ std::wstring SystemFolder() {
     return (length == 0 || length >= MAX_PATH) ? std::wstring() : std::wstring(buffer, length);
 }
 
-wchar_t LowerChar(char16_t c) {
-    return static_cast<wchar_t>(
-        reinterpret_cast<ULONG_PTR>(::CharLowerW(reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(c)))));
-}
 
 } // namespace
 
@@ -178,27 +174,5 @@ void FreeSystemLibrary(UniqueLibrary& library) {
     library.reset();
 }
 
-std::int64_t FindTextNoCase(std::u16string_view text, std::u16string_view pattern, std::int64_t start) {
-    const auto size = static_cast<std::int64_t>(text.size());
-    const auto patternSize = static_cast<std::int64_t>(pattern.size());
-    start = start < 1 ? 1 : start;
-    if (patternSize == 0 || size == 0 || start > size) {
-        return 0;
-    }
-    std::vector<wchar_t> lowPattern(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        lowPattern[i] = LowerChar(pattern[i]);
-    }
-    for (std::int64_t at = start - 1; at + patternSize <= size; ++at) {
-        std::int64_t i = 0;
-        while (i < patternSize && LowerChar(text[at + i]) == lowPattern[i]) {
-            ++i;
-        }
-        if (i == patternSize) {
-            return at + 1;
-        }
-    }
-    return 0;
-}
 
 } // namespace quorix

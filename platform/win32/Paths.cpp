@@ -13,11 +13,6 @@ namespace quorix {
 namespace {
 
 constexpr std::u16string_view kLongPathPrefix = u"\\\\?\\";
-constexpr std::u16string_view kSeparators = u"\\/";
-
-bool IsSeparator(char16_t c) {
-    return c == u'\\' || c == u'/';
-}
 
 std::u16string WithTrailingBackslash(std::u16string path) {
     if (!path.empty() && path.back() != u'\\') {
@@ -94,26 +89,6 @@ std::u16string ProgramPath() {
     }
 }
 
-std::u16string PathPart(std::u16string_view path) {
-    std::size_t begin = (!path.empty() && path.front() == u'"') ? 1 : 0;
-    std::size_t end = begin; // one past the last separator seen
-    for (std::size_t i = begin; i < path.size() && path[i] != u'|'; ++i) {
-        if (IsSeparator(path[i])) {
-            end = i + 1;
-        }
-    }
-    return std::u16string(path.substr(begin, end - begin));
-}
-
-std::u16string FilePart(std::u16string_view path) {
-    if (!path.empty() && path.front() == u'"') {
-        path.remove_prefix(1);
-    }
-    std::size_t last = path.find_last_of(kSeparators);
-    std::u16string_view name = last == std::u16string_view::npos ? path : path.substr(last + 1);
-    return std::u16string(name.substr(0, name.find(u'"')));
-}
-
 std::u16string SpecialFolder(int kind) {
     static constexpr int kCsidls[] = {CSIDL_DESKTOP,         CSIDL_PROGRAM_FILES, -1,
                                       CSIDL_PERSONAL,        CSIDL_APPDATA,       CSIDL_COMMON_APPDATA,
@@ -150,7 +125,7 @@ std::int64_t ProbeShareOrRoot(const std::u16string& path) {
 
 std::int64_t ProbePath(std::u16string_view path) {
     std::u16string text(path);
-    while (!text.empty() && IsSeparator(text.back())) {
+    while (!text.empty() && IsPathSeparator(text.back())) {
         text.pop_back();
     }
     if (text.empty() || HasWildcard(text)) {
@@ -174,7 +149,7 @@ std::int64_t ProbePath(std::u16string_view path) {
 
 int MakeDirectory(std::u16string_view path) {
     std::u16string text(path);
-    while (!text.empty() && (text.back() == u' ' || IsSeparator(text.back()))) {
+    while (!text.empty() && (text.back() == u' ' || IsPathSeparator(text.back()))) {
         text.pop_back();
     }
     if (text.empty()) {

@@ -65,5 +65,40 @@ INSTANTIATE_TEST_SUITE_P(
         CaseMapping{"EmbeddedNul", std::u16string(u"a\0b", 3), std::u16string(u"A\0B", 3), std::u16string(u"a\0b", 3)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Case-insensitive search (the Program Files test at start-up).
+struct FindCase {
+    const char* name;
+    std::u16string text;
+    std::u16string pattern;
+    std::int64_t start;
+    std::int64_t position;
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FindTextNoCaseTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindTextNoCaseTest, FindsTheFirstMatch) {
+    EXPECT_EQ(FindTextNoCase(GetParam().text, GetParam().pattern, GetParam().start), GetParam().position);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindTextNoCaseTest,
+    ::testing::Values(
+        FindCase{"ExactAtStart", u"C:\\Program Files\\Tools\\", u"C:\\Program Files\\", 1, 1},
+        FindCase{"CaseIgnored", u"c:\\program files\\Tools\\", u"C:\\PROGRAM FILES\\", 1, 1},
+        FindCase{"NonAsciiCaseIgnored", u"Stra\u00dfe \u00c4PFEL", u"\u00e4pfel", 1, 8},
+        FindCase{"InTheMiddle", u"abcABCabc", u"cab", 1, 3}, FindCase{"FromStartPosition", u"abcABCabc", u"abc", 2, 4},
+        FindCase{"StartAtMatch", u"abcABCabc", u"abc", 7, 7}, FindCase{"StartZeroCountsAsOne", u"abc", u"ABC", 0, 1},
+        FindCase{"NegativeStartCountsAsOne", u"xabc", u"b", -5, 3}, FindCase{"StartBeyondEnd", u"abc", u"c", 4, 0},
+        FindCase{"StartAtLastCharacter", u"abc", u"C", 3, 3}, FindCase{"PatternRunsPastEnd", u"abc", u"bcd", 1, 0},
+        FindCase{"PatternLongerThanText", u"ab", u"abc", 1, 0},
+        FindCase{"NoMatch", u"D:\\Portable\\", u"C:\\Program Files\\", 1, 0},
+        FindCase{"EmptyPattern", u"abc", u"", 1, 0}, FindCase{"EmptyText", u"", u"a", 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quorix
