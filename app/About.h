@@ -1,8 +1,9 @@
 #pragma once
 // Who made the program and what its link opens, in one place. The version resource (resources/Quorix.rc) reads
 // the definitions below too, so everything outside the C++ part is plain preprocessor text.
+#include "QuorixVersion.h"
+
 #define QUORIX_PRODUCT_NAME "Quorix"
-#define QUORIX_VERSION_TEXT "1.00"
 #define QUORIX_COMPANY_NAME "Quorix team"
 #define QUORIX_COPYRIGHT_LINE "© 2026 Quorix team"
 #define QUORIX_DESCRIPTION "Quorix password generator"

@@ -1,5 +1,7 @@
 # Compiler and linker options shared by every target of the project.
 add_library(quorix_options INTERFACE)
+# Generated headers and resources (QuorixVersion.h, Quorix.manifest); windres looks for resource files there too.
+target_include_directories(quorix_options INTERFACE ${QUORIX_GENERATED_DIR})
 
 if(QUORIX_WINDOWS)
     # Unicode Win32, Windows 7 API level (the program runs on Vista and later; newer calls are looked up).

@@ -3,9 +3,10 @@
 // the preference-file reader).
 //
 // A language file is an INI-style file read by settings/PreferenceReader.h. Its group "Version check" must hold
-// "Program version" = 1.00; every group of the file is then loaded under its name, each value with its first and
-// last character (the quotes) removed, escapes resolved (UnescapeText) and the ampersand rule applied. Later
-// entries win. A file that cannot be used leaves the built-in English table in place.
+// "Program version" = the program's version (QUORIX_VERSION_TEXT, "1.00"); every group of the file is then loaded under
+// its name, each value with its first and last character (the quotes) removed, escapes resolved (UnescapeText) and the
+// ampersand rule applied. Later entries win. A file that cannot be used leaves the built-in English table in place.
+#include "QuorixVersion.h"
 #include "i18n/LanguageTable.h"
 #include "settings/PreferenceReader.h"
 
@@ -23,7 +24,7 @@ inline constexpr LanguageLoadResult LanguagePathEmpty = -1;    // built-in Engli
 
 inline constexpr char16_t LanguageVersionGroup[] = u"Version check";
 inline constexpr char16_t LanguageVersionKey[] = u"Program version";
-inline constexpr char16_t LanguageVersion[] = u"1.00";
+inline constexpr char16_t LanguageVersion[] = u"" QUORIX_VERSION_TEXT; // the program's version
 
 // Empties the table and fills it from the language file at path (see the results above).
 LanguageLoadResult LoadLanguage(LanguageTable& table, std::u16string_view path);

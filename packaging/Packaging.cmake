@@ -1,6 +1,6 @@
 # Packages of the Windows build, made by `cpack` in the build folder (scripts/package.sh does it all):
-#   Quorix-1.00-win64.zip        the portable program folder Quorix\ (Quorix.exe, lang\, doc\, LICENSE)
-#   Quorix-1.00-win64-setup.exe  a 64-bit installer for all users, with an uninstaller
+#   Quorix-<version>-win64.zip        the portable program folder Quorix\ (Quorix.exe, lang\, doc\, LICENSE)
+#   Quorix-<version>-win64-setup.exe  a 64-bit installer for all users, with an uninstaller
 # The program folder's files (Quorix.exe, lang\, doc\, LICENSE) come from the install() rules in app/.
 if(NOT QUORIX_WINDOWS)
     return()
@@ -11,7 +11,7 @@ include(${PROJECT_SOURCE_DIR}/bench/startup/startup.cmake OPTIONAL)
 
 set(CPACK_PACKAGE_NAME "Quorix")
 set(CPACK_PACKAGE_VENDOR "Quorix team")
-set(CPACK_PACKAGE_VERSION "1.00")
+set(CPACK_PACKAGE_VERSION "${QUORIX_VERSION_TEXT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quorix password generator")
 set(CPACK_PACKAGE_FILE_NAME "Quorix-${CPACK_PACKAGE_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorix")
@@ -28,7 +28,7 @@ set(CPACK_NSIS_PACKAGE_NAME "Quorix")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "Quorix.exe")
 set(CPACK_NSIS_UNINSTALL_NAME "Uninstall")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-set(CPACK_QUORIX_FILE_VERSION "1.0.0.0")
+set(CPACK_QUORIX_FILE_VERSION "${QUORIX_FILE_VERSION}")
 set(CPACK_QUORIX_COPYRIGHT "Copyright (c) 2026 Quorix team")
 if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
     set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
