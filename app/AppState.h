@@ -29,8 +29,8 @@ struct AppState {
     std::u16string LanguageName;         // the language in use: a language-file name
     std::u16string HelpFile;             // the help page of that language
     int SettingsReadResult = 0;          // what ReadSettings gave at start-up
-    UINT HistoryFormat = 0;              // "CanIncludeInClipboardHistory"
-    UINT CloudFormat = 0;                // "CanUploadToCloudClipboard"
+    UINT HistoryFormat = 0;              // HistoryFormatName (app/ClipboardTransfer.h)
+    UINT CloudFormat = 0;                // CloudFormatName
 
     RulesWindowState RuleState;     // pool, length limit and last good special set while the window is open
     std::u16string CurrentPassword; // the password last generated; wiped when replaced and at exit

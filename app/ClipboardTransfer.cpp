@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "i18n/FormatText.h"
 #include "platform/portable/Wipe.h"
+#include "platform/system/WinText.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
@@ -52,6 +53,11 @@ bool PutOnClipboard(const AppState& state) {
 }
 
 } // namespace
+
+void RegisterClipboardFormats(AppState& state) {
+    state.HistoryFormat = ::RegisterClipboardFormatW(WidePtr(HistoryFormatName));
+    state.CloudFormat = ::RegisterClipboardFormatW(WidePtr(CloudFormatName));
+}
 
 void TransferPassword(AppState& state) {
     state.SecondsLeft = GetControlState(SecondsSpin);

@@ -5,6 +5,14 @@
 
 namespace quorix {
 
+// The registered formats put on the clipboard beside the password, each holding a 4-byte 0: they keep it out of
+// the clipboard history and out of cloud clipboard synchronisation.
+inline constexpr char16_t HistoryFormatName[] = u"CanIncludeInClipboardHistory";
+inline constexpr char16_t CloudFormatName[] = u"CanUploadToCloudClipboard";
+
+// Registers those formats and keeps their ids in state (0 for a format that could not be registered).
+void RegisterClipboardFormats(AppState& state);
+
 // "Copy to clipboard": starts the countdown from the seconds field and puts the password on the clipboard
 // together with the two markers that keep it out of the clipboard history and cloud synchronisation.
 void TransferPassword(AppState& state);

@@ -144,8 +144,7 @@ int RunProgram() {
     state.Current = EmptySettings();
     state.Loaded = EmptySettings();
     Clear(state.Texts);
-    state.HistoryFormat = ::RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
-    state.CloudFormat = ::RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
+    RegisterClipboardFormats(state);
     BindEventHandler(RepaintEvent, WatchSpinFocus);
     PrepareStart(state);
     if (!BuildMainWindow(state)) {

@@ -2,6 +2,7 @@
 // Builds the real main window in the test's own process from a settings record, records message boxes instead
 // of showing them, and handles the events that are waiting, the way the program's loop does.
 #include "app/AppState.h"
+#include "app/ClipboardTransfer.h"
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
 #include "i18n/LanguageTable.h"
@@ -72,8 +73,7 @@ protected:
         state = AppState{};
         state.ShowBox = RecordBox;
         state.HelpFile = u"C:\\nowhere-quorix\\doc\\Quorix_en.htm";
-        state.HistoryFormat = ::RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
-        state.CloudFormat = ::RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
+        RegisterClipboardFormats(state);
         LoadBuiltInLanguage(state.Texts);
         StartWindowLayer();
         BindEventHandler(RepaintEvent, WatchSpinFocus);
