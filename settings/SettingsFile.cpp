@@ -8,33 +8,54 @@ namespace {
 constexpr char16_t GeneralGroup[] = u"General";
 constexpr char16_t PasswordGroup[] = u"Password";
 
-void ReadGeneral(const PreferenceReader& reader, Settings& out) {
-    out.Language = ReadTextValue(reader, u"Language", DefaultLanguage);
-    out.SecondsInClipboard = ReadIntegerValue(reader, u"Seconds in clipboard", DefaultSecondsInClipboard);
+// One key of the file: its group, its name and the field it holds, a text or a number.
+struct SettingsKey {
+    const char16_t* Group;
+    const char16_t* Name;
+    std::u16string* (*Text)(Settings&);
+    std::int64_t* (*Number)(Settings&);
+};
+
+// Every key, in the order of the file; the groups follow one another.
+constexpr SettingsKey Keys[] = {
+    {GeneralGroup, u"Language", [](Settings& s) { return &s.Language; }, nullptr},
+    {GeneralGroup, u"Seconds in clipboard", nullptr, [](Settings& s) { return &s.SecondsInClipboard; }},
+    {PasswordGroup, u"Option", nullptr, [](Settings& s) { return &s.Rules.Option; }},
+    {PasswordGroup, u"Character classes", nullptr, [](Settings& s) { return &s.Rules.CharacterClasses; }},
+    {PasswordGroup, u"Special characters", [](Settings& s) { return &s.Rules.SpecialCharacters; }, nullptr},
+    {PasswordGroup, u"Length", nullptr, [](Settings& s) { return &s.Rules.Length; }},
+    {PasswordGroup, u"MaxEqual", nullptr, [](Settings& s) { return &s.Rules.MaxEqual; }},
+    {PasswordGroup, u"MaxSequence", nullptr, [](Settings& s) { return &s.Rules.MaxSequence; }},
+};
+
+bool StartsGroup(std::size_t index) {
+    return index == 0 || std::u16string_view(Keys[index].Group) != Keys[index - 1].Group;
 }
 
-void ReadPassword(const PreferenceReader& reader, PasswordRules& out) {
-    const PasswordRules defaults;
-    out.Option = ReadIntegerValue(reader, u"Option", defaults.Option);
-    out.CharacterClasses = ReadIntegerValue(reader, u"Character classes", defaults.CharacterClasses);
-    out.SpecialCharacters = ReadTextValue(reader, u"Special characters", defaults.SpecialCharacters);
-    out.Length = ReadIntegerValue(reader, u"Length", defaults.Length);
-    out.MaxEqual = ReadIntegerValue(reader, u"MaxEqual", defaults.MaxEqual);
-    out.MaxSequence = ReadIntegerValue(reader, u"MaxSequence", defaults.MaxSequence);
+// Reads one key into out, with the field's value in defaults when the key is not there.
+void ReadKey(const PreferenceReader& reader, const SettingsKey& key, Settings& defaults, Settings& out) {
+    if (key.Text) {
+        *key.Text(out) = ReadTextValue(reader, key.Name, *key.Text(defaults));
+    } else {
+        *key.Number(out) = ReadIntegerValue(reader, key.Name, *key.Number(defaults));
+    }
+}
+
+std::u16string KeyLine(const SettingsKey& key, Settings& values) {
+    return std::u16string(key.Name) + u" = " + (key.Text ? *key.Text(values) : DecimalText(*key.Number(values)));
 }
 
 } // namespace
 
 int ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
-    int result = SettingsFileMissing;
-    if (reader.Opened) {
-        result = SelectGroup(reader, GeneralGroup) ? SettingsRead : SettingsGroupMissing;
+    int result = reader.Opened ? SettingsRead : SettingsFileMissing;
+    Settings defaults;
+    for (std::size_t i = 0; i < std::size(Keys); ++i) {
+        if (StartsGroup(i) && reader.Opened && !SelectGroup(reader, Keys[i].Group)) {
+            result = SettingsGroupMissing;
+        }
+        ReadKey(reader, Keys[i], defaults, out);
     }
-    ReadGeneral(reader, out);
-    if (reader.Opened && !SelectGroup(reader, PasswordGroup)) {
-        result = SettingsGroupMissing;
-    }
-    ReadPassword(reader, out.Rules);
     return result;
 }
 
@@ -58,20 +79,18 @@ std::u16string DecimalText(std::int64_t value) {
 }
 
 std::vector<std::u16string> SettingsFileLines(const Settings& settings) {
-    const PasswordRules& rules = settings.Rules;
-    return {
-        u"[General]",
-        u"Language = " + settings.Language,
-        u"Seconds in clipboard = " + DecimalText(settings.SecondsInClipboard),
-        u"",
-        u"[Password]",
-        u"Option = " + DecimalText(rules.Option),
-        u"Character classes = " + DecimalText(rules.CharacterClasses),
-        u"Special characters = " + rules.SpecialCharacters,
-        u"Length = " + DecimalText(rules.Length),
-        u"MaxEqual = " + DecimalText(rules.MaxEqual),
-        u"MaxSequence = " + DecimalText(rules.MaxSequence),
-    };
+    Settings values = settings; // the key table reaches the fields through non-const accessors
+    std::vector<std::u16string> lines;
+    for (std::size_t i = 0; i < std::size(Keys); ++i) {
+        if (StartsGroup(i)) {
+            if (i != 0) {
+                lines.emplace_back(); // an empty line between groups
+            }
+            lines.push_back(u"[" + std::u16string(Keys[i].Group) + u"]");
+        }
+        lines.push_back(KeyLine(Keys[i], values));
+    }
+    return lines;
 }
 
 int WriteSettings(std::u16string_view path, const Settings& settings) {
