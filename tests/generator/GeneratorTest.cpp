@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 namespace quorix {
@@ -90,17 +91,14 @@ TEST(GeneratorTest, RequiredModeWithFourClassesAndLengthFourHasOneOfEach) {
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         GeneratedPassword result = Generate(OptionRequired, rules, seed);
         ASSERT_EQ(result.Text.size(), 4u) << seed;
-        std::map<std::u16string_view, int> perClass;
+        const std::array<std::u16string_view, 4> sets{DigitSet, UpperSet, LowerSet, DefaultSpecialSet};
+        std::array<int, 4> perClass{};
         for (char16_t c : result.Text) {
-            for (std::u16string_view set : {std::u16string_view(DigitSet), std::u16string_view(UpperSet),
-                                            std::u16string_view(LowerSet), std::u16string_view(DefaultSpecialSet)}) {
-                perClass[set] += Contains(set, c);
+            for (std::size_t i = 0; i < sets.size(); ++i) {
+                perClass[i] += Contains(sets[i], c);
             }
         }
-        for (const auto& [set, count] : perClass) {
-            EXPECT_EQ(count, 1) << "seed " << seed;
-        }
-        EXPECT_EQ(perClass.size(), 4u);
+        EXPECT_EQ(perClass, (std::array<int, 4>{1, 1, 1, 1})) << "seed " << seed;
     }
 }
 
