@@ -6,6 +6,7 @@
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
 #include "i18n/LanguageTable.h"
+#include "platform/portable/Utf8.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
 
@@ -35,12 +36,10 @@ inline int RecordBox(std::u16string_view caption, std::u16string_view text, std:
     return IDOK;
 }
 
+// The text in UTF-8, every character kept, so that a comparison of two texts that differ only outside ASCII fails
+// and a failure prints readable text.
 inline std::string Narrow(std::u16string_view text) {
-    std::string out;
-    for (char16_t c : text) {
-        out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
-    return out;
+    return Utf16ToUtf8(text);
 }
 
 // A kind no part of the program raises: marks the end of the events waiting when it was posted.

@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, ReturnInTheSpecialFieldTakesTheEditedSetFirst) {
     Type(SpecialField, u"\u00a7\u00a7\u00a7\u00a7");
     HandleShortcut(state, ShortcutReturn);
     ASSERT_TRUE(PumpEvents(state));
-    EXPECT_EQ(Narrow(state.RuleState.CharacterPool), Narrow(u"\u00a7\u00a7\u00a7\u00a7"));
+    EXPECT_EQ(state.RuleState.CharacterPool, u"\u00a7\u00a7\u00a7\u00a7");
     ASSERT_EQ(state.CurrentPassword.size(), 12u);
     EXPECT_TRUE(OnlyFrom(state.CurrentPassword, u"\u00a7")) << Narrow(state.CurrentPassword);
 }

@@ -38,7 +38,7 @@ class MainWindowTexts : public MainWindowTest, public testing::WithParamInterfac
 
 TEST_P(MainWindowTexts, ShowTheLanguageTableAndTheSettings) {
     Build();
-    EXPECT_EQ(Narrow(GetControlText(GetParam().control)), Narrow(GetParam().text));
+    EXPECT_EQ(GetControlText(GetParam().control), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -186,7 +186,7 @@ BOOL CALLBACK FindTooltip(HWND window, LPARAM found) {
 TEST_F(MainWindowTest, LinkShowsTheCopyrightAndItsTooltipTheHelpPage) {
     state.HelpFile = u"D:\\Tools\\doc\\Quorix_en.htm";
     Build();
-    EXPECT_EQ(Narrow(GetControlText(LinkControl)), Narrow(u"\u00a9 2026 Quorix team"));
+    EXPECT_EQ(GetControlText(LinkControl), u"\u00a9 2026 Quorix team");
     HWND tooltip = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
     ASSERT_NE(tooltip, nullptr);
