@@ -77,7 +77,8 @@ TEST_F(EndToEnd, FirstStartWarnsWithTheFullPathAndWritesTheFileAtExit) {
     EXPECT_EQ(box->caption, kTitle);
     EXPECT_EQ(box->text, L"INI file\n" + copy.SettingsFile() +
                              L"\nnot found.\nThe file is created automatically on exiting the program.");
-    EXPECT_TRUE(IconIs(box->warningIcon));
+    EXPECT_TRUE(box->warningIcon);
+    EXPECT_FALSE(box->errorIcon);
     EXPECT_FALSE(FileExists(copy.SettingsFile()));
     ASSERT_TRUE(program.PressOk(*box));
     ASSERT_NE(program.WaitForWindow(), nullptr);
@@ -220,7 +221,8 @@ TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {
     std::optional<MessageBoxSeen> box = program.WaitForBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, L"Error reading INI file.");
-    EXPECT_TRUE(IconIs(box->errorIcon));
+    EXPECT_TRUE(box->errorIcon);
+    EXPECT_FALSE(box->warningIcon);
     ASSERT_TRUE(program.PressOk(*box));
     ASSERT_NE(program.WaitForWindow(), nullptr);
     EXPECT_EQ(program.Text(LengthSpin), L"20");
@@ -239,12 +241,14 @@ TEST_F(EndToEnd, LanguageWarningComesBeforeTheSettingsMessage) {
     std::optional<MessageBoxSeen> first = program.WaitForBox();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->text, L"Can't open language file '" + copy.Folder() + L"lang\\Klingon.lng'.");
-    EXPECT_TRUE(IconIs(first->warningIcon));
+    EXPECT_TRUE(first->warningIcon);
+    EXPECT_FALSE(first->errorIcon);
     ASSERT_TRUE(program.PressOk(*first));
     std::optional<MessageBoxSeen> second = program.WaitForBox();
     ASSERT_TRUE(second);
     EXPECT_EQ(second->text, L"Error reading INI file.");
-    EXPECT_TRUE(IconIs(second->errorIcon));
+    EXPECT_TRUE(second->errorIcon);
+    EXPECT_FALSE(second->warningIcon);
     ASSERT_TRUE(program.PressOk(*second));
     ASSERT_NE(program.WaitForWindow(), nullptr);
     EXPECT_EQ(program.Text(NewButton), L"New password"); // the built-in English texts have no "&"
@@ -293,7 +297,8 @@ TEST_F(EndToEnd, ProgramFilesCopyWithItsSettingsFolderWarnsWithTheFullPath) {
         ASSERT_TRUE(box);
         EXPECT_EQ(box->text, L"INI file\n" + settingsFolder +
                                  L"Quorix.ini\nnot found.\nThe file is created automatically on exiting the program.");
-        EXPECT_TRUE(IconIs(box->warningIcon));
+        EXPECT_TRUE(box->warningIcon);
+        EXPECT_FALSE(box->errorIcon);
         ASSERT_TRUE(program.PressOk(*box));
         ASSERT_NE(program.WaitForWindow(), nullptr);
         EXPECT_EQ(program.CloseAndWait(), 0);
@@ -317,7 +322,8 @@ TEST_F(EndToEnd, F1WithoutHelpPageShowsTheErrorWithThePath) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, kTitle);
     EXPECT_EQ(box->text, L"Help file not found:\n" + copy.Folder() + L"doc\\Quorix_en.htm");
-    EXPECT_TRUE(IconIs(box->errorIcon));
+    EXPECT_TRUE(box->errorIcon);
+    EXPECT_FALSE(box->warningIcon);
     EXPECT_FALSE(::IsWindowEnabled(program.Window())); // the box belongs to the window
     ASSERT_TRUE(program.PressOk(*box));
     program.Click(LinkControl); // the link opens the same missing page: nothing is shown

@@ -51,7 +51,56 @@ HWND FindTopLevel(DWORD processId, const wchar_t* className) {
     return search.found;
 }
 
-// The static controls of a message box: the text, and the icon compared with the system's icons.
+// The colour that marks a system icon as shown on the screen: the error icon is red, the warning icon yellow.
+enum class IconColour { None, Red, Yellow };
+
+// Reads the icon control's pixels from the screen. Under Wine icon handles belong to one process, so the handle
+// another process shows cannot be compared with the system's icons; its pixels can be seen by anyone.
+IconColour IconColourOnScreen(HWND iconControl) {
+    RECT rect{};
+    if (!::GetWindowRect(iconControl, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) {
+        return IconColour::None;
+    }
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int red = 0;
+    int yellow = 0;
+    if (bitmap && bits) {
+        HGDIOBJ previous = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        ::SelectObject(memory, previous);
+        const auto* pixels = static_cast<const RGBQUAD*>(bits);
+        for (int i = 0; i < width * height; ++i) {
+            const RGBQUAD& p = pixels[i];
+            red += p.rgbRed > 160 && p.rgbGreen < 100 && p.rgbBlue < 100;
+            yellow += p.rgbRed > 180 && p.rgbGreen > 150 && p.rgbBlue < 110;
+        }
+    }
+    if (bitmap) {
+        ::DeleteObject(bitmap);
+    }
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    constexpr int kEnough = 20; // pixels: a few stray ones from the frame or text do not count
+    if (red >= kEnough && red > yellow) {
+        return IconColour::Red;
+    }
+    return yellow >= kEnough ? IconColour::Yellow : IconColour::None;
+}
+
+// The static controls of a message box: the text, and the icon, by its handle where handles can be compared
+// (Windows) and else by its colours once it has been drawn.
 BOOL CALLBACK ReadBoxChild(HWND child, LPARAM data) {
     auto* seen = reinterpret_cast<MessageBoxSeen*>(data);
     if (ClassOf(child) != L"Static") {
@@ -59,8 +108,11 @@ BOOL CALLBACK ReadBoxChild(HWND child, LPARAM data) {
     }
     if ((::GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
         auto icon = reinterpret_cast<HICON>(::SendMessageW(child, STM_GETICON, 0, 0));
-        seen->errorIcon = seen->errorIcon || icon == ::LoadIconW(nullptr, IDI_ERROR);
-        seen->warningIcon = seen->warningIcon || icon == ::LoadIconW(nullptr, IDI_WARNING);
+        IconColour colour = IconColour::None;
+        WaitUntil([&] { return (colour = IconColourOnScreen(child)) != IconColour::None; }, kWaitMs);
+        seen->errorIcon = seen->errorIcon || icon == ::LoadIconW(nullptr, IDI_ERROR) || colour == IconColour::Red;
+        seen->warningIcon =
+            seen->warningIcon || icon == ::LoadIconW(nullptr, IDI_WARNING) || colour == IconColour::Yellow;
     } else if (seen->text.empty()) {
         seen->text = WindowText(child);
     }

@@ -56,16 +56,11 @@ struct MessageBoxSeen {
     HWND box = nullptr;
     std::wstring caption;
     std::wstring text;
-    // The box shows the system's error or warning icon. Under Wine icon handles belong to one process, so
-    // another process cannot tell which icon a box shows: both stay false there (see IconIs).
+    // The box shows the system's error or warning icon: told by the icon's handle on Windows and by its colours on
+    // the screen under Wine, where icon handles belong to one process.
     bool errorIcon = false;
     bool warningIcon = false;
 };
-
-// Checks an icon of a message box where that can be seen from outside (Windows); true under Wine.
-inline bool IconIs(bool shown) {
-    return shown || RunningUnderWine();
-}
 
 // One run of the program.
 class RunningProgram {
