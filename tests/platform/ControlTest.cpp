@@ -165,14 +165,19 @@ protected:
         Pump();
     }
 
-    // Clicks the upper or lower half of the arrows and returns the spin's events.
+    // Clicks the upper or lower half of the arrows and returns the spin's events. Each click lands beside the
+    // last one, further off than the double-click rectangle, so it is a click of its own, never a double click.
     std::vector<int64_t> ClickArrow(bool up) {
-        ClickAt(ScreenPoint(SpinArrowsHandle(10), 0.5, up ? 0.25 : 0.75));
+        POINT at = ScreenPoint(SpinArrowsHandle(10), 0.5, up ? 0.25 : 0.75);
+        const int step = GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1;
+        at.x += (clicks_++ % 2 == 0) ? -step : step;
+        ClickAt(at);
         const auto types = TypesOf(ControlEventsOf(Pump(0, 80), 10));
         MoveMouse(POINT{0, 0});
-        Sleep(GetDoubleClickTime() + 20); // the next click is a click, not a double click
         return types;
     }
+
+    int clicks_ = 0;
 };
 
 struct SpinValueCase {
@@ -348,12 +353,9 @@ protected:
 TEST_F(HyperlinkTest, ReleasingTheButtonOverItIsAClick) {
     ClickAt(ScreenPoint(link_));
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 0)), std::vector<int64_t>{TypeClick});
-    Sleep(GetDoubleClickTime() + 20);
-    // Pressed on the window, released over the link.
-    INPUT inputs[] = {MouseInput(ScreenPoint(window_, 0.1, 0.9), MOUSEEVENTF_LEFTDOWN),
-                      MouseInput(ScreenPoint(link_), MOUSEEVENTF_LEFTUP)};
-    BringTestWindowToFront();
-    SendInput(2, inputs, sizeof(INPUT));
+    // Pressed on the window (far from the last click: no double click), released over the link.
+    SendInputAndWait({MouseInput(ScreenPoint(window_, 0.1, 0.9), MOUSEEVENTF_LEFTDOWN),
+                      MouseInput(ScreenPoint(link_), MOUSEEVENTF_LEFTUP)});
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 0)), std::vector<int64_t>{TypeClick});
 }
 

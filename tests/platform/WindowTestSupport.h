@@ -15,9 +15,18 @@ namespace quorix::test {
 inline constexpr int64_t PumpTimer = 0x7A11;  // ends a pump: timers come after every waiting message
 inline constexpr int64_t GuardTimer = 0x7A12; // ends a wait that would otherwise never end
 
-// Takes events from WaitEvent until every message waiting now (and what it causes) has been handled.
+// Events that were handled while an input helper waited for its input to arrive; the next Pump or PumpUntil
+// hands them on.
+inline std::vector<Event>& EventsSeenWhileWaiting() {
+    static std::vector<Event> events;
+    return events;
+}
+
+// Takes events from WaitEvent until every message waiting now (and what it causes) has been handled: messages
+// that come of them are handled before the timer that ends the pump.
 inline std::vector<Event> Pump(int64_t window = 0, UINT settleMs = 40) {
-    std::vector<Event> events;
+    std::vector<Event> events = std::move(EventsSeenWhileWaiting());
+    EventsSeenWhileWaiting().clear();
     StartTimer(window, PumpTimer, settleMs);
     for (;;) {
         const int kind = WaitEvent();
@@ -36,6 +45,10 @@ inline std::vector<Event> Pump(int64_t window = 0, UINT settleMs = 40) {
 
 // Pumps until `done` holds or `timeoutMs` pass; returns whether it held. Events go to `seen` when given.
 inline bool PumpUntil(const std::function<bool()>& done, UINT timeoutMs = 3000, std::vector<Event>* seen = nullptr) {
+    if (seen) {
+        seen->insert(seen->end(), EventsSeenWhileWaiting().begin(), EventsSeenWhileWaiting().end());
+    }
+    EventsSeenWhileWaiting().clear();
     StartTimer(0, GuardTimer, timeoutMs);
     bool held = done();
     while (!held) {
@@ -87,6 +100,27 @@ inline INPUT KeyInput(WORD vk, bool up) {
     return in;
 }
 
+// Input arrives some time after SendInput returns (under Wine through the X server). Every input helper sends
+// this key last and waits until its press has been taken from the queue: input comes in the order it was sent,
+// so everything before it has arrived too. Nothing in the program or the layer reacts to F24.
+inline constexpr WORD InputSentinelKey = VK_F24;
+
+// Sends the inputs followed by the sentinel key and pumps until the sentinel has arrived (a generous timeout);
+// the events handled meanwhile go to the next Pump. False when the input did not arrive in time.
+inline bool SendInputAndWait(std::vector<INPUT> inputs) {
+    const bool toggled = (GetKeyState(InputSentinelKey) & 1) != 0;
+    inputs.push_back(KeyInput(InputSentinelKey, false));
+    inputs.push_back(KeyInput(InputSentinelKey, true));
+    BringTestWindowToFront();
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::vector<Event> seen;
+    const bool arrived =
+        PumpUntil([&] { return ((GetKeyState(InputSentinelKey) & 1) != 0) != toggled; }, 10000, &seen);
+    EventsSeenWhileWaiting() = std::move(seen);
+    EXPECT_TRUE(arrived) << "the input did not arrive";
+    return arrived;
+}
+
 // Presses and releases `vk` with the given modifier keys held (VK_SHIFT, VK_CONTROL, VK_MENU).
 inline void PressKey(WORD vk, std::vector<WORD> modifiers = {}) {
     std::vector<INPUT> inputs;
@@ -98,8 +132,7 @@ inline void PressKey(WORD vk, std::vector<WORD> modifiers = {}) {
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) {
         inputs.push_back(KeyInput(*it, true));
     }
-    BringTestWindowToFront();
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    SendInputAndWait(std::move(inputs));
 }
 
 // Types text as Unicode key strokes into the focused window.
@@ -114,8 +147,7 @@ inline void TypeText(std::u16string_view text) {
             inputs.push_back(in);
         }
     }
-    BringTestWindowToFront();
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    SendInputAndWait(std::move(inputs));
 }
 
 inline INPUT MouseInput(POINT screen, DWORD flags) {
@@ -128,16 +160,12 @@ inline INPUT MouseInput(POINT screen, DWORD flags) {
 }
 
 inline void MoveMouse(POINT screen) {
-    INPUT in = MouseInput(screen, 0);
-    BringTestWindowToFront();
-    SendInput(1, &in, sizeof(INPUT));
+    SendInputAndWait({MouseInput(screen, 0)});
 }
 
 inline void ClickAt(POINT screen) {
-    INPUT inputs[] = {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
-                      MouseInput(screen, MOUSEEVENTF_LEFTUP)};
-    BringTestWindowToFront();
-    SendInput(3, inputs, sizeof(INPUT));
+    SendInputAndWait({MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
+                      MouseInput(screen, MOUSEEVENTF_LEFTUP)});
 }
 
 // The centre of a window's client area (or of its upper or lower half), in screen coordinates.
@@ -167,7 +195,10 @@ protected:
         SetForegroundWindow(window_);
         Pump(); // activation, first paint
     }
-    void TearDown() override { StopWindowLayer(); }
+    void TearDown() override {
+        StopWindowLayer();
+        EventsSeenWhileWaiting().clear();
+    }
 
     HWND window_ = nullptr;
 };
