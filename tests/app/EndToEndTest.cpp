@@ -326,9 +326,10 @@ TEST_F(EndToEnd, F1WithoutHelpPageShowsTheErrorWithThePath) {
     EXPECT_FALSE(box->warningIcon);
     EXPECT_FALSE(::IsWindowEnabled(program.Window())); // the box belongs to the window
     ASSERT_TRUE(program.PressOk(*box));
-    program.Click(LinkControl); // the link opens the same missing page: nothing is shown
-    EXPECT_FALSE(program.WaitForBox(500));
-    EXPECT_EQ(program.CloseAndWait(), 0);
+    program.ReleaseMouseOver(LinkControl); // the link opens the same missing page: nothing is shown
+    // The close comes after the click: the program ends only once the click has been handled without a box (a
+    // box would hold the program in its own message loop).
+    EXPECT_EQ(program.CloseAndWait(), 0) << "a message box is open: " << program.OpenBox().has_value();
 }
 
 TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {

@@ -382,6 +382,11 @@ void RunningProgram::Click(int number) const {
     ::SendMessageTimeoutW(Control(number), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &result);
 }
 
+void RunningProgram::ReleaseMouseOver(int number) const {
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(Control(number), WM_LBUTTONUP, 0, MAKELPARAM(1, 1), SMTO_ABORTIFHUNG, kWaitMs, &result);
+}
+
 void RunningProgram::Focus(int number) const {
     ::SetForegroundWindow(window_);
     DWORD self = ::GetCurrentThreadId();

@@ -88,6 +88,8 @@ public:
     int Checked(int number) const;
     std::wstring StatusText() const;
     void Click(int number) const;
+    // Releases the left mouse button over the control, as a click ends: what the self-drawn link answers to.
+    void ReleaseMouseOver(int number) const;
 
     // Makes the window the active one and gives the control the keyboard focus.
     void Focus(int number) const;

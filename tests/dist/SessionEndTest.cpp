@@ -98,10 +98,14 @@ TEST_F(SessionEndTest, CancelledSessionEndChangesNothing) {
 
     SendEndSession(FALSE);
 
-    EXPECT_FALSE(WaitForExit(program_, 1000)) << "the program ended although the session goes on";
     EXPECT_TRUE(::IsWindowVisible(window_));
     EXPECT_EQ(SettingsFile(), SettingsFileWithUnknownKey()) << "the settings file was touched";
     EXPECT_EQ(ClipboardText(), password) << "the password was taken off the clipboard";
+    // The program goes on working: a click after the message is still handled (a program that had begun to
+    // end would never handle it), and the process is still there.
+    std::wstring next = MakeAndCopyPassword();
+    EXPECT_FALSE(next.empty()) << "the program no longer handles clicks";
+    EXPECT_FALSE(WaitForExit(program_, 0)) << "the program ended although the session goes on";
 
     // The change was real: an ordinary close saves it.
     ::PostMessageW(window_, WM_CLOSE, 0, 0);

@@ -374,7 +374,12 @@ TEST_F(WindowTest, TimerFiresRepeatedlyRestartsWithANewPeriodAndStops) {
     EXPECT_TRUE(PumpUntil([&] { return TicksOf(seen, 5) >= 1; }, 3000, &seen));
     EXPECT_NE(StopTimer(0, 5), 0);
     Pump(); // a tick that was due already may still come
-    EXPECT_EQ(TicksOf(Pump(0, 150), 5), 0);
+    // A slower timer marks the time: by its first tick the stopped one would have been due several times.
+    seen.clear();
+    ASSERT_NE(StartTimer(0, 6, 200), 0);
+    EXPECT_TRUE(PumpUntil([&] { return TicksOf(seen, 6) >= 1; }, 3000, &seen));
+    StopTimer(0, 6);
+    EXPECT_EQ(TicksOf(seen, 5), 0);
     EXPECT_EQ(StartTimer(9, 1, 10), 0); // no such window
 }
 
