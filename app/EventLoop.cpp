@@ -55,7 +55,7 @@ void ClickClassBox(AppState& state, std::int64_t box) {
 }
 
 void LeaveSecondsField(AppState& state) {
-    const std::int64_t seconds = std::clamp(TextToInteger(GetControlText(SecondsSpin)), MinSeconds, MaxSeconds);
+    const std::int64_t seconds = SecondsRange.Clamp(TextToInteger(GetControlText(SecondsSpin)));
     state.Current.SecondsInClipboard = seconds;
     ShowNumber(SecondsSpin, seconds);
 }

@@ -30,6 +30,10 @@ struct LabelledSpin {
     const char16_t* afterKey;
 };
 
+SpinRange SpinRangeOf(FieldRange range) {
+    return {static_cast<int>(range.Min), static_cast<int>(range.Max)};
+}
+
 void CreateLabelledSpin(const AppState& state, const LabelledSpin& row, std::int64_t value) {
     CreateTextControl(row.label, row.labelRect, TextOf(state, row.labelKey));
     CreateSpinControl(row.spin, row.spinRect, row.range, SpinNumeric);
@@ -70,7 +74,7 @@ void BuildNumberFields(AppState& state) {
                         u"length",
                         LengthSpin,
                         {140, 239, 40, 20},
-                        {static_cast<int>(MinLength), static_cast<int>(MaxLength)},
+                        SpinRangeOf(LengthRange),
                         CharactersLabel,
                         {190, 240, 60, 20},
                         u"chars"},
@@ -81,7 +85,7 @@ void BuildNumberFields(AppState& state) {
                         u"max",
                         MaxEqualSpin,
                         {85, 269, 40, 20},
-                        {1, 4},
+                        SpinRangeOf(MaxEqualRange),
                         EqualLabel,
                         {135, 270, 90, 20},
                         u"equal"},
@@ -92,7 +96,7 @@ void BuildNumberFields(AppState& state) {
                         u"max",
                         MaxSequenceSpin,
                         {85, 299, 40, 20},
-                        {1, 3},
+                        SpinRangeOf(MaxSequenceRange),
                         SequenceLabel,
                         {135, 300, 230, 20},
                         u"seq"},
@@ -115,7 +119,7 @@ void BuildButtons(const AppState& state) {
                         u"for",
                         SecondsSpin,
                         {588, 403, 40, 25},
-                        {static_cast<int>(MinSeconds), static_cast<int>(MaxSeconds)},
+                        SpinRangeOf(SecondsRange),
                         SecondsLabel,
                         {636, 405, 60, 20},
                         u"seconds"},
@@ -165,14 +169,14 @@ void FitSettingsToWindow(Settings& settings) {
     if ((rules.CharacterClasses & AllClasses) == 0) {
         rules.CharacterClasses = AllClasses;
     }
-    rules.Length = std::max(rules.Length, MinLength);
+    rules.Length = std::max(rules.Length, LengthRange.Min); // the top is the length limit, set with the pool
     if (rules.MaxEqual != NoLimit) {
-        rules.MaxEqual = std::clamp<std::int64_t>(rules.MaxEqual, 1, 4);
+        rules.MaxEqual = MaxEqualRange.Clamp(rules.MaxEqual);
     }
     if (rules.MaxSequence != NoLimit) {
-        rules.MaxSequence = std::clamp<std::int64_t>(rules.MaxSequence, 1, 3);
+        rules.MaxSequence = MaxSequenceRange.Clamp(rules.MaxSequence);
     }
-    settings.SecondsInClipboard = std::clamp(settings.SecondsInClipboard, MinSeconds, MaxSeconds);
+    settings.SecondsInClipboard = SecondsRange.Clamp(settings.SecondsInClipboard);
 }
 
 bool BuildMainWindow(AppState& state) {

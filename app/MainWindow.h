@@ -48,10 +48,6 @@ enum MainShortcut : std::int64_t {
     ShortcutHelp = 3,
 };
 
-// Range of the seconds field.
-inline constexpr std::int64_t MinSeconds = 5;
-inline constexpr std::int64_t MaxSeconds = 60;
-
 // Shows the number in spin field `spin` unless the field shows exactly it already, so that typing is not
 // disturbed; a field left with text that is no plain number (" 12", "012", "12abc") shows the number afterwards.
 void ShowNumber(std::int64_t spin, std::int64_t value);

@@ -99,7 +99,7 @@ RuleEdit LeaveSpecialField(const PasswordRules& rules, const RulesWindowState& s
 
 RuleEdit ChangeMaxEqual(const PasswordRules& rules, const RulesWindowState& state, std::u16string_view fieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::int64_t value = std::clamp<std::int64_t>(TextToInteger(fieldText), 1, 4);
+    std::int64_t value = MaxEqualRange.Clamp(TextToInteger(fieldText));
     edit.MaxEqualField = FieldUpdate(fieldText, value);
     edit.Rules.MaxEqual = value;
     UpdateLengthLimit(edit, edit.Rules.Length);
@@ -108,7 +108,7 @@ RuleEdit ChangeMaxEqual(const PasswordRules& rules, const RulesWindowState& stat
 
 RuleEdit ChangeMaxSequence(const PasswordRules& rules, const RulesWindowState& state, std::u16string_view fieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::int64_t value = std::clamp<std::int64_t>(TextToInteger(fieldText), 1, 3);
+    std::int64_t value = MaxSequenceRange.Clamp(TextToInteger(fieldText));
     edit.MaxSequenceField = FieldUpdate(fieldText, value);
     edit.Rules.MaxSequence = value;
     return edit;
@@ -117,8 +117,8 @@ RuleEdit ChangeMaxSequence(const PasswordRules& rules, const RulesWindowState& s
 RuleEdit LeaveLengthField(const PasswordRules& rules, const RulesWindowState& state, std::u16string_view fieldText) {
     RuleEdit edit = Unchanged(rules, state);
     std::int64_t value = TextToInteger(fieldText);
-    if (value < MinLength) {
-        value = MinLength;
+    if (value < LengthRange.Min) {
+        value = LengthRange.Min;
         edit.LengthField = value;
     } else if (value > state.LengthLimit) {
         value = state.LengthLimit;

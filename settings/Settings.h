@@ -9,6 +9,7 @@ namespace quorix {
 
 inline constexpr char16_t DefaultLanguage[] = u"auto";
 inline constexpr std::int64_t DefaultSecondsInClipboard = 10;
+inline constexpr FieldRange SecondsRange{5, 60}; // of the seconds field, beside the password rules' ranges
 
 struct Settings {
     std::u16string Language = DefaultLanguage;
