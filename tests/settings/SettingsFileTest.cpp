@@ -170,7 +170,7 @@ protected:
 
 TEST_F(SettingsFileOnDisk, DefaultsWriteTheExpectedBytes) {
     ASSERT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
-    const std::string expected = FileBytes(fs::path(QUORIX_SOURCE_DIR) / "tests/settings/data/expected_default.ini");
+    const std::string expected = FileBytes(fs::path(QUORIX_SOURCE_DIR) / "resources/default_settings.ini");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(FileBytes(path_), expected);
 }

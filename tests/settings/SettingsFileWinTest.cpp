@@ -24,7 +24,7 @@ std::string FileBytes(const fs::path& p) {
 }
 
 std::string ExpectedDefaultBytes() {
-    return FileBytes(fs::path(QUORIX_SOURCE_DIR) / "tests/settings/data/expected_default.ini");
+    return FileBytes(fs::path(QUORIX_SOURCE_DIR) / "resources/default_settings.ini");
 }
 
 class SettingsFileWin : public ::testing::Test {
