@@ -18,8 +18,9 @@ cmake --build "$build" --target stage
 # A copy of the program folder with a settings file holding the defaults, so that no start-up message shows.
 work=$(mktemp -d)
 cp -r "$root/dist/Quorix" "$work/"
-printf '\xef\xbb\xbf[General]\r\nLanguage = English\r\nSeconds in clipboard = 10\r\n\r\n[Password]\r\nOption = 1\r\nCharacter classes = 15\r\nSpecial characters = !#$%%&()[]{}<>+-*/=?@^~\r\nLength = 16\r\nMaxEqual = 4\r\nMaxSequence = 3\r\n' \
-    >"$work/Quorix/Quorix.ini"
+# English texts and a longer password than the default for the picture.
+sed -e 's/^Language = .*\r$/Language = English\r/' -e 's/^Length = .*\r$/Length = 16\r/' \
+    "$root/resources/default_settings.ini" >"$work/Quorix/Quorix.ini"
 
 source "$root/scripts/wine-env.sh"
 unset QUORIX_KEEP_DISPLAY

@@ -26,8 +26,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/quorix" "$scratch/minimal"
 x86_64-w64-mingw32-strip -o "$scratch/quorix/Quorix.exe" "$build/app/Quorix.exe"
 cp -r "$root/lang" "$scratch/quorix/lang"
-printf '\xef\xbb\xbf[General]\r\nLanguage = auto\r\nSeconds in clipboard = 10\r\n\r\n[Password]\r\nOption = 1\r\nCharacter classes = 15\r\nSpecial characters = !#$%%&()[]{}<>+-*/=?@^~\r\nLength = 12\r\nMaxEqual = 4\r\nMaxSequence = 3\r\n' \
-    >"$scratch/quorix/Quorix.ini"
+cp "$root/resources/default_settings.ini" "$scratch/quorix/Quorix.ini"
 x86_64-w64-mingw32-strip -o "$scratch/minimal/minimal_window.exe" "$build/quorix_minimal_window.exe"
 probe=$build/quorix_startup_probe.exe
 

@@ -266,17 +266,25 @@ void ProgramCopy::WriteSettings(const std::vector<std::string>& lines) const {
 }
 
 std::vector<std::string> DefaultSettingsLines(int seconds) {
-    return {"[General]",
-            "Language = auto",
-            "Seconds in clipboard = " + std::to_string(seconds),
-            "",
-            "[Password]",
-            "Option = 1",
-            "Character classes = 15",
-            "Special characters = !#$%&()[]{}<>+-*/=?@^~",
-            "Length = 12",
-            "MaxEqual = 4",
-            "MaxSequence = 3"};
+    std::string bytes = ReadFileBytes(WinePath(QUORIX_SOURCE_DIR "/resources/default_settings.ini"));
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.erase(0, kByteOrderMark.size());
+    }
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; start < bytes.size(); start = end + 2) {
+        end = bytes.find("\r\n", start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        lines.push_back(bytes.substr(start, end - start));
+    }
+    for (std::string& line : lines) {
+        if (line.starts_with("Seconds in clipboard = ")) {
+            line = "Seconds in clipboard = " + std::to_string(seconds);
+        }
+    }
+    return lines;
 }
 
 RunningProgram::RunningProgram(const std::wstring& exe) {

@@ -49,7 +49,8 @@ private:
     std::wstring folder_;
 };
 
-// The default settings file, line by line; Seconds in clipboard can be chosen (short countdowns in tests).
+// The default settings file (resources/default_settings.ini), line by line; Seconds in clipboard can be chosen
+// (short countdowns in tests).
 std::vector<std::string> DefaultSettingsLines(int seconds = 10);
 
 struct MessageBoxSeen {

@@ -162,18 +162,15 @@ std::wstring SpecialFolder(int csidl) {
 }
 
 std::string SettingsFileWithUnknownKey() {
-    return "\xEF\xBB\xBF[General]\r\n"
-           "Language = auto\r\n"
-           "Seconds in clipboard = 60\r\n"
-           "Unknown key = kept until the program rewrites this file\r\n"
-           "\r\n"
-           "[Password]\r\n"
-           "Option = 1\r\n"
-           "Character classes = 15\r\n"
-           "Special characters = !#$%&()[]{}<>+-*/=?@^~\r\n"
-           "Length = 12\r\n"
-           "MaxEqual = 4\r\n"
-           "MaxSequence = 3\r\n";
+    std::string bytes = ReadBytes(HostPath(QUORIX_SOURCE_DIR "/resources/default_settings.ini")).value_or("");
+    const std::string seconds = "Seconds in clipboard = ";
+    const std::size_t at = bytes.find(seconds);
+    const std::size_t end = at == std::string::npos ? at : bytes.find("\r\n", at);
+    if (end == std::string::npos) {
+        return {};
+    }
+    bytes.replace(at, end - at, seconds + "60\r\nUnknown key = kept until the program rewrites this file");
+    return bytes;
 }
 
 std::wstring PrepareProgramFolder(std::wstring_view name) {
