@@ -243,9 +243,9 @@ int RunProgram() {
     state.Current = EmptySettings();
     state.Loaded = EmptySettings();
     Clear(state.Texts);
-    state.HistoryFormat = ::RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
-    state.CloudFormat = ::RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
+    RegisterClipboardMarkers(state);
     BindEventHandler(RepaintEvent, WatchSpinFocus);
+    BindCountdownTimer();
     PrepareStart(state);
     if (!BuildMainWindow(state)) {
         ShowBoxWithTitle(state, FatalWindowText, MB_ICONERROR);

@@ -2,6 +2,7 @@
 // Builds the real main window in the test's own process from a settings record, records message boxes instead
 // of showing them, and handles the events that are waiting, the way the program's loop does.
 #include "app/AppState.h"
+#include "app/ClipboardTransfer.h"
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
 #include "i18n/LanguageTable.h"
@@ -42,6 +43,12 @@ inline std::string Narrow(std::u16string_view text) {
     return out;
 }
 
+// The monotonic clock of the tests' records: it moves only when a test moves it.
+inline std::uint64_t& TestNow() {
+    static std::uint64_t now = 0;
+    return now;
+}
+
 // A kind no part of the program raises: marks the end of the events waiting when it was posted.
 inline constexpr int PumpMarkEvent = 60001;
 
@@ -72,8 +79,9 @@ protected:
         state = AppState{};
         state.ShowBox = RecordBox;
         state.HelpFile = u"C:\\nowhere-quorix\\doc\\Quorix_en.htm";
-        state.HistoryFormat = ::RegisterClipboardFormatW(L"CanIncludeInClipboardHistory");
-        state.CloudFormat = ::RegisterClipboardFormatW(L"CanUploadToCloudClipboard");
+        RegisterClipboardMarkers(state);
+        TestNow() = 5'000'000;
+        state.Clock = [] { return TestNow(); };
         LoadBuiltInLanguage(state.Texts);
         StartWindowLayer();
         BindEventHandler(RepaintEvent, WatchSpinFocus);

@@ -1,7 +1,9 @@
 // The real Quorix.exe, started in copies of its program folder and driven from outside: what a user sees, what
 // lands in the settings file and what is left on the clipboard.
+#include "ClipboardHolder.h"
 #include "QuorixDriver.h"
 
+#include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
 #include "platform/WinText.h"
 #include "settings/SettingsFile.h"
@@ -142,8 +144,9 @@ TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
     std::wstring password = NewPassword(program);
     Copy(program);
     EXPECT_EQ(ClipboardText(), password);
-    EXPECT_EQ(ClipboardBytes(L"CanIncludeInClipboardHistory"), std::vector<unsigned char>(4, 0));
-    EXPECT_EQ(ClipboardBytes(L"CanUploadToCloudClipboard"), std::vector<unsigned char>(4, 0));
+    for (const wchar_t* marker : MarkerFormatNames) {
+        EXPECT_EQ(ClipboardBytes(marker), std::vector<unsigned char>(4, 0)) << marker;
+    }
     EXPECT_EQ(program.FocusedNumber(), NewButton);
 
     std::set<std::wstring> seen;
@@ -184,6 +187,65 @@ TEST_F(EndToEnd, AnotherProgramsTextIsLeftAlone) {
     SetClipboardText(L"copied by someone else");
     EXPECT_EQ(program.CloseAndWait(), 0);
     EXPECT_EQ(ClipboardText(), L"copied by someone else");
+}
+
+TEST_F(EndToEnd, ANewPasswordDuringTheCountdownDoesNotKeepTheCopiedOneThere) {
+    ProgramCopy copy(TempFolder() + Unique(L"newduring"));
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring copied = NewPassword(program);
+    Copy(program);
+    NewPassword(program);
+    ASSERT_EQ(ClipboardText(), copied);
+    EXPECT_TRUE(WaitUntil([&] { return program.StatusText() == kHelpHint; }, 8000));
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 2000));
+
+    // And at exit, before the countdown is over.
+    copied = NewPassword(program);
+    Copy(program);
+    NewPassword(program);
+    ASSERT_EQ(ClipboardText(), copied);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ClipboardText(), L"");
+}
+
+TEST_F(EndToEnd, ClipboardHeldAcrossTheDeadlineIsEmptiedSoonAfterItIsReleased) {
+    ProgramCopy copy(TempFolder() + Unique(L"held"));
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    NewPassword(program);
+    Copy(program);
+    {
+        test::ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        // The countdown ends while the clipboard is held; the removal waits and tries again.
+        ASSERT_TRUE(WaitUntil([&] { return program.StatusText() == kHelpHint; }, 8000));
+        ASSERT_TRUE(WaitUntil([&] { return program.Enabled(CopyButton); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 3000));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+// A message box of the program runs its own message loop; the countdown must not wait for it to be closed.
+TEST_F(EndToEnd, MessageBoxOpenAcrossTheDeadlineDoesNotDelayTheRemoval) {
+    ProgramCopy copy(TempFolder() + Unique(L"boxopen"), false);
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring password = NewPassword(program);
+    Copy(program);
+    program.Focus(LengthSpin);
+    program.PressKey(VK_F1); // no help page here: the error box stays open until OK is pressed
+    std::optional<MessageBoxSeen> box = program.WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(ClipboardText(), password);
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 8000));
+    EXPECT_TRUE(program.OpenBox()) << "the box was closed before the removal";
+    EXPECT_EQ(program.StatusText(), kHelpHint);
+    ASSERT_TRUE(program.PressOk(*box));
+    EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
 TEST_F(EndToEnd, UnchangedFileIsNotRewrittenAndAChangedRuleIsSaved) {
