@@ -5,6 +5,8 @@
 #include "platform/Utf8.h"
 #include "platform/Wipe.h"
 
+#include <exception>
+
 namespace quorix {
 namespace {
 
@@ -104,6 +106,14 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams, Rand
                                                                                             : ExitOk;
     }
     return WritePasswords(parse.Request, streams, random);
+}
+
+int RunCliProcess(const std::vector<std::string>& args, const CliStreams& streams) {
+    try {
+        return RunCli(args, streams, ProcessRandomSource());
+    } catch (const std::exception& e) {
+        return Report(streams, ExitSystemFailure, e.what());
+    }
 }
 
 } // namespace quorix

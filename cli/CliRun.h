@@ -38,4 +38,8 @@ inline constexpr std::size_t OutputBufferSize = 256 * 1024;
 // random, and once it fails nothing more is written.
 int RunCli(const std::vector<std::string>& args, const CliStreams& streams, RandomSource& random);
 
+// The whole program as the entry points run it: RunCli with the process's random source; an exception (out of
+// memory) becomes a message and ExitSystemFailure instead of an abnormal end.
+int RunCliProcess(const std::vector<std::string>& args, const CliStreams& streams);
+
 } // namespace quorix

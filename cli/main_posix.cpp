@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <exception>
 #include <unistd.h>
 
 namespace {
@@ -39,12 +38,5 @@ int main(int argc, char** argv) {
     // A reader that closes the pipe early (quorix-cli -n 1000 | head -1) shows as EPIPE, and the program then
     // ends quietly with status 0 instead of being killed by SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
-    try {
-        return quorix::RunCli(std::vector<std::string>(argv + 1, argv + argc), {WriteOut, WriteErr},
-                              quorix::ProcessRandomSource());
-    } catch (const std::exception& e) {
-        const std::string line = std::string("quorix-cli: ") + e.what() + "\n";
-        WriteErr(line.data(), line.size());
-        return quorix::ExitSystemFailure;
-    }
+    return quorix::RunCliProcess(std::vector<std::string>(argv + 1, argv + argc), {WriteOut, WriteErr});
 }

@@ -6,8 +6,7 @@
 
 #include <windows.h>
 
-#include <exception>
-#include <limits>
+#include <algorithm>
 
 namespace {
 
@@ -62,15 +61,9 @@ WriteResult WriteErr(const char* bytes, std::size_t size) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    try {
-        std::vector<std::string> args;
-        for (int i = 1; i < argc; ++i) {
-            args.push_back(quorix::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
-        }
-        return quorix::RunCli(args, {WriteOut, WriteErr}, quorix::ProcessRandomSource());
-    } catch (const std::exception& e) {
-        const std::string line = std::string("quorix-cli: ") + e.what() + "\n";
-        WriteErr(line.data(), line.size());
-        return quorix::ExitSystemFailure;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(quorix::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
     }
+    return quorix::RunCliProcess(args, {WriteOut, WriteErr});
 }
