@@ -21,22 +21,24 @@ generator=$("$build/bench/bench_generator" --benchmark_filter='^BM_RequiredDefau
 import json, sys
 print(json.load(sys.stdin)["benchmarks"][0]["items_per_second"])')
 
-best=""
-for ((i = 0; i < runs; i++)); do
-    start=$(date +%s%N)
-    "$build/cli/quorix-cli" -n "$count" >/dev/null
-    end=$(date +%s%N)
-    elapsed=$((end - start))
-    if [[ -z $best ]] || ((elapsed < best)); then
-        best=$elapsed
-    fi
-done
-
-python3 - "$generator" "$best" "$count" <<'PY'
-import sys
-generator, nanoseconds, count = float(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
-program = count / (nanoseconds / 1e9)
+# Both figures are per second of processor time (user + system), as Google Benchmark counts its rates, so that
+# other work on a shared machine does not count against either; the wall time of the program is shown too.
+python3 - "$generator" "$build/cli/quorix-cli" "$count" "$runs" <<'PY'
+import resource, subprocess, sys, time
+generator, program, count, runs = float(sys.argv[1]), sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+best_cpu, best_wall = None, None
+for _ in range(runs):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    subprocess.run([program, "-n", str(count)], stdout=subprocess.DEVNULL, check=True)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
+    best_wall = wall if best_wall is None else min(best_wall, wall)
+rate = count / best_cpu
 print(f"generator (BM_RequiredDefault):      {generator:12,.0f} passwords/s")
-print(f"quorix-cli -n {count} > /dev/null: {program:12,.0f} passwords/s ({nanoseconds / 1e6:.0f} ms)")
-print(f"ratio program / generator:           {program / generator:12.3f}")
+print(f"quorix-cli -n {count} > /dev/null: {rate:12,.0f} passwords/s "
+      f"({best_cpu * 1000:.0f} ms processor time, {best_wall * 1000:.0f} ms wall time, best of {runs})")
+print(f"ratio program / generator:           {rate / generator:12.3f}")
 PY
