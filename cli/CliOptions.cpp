@@ -20,13 +20,16 @@ constexpr char ProgramName[] = "quorix-cli";
 constexpr std::int64_t LargestCount = std::numeric_limits<std::int64_t>::max();
 
 // What each option takes, as the help and the error messages say it.
-constexpr char CountTakes[] = "a whole number, 1 or more";
-constexpr char LengthTakes[] = "a whole number from 4 to the rules' limit (at most 80)";
-constexpr char ClassesTakes[] = "the letters d (digits), u (capital letters), l (lowercase letters) and s (special "
-                                "characters), e.g. dul";
-constexpr char SpecialTakes[] = "at least one character (UTF-8)";
-constexpr char MaxEqualTakes[] = "1 to 4, or -1 for no limit";
-constexpr char MaxSequenceTakes[] = "1 to 3, or -1 for no limit";
+const std::string CountTakes = "a whole number, 1 or more";
+const std::string LengthTakes = "a whole number from " + std::to_string(MinLength) + " to the rules' limit (at most " +
+                                std::to_string(MaxLength) + ")";
+const std::string ClassesTakes =
+    "the letters d (digits), u (capital letters), l (lowercase letters) and s (special characters), e.g. dul";
+const std::string SpecialTakes = "at least one character (UTF-8)";
+const std::string MaxEqualTakes =
+    std::to_string(MinMaxEqual) + " to " + std::to_string(MaxMaxEqual) + ", or -1 for no limit";
+const std::string MaxSequenceTakes =
+    std::to_string(MinMaxSequence) + " to " + std::to_string(MaxMaxSequence) + ", or -1 for no limit";
 
 // The option values as given; empty when the option is absent.
 struct OptionTexts {
@@ -73,7 +76,7 @@ bool ValidUtf8(const std::string& text) {
 }
 
 // CLI11 reports a failed check as "<option>: <the text returned here>".
-CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, const char* takes) {
+CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, const std::string& takes) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             bool outOfRange = false;
@@ -89,7 +92,7 @@ CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, co
         "", "number");
 }
 
-CLI::Validator TextCheck(bool (*valid)(const std::string&), const char* takes) {
+CLI::Validator TextCheck(bool (*valid)(const std::string&), const std::string& takes) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             return valid(text) ? "" : "'" + text + "' is not accepted; it takes " + takes;
@@ -97,15 +100,17 @@ CLI::Validator TextCheck(bool (*valid)(const std::string&), const char* takes) {
         "", "text");
 }
 
-std::string Described(const std::string& what, const char* takes) {
+std::string Described(const std::string& what, const std::string& takes) {
     return what + ": " + takes;
 }
 
 void AddOptions(CLI::App& app, OptionTexts& texts) {
+    const PasswordRules defaults;
     app.add_option("-n,--count", texts.Count, Described("how many passwords, one per line (default 1)", CountTakes))
         ->type_name("N")
         ->check(NumberCheck(1, LargestCount, false, CountTakes));
-    app.add_option("-l,--length", texts.Length, Described("characters per password (default 12)", LengthTakes))
+    app.add_option("-l,--length", texts.Length,
+                   Described("characters per password (default " + std::to_string(defaults.Length) + ")", LengthTakes))
         ->type_name("N")
         ->check(NumberCheck(MinLength, MaxLength, false, LengthTakes));
     CLI::Option* required =
@@ -115,15 +120,20 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
     app.add_option("--classes", texts.Classes, Described("the classes taking part (default dusl)", ClassesTakes))
         ->type_name("LETTERS")
         ->check(TextCheck([](const std::string& s) { return ClassBits(s).has_value(); }, ClassesTakes));
-    app.add_option("--special", texts.Special,
-                   Described("the special characters (default !#$%&()[]{}<>+-*/=?@^~)", SpecialTakes))
+    app.add_option(
+           "--special", texts.Special,
+           Described("the special characters (default " + Utf16ToUtf8(defaults.SpecialCharacters) + ")", SpecialTakes))
         ->type_name("TEXT")
         ->check(TextCheck([](const std::string& s) { return !s.empty() && ValidUtf8(s); }, SpecialTakes));
-    app.add_option("--max-equal", texts.MaxEqual, Described("uses of one character at most (default 4)", MaxEqualTakes))
+    app.add_option("--max-equal", texts.MaxEqual,
+                   Described("uses of one character at most (default " + std::to_string(defaults.MaxEqual) + ")",
+                             MaxEqualTakes))
         ->type_name("N")
         ->check(NumberCheck(MinMaxEqual, MaxMaxEqual, true, MaxEqualTakes));
     app.add_option("--max-sequence", texts.MaxSequence,
-                   Described("consecutive steps (as in abcd or 4321) in one run at most (default 3)", MaxSequenceTakes))
+                   Described("consecutive steps (as in abcd or 4321) in one run at most (default " +
+                                 std::to_string(defaults.MaxSequence) + ")",
+                             MaxSequenceTakes))
         ->type_name("N")
         ->check(NumberCheck(MinMaxSequence, MaxMaxSequence, true, MaxSequenceTakes));
     app.add_option("--settings", texts.SettingsFile,
