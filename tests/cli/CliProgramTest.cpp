@@ -11,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <ostream>
-#include <sstream>
 
 namespace quorix::test {
 namespace {
