@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/About.h"
+#include "generator/RuleRanges.h"
 #include "platform/Controls.h"
 #include "platform/WinText.h"
 #include "platform/Window.h"
@@ -157,21 +158,7 @@ std::int64_t ClassBitOfBox(std::int64_t box) {
 }
 
 void FitSettingsToWindow(Settings& settings) {
-    PasswordRules& rules = settings.Rules;
-    if (rules.Option != OptionRequired) {
-        rules.Option = OptionAllowed;
-    }
-    // No box of the window could show a class set without any class: such a file gets the default classes.
-    if ((rules.CharacterClasses & AllClasses) == 0) {
-        rules.CharacterClasses = AllClasses;
-    }
-    rules.Length = std::max(rules.Length, MinLength);
-    if (rules.MaxEqual != NoLimit) {
-        rules.MaxEqual = std::clamp<std::int64_t>(rules.MaxEqual, 1, 4);
-    }
-    if (rules.MaxSequence != NoLimit) {
-        rules.MaxSequence = std::clamp<std::int64_t>(rules.MaxSequence, 1, 3);
-    }
+    FitRulesToWindowRanges(settings.Rules);
     settings.SecondsInClipboard = std::clamp(settings.SecondsInClipboard, MinSeconds, MaxSeconds);
 }
 
