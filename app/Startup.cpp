@@ -56,6 +56,11 @@ void LoadLanguageOrWarn(AppState& state) {
 void ActOnSettingsReadResult(AppState& state) {
     if (state.SettingsReadResult == SettingsGroupMissing) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
+    } else if (state.SettingsReadResult == SettingsFileRefused) {
+        // A file too large to be settings, or a device: shown like a damaged file, but it is not replaced by the
+        // defaults at exit unless a value is changed.
+        ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
+        state.Loaded = state.Current;
     } else if (state.SettingsReadResult == SettingsRead) {
         state.Loaded = state.Current;
     } else if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {

@@ -182,5 +182,19 @@ TEST_F(SettingsFileWin, OpeningASecondFileReleasesTheFirst) {
     EXPECT_TRUE(OpenOther(GENERIC_WRITE, 0)); // the first file is free again
 }
 
+// Anything that is not a file on a disk is refused without a read: a device would block or never end, a pipe
+// gives what its other end wants.
+TEST_F(SettingsFileWin, DevicesAndPipesAreRefused) {
+    const std::wstring pipeName = L"\\\\.\\pipe\\quorix-settings-" + std::to_wstring(::GetCurrentProcessId());
+    UniqueFile pipe(::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    for (const std::u16string& path : {std::u16string(u"\\\\.\\NUL"), FromWide(pipeName)}) {
+        Settings read;
+        read.SecondsInClipboard = -9;
+        EXPECT_EQ(ReadSettings(path, read), SettingsFileRefused) << std::string(path.begin(), path.end());
+        EXPECT_EQ(read, Settings{});
+    }
+}
+
 } // namespace
 } // namespace quorix
