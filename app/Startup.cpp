@@ -45,7 +45,12 @@ void WorkOutFolders(AppState& state) {
 
 void LoadLanguageOrWarn(AppState& state) {
     std::u16string path = LanguageFileOf(state.ProgramFolder, state.LanguageName);
-    LanguageLoadResult result = LoadLanguage(state.Texts, path);
+    LanguageLoadResult result = LanguageFileNotOpened;
+    if (IsLanguageName(state.LanguageName)) {
+        result = LoadLanguage(state.Texts, path);
+    } else {
+        LoadLanguage(state.Texts, u""); // a path or a device is never opened: the built-in English texts
+    }
     if (result == LanguageFileNotOpened) {
         ShowBoxWithTitle(state, u"Can't open language file '" + path + u"'.", MB_ICONWARNING);
     } else if (result == LanguageFileInvalid) {
@@ -94,6 +99,19 @@ std::u16string UserLocaleCode() {
 
 void OnSessionEnd() {
     ShutDown(App());
+}
+
+// After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
+void EndAfterFailure(AppState& state) noexcept {
+    try {
+        RemovePasswordFromClipboard(state);
+    } catch (...) {
+    }
+    Wipe(state.CurrentPassword);
+    try {
+        ShowBoxWithTitle(state, UnexpectedErrorText, MB_ICONERROR);
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -263,6 +281,15 @@ int RunProgram() {
     SetSessionEndHandler(nullptr);
     StopWindowLayer();
     return 0;
+}
+
+int RunGuarded(int (*program)()) noexcept {
+    try {
+        return program();
+    } catch (...) {
+        EndAfterFailure(App());
+        return 0;
+    }
 }
 
 } // namespace quorix
