@@ -239,8 +239,8 @@ Settings SettingsFromControls(const Settings& current) {
     }
     rules.SpecialCharacters = GetControlText(SpecialField);
     rules.Length = GetControlState(LengthSpin);
-    // "No limit" (-1) can only come from the settings file and the fields cannot show it. Every edit of a field
-    // sets its rule, so a rule still at "no limit" was not edited: it is kept, not replaced by what the field shows.
+    // "No limit" (-1) can only come from the settings file; its field shows "-1" while the arrows hold a position
+    // in range. Every edit of a field sets its rule, so a rule still at "no limit" was not edited: it is kept.
     rules.MaxEqual = current.Rules.MaxEqual == NoLimit ? NoLimit : GetControlState(MaxEqualSpin);
     rules.MaxSequence = current.Rules.MaxSequence == NoLimit ? NoLimit : GetControlState(MaxSequenceSpin);
     shown.SecondsInClipboard = GetControlState(SecondsSpin);
