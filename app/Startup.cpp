@@ -59,16 +59,19 @@ void LoadLanguageOrWarn(AppState& state) {
 }
 
 void ActOnSettingsReadResult(AppState& state) {
-    if (state.SettingsReadResult == SettingsGroupMissing) {
+    const int result = state.SettingsReadResult;
+    if (result == SettingsGroupMissing || result == SettingsFileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
-    } else if (state.SettingsReadResult == SettingsFileRefused) {
-        // A file too large to be settings, or a device: shown like a damaged file, but it is not replaced by the
-        // defaults at exit unless a value is changed.
-        ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
+    }
+    // A refused file (too large to be settings, or a device) is not replaced by the defaults at exit unless a value
+    // is changed; a file that lacks a group is (Loaded stays empty).
+    if (result == SettingsRead || result == SettingsFileRefused) {
         state.Loaded = state.Current;
-    } else if (state.SettingsReadResult == SettingsRead) {
-        state.Loaded = state.Current;
-    } else if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {
+    }
+    if (result != SettingsFileMissing) {
+        return;
+    }
+    if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {
         ShowBoxWithTitle(state, FormatText(TextOf(state, u"errIniFind"), state.SettingsFile), MB_ICONWARNING);
     } else {
         // First start of an installed copy: its settings folder is made silently.

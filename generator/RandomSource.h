@@ -78,8 +78,8 @@ RandomSource& ProcessRandomSource();
 class RandomDraws {
 public:
     template <typename Source>
-        requires(!std::same_as<std::remove_cv_t<Source>, RandomDraws>)
-    RandomDraws(Source& source) // NOLINT(google-explicit-constructor): any source passes where draws are wanted
+    requires(!std::same_as<std::remove_cv_t<Source>, RandomDraws>)
+        RandomDraws(Source& source) // NOLINT(google-explicit-constructor): any source passes where draws are wanted
         : source_(&source), upTo_([](void* s, std::uint64_t n) { return static_cast<Source*>(s)->UpTo(n); }),
           failed_([](const void* s) { return static_cast<const Source*>(s)->Failed(); }),
           clearFailure_([](void* s) { static_cast<Source*>(s)->ClearFailure(); }) {}

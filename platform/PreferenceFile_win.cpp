@@ -61,8 +61,9 @@ FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& hel
         return FileReading::NotOpened;
     }
     held.reset(file, [](void* handle) { ::CloseHandle(handle); });
-    const FileReading reading =
-        Acceptable(file) ? ReadWholeFile(reinterpret_cast<std::intptr_t>(file), ReadPiece, bytes) : FileReading::Refused;
+    const FileReading reading = Acceptable(file)
+                                    ? ReadWholeFile(reinterpret_cast<std::intptr_t>(file), ReadPiece, bytes)
+                                    : FileReading::Refused;
     if (reading != FileReading::Read) {
         held.reset();
     }

@@ -28,7 +28,8 @@ struct FileCalls {
     bool (*Write)(std::intptr_t file, const char* data, std::size_t size);
     bool (*Flush)(std::intptr_t file); // to the disk
     bool (*Close)(std::intptr_t file);
-    // Gives `to` the hidden and system attributes of `from`; true as well when `from` does not exist.
+    // Gives `to` the hidden and system attributes of `from`; true as well when `from` does not exist, false when
+    // `from` is read-only (a read-only file is never replaced).
     bool (*TakeAttributes)(std::u16string_view from, std::u16string_view to);
     // Moves `from` in place of `to`, which need not exist, writing through to the disk.
     bool (*Replace)(std::u16string_view from, std::u16string_view to);

@@ -65,7 +65,7 @@ bool RemoveFile(std::u16string_view path) {
 } // namespace
 
 const FileCalls& SystemFileCalls() {
-    static constexpr FileCalls calls{CreateForWriting, WriteBytes, FlushToDisk, CloseFile,
+    static constexpr FileCalls calls{CreateForWriting, WriteBytes,  FlushToDisk, CloseFile,
                                      TakeAttributes,   MoveInPlace, RemoveFile};
     return calls;
 }

@@ -51,6 +51,12 @@ bool TakeAttributes(std::u16string_view from, std::u16string_view to) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ::GetLastError() == ERROR_FILE_NOT_FOUND;
     }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        // Windows refuses to replace a read-only file anyway; saying so here keeps it that way everywhere (Wine
+        // running as root would replace it).
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     return kept == 0 || ::SetFileAttributesW(ToWide(to).c_str(), kept) != 0;
 }
@@ -69,7 +75,7 @@ bool RemoveFile(std::u16string_view path) {
 } // namespace
 
 const FileCalls& SystemFileCalls() {
-    static constexpr FileCalls calls{CreateForWriting, WriteBytes, FlushToDisk, CloseFile,
+    static constexpr FileCalls calls{CreateForWriting, WriteBytes,  FlushToDisk, CloseFile,
                                      TakeAttributes,   MoveInPlace, RemoveFile};
     return calls;
 }

@@ -15,7 +15,10 @@ namespace quorix {
 namespace {
 
 // The program's source has no seeded mode that anything could switch it to.
-template <typename Source> concept Seedable = requires(Source& source) { source.Seed(1u); };
+template <typename Source>
+concept Seedable = requires(Source& source) {
+    source.Seed(1u);
+};
 static_assert(!Seedable<RandomSource>);
 static_assert(Seedable<SeededSource>);
 

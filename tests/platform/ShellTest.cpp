@@ -135,9 +135,10 @@ private:
     bool ok_ = false;
 };
 
-// The help page takes this path: the shell opens it with its associated program in the document's own folder. (Under Wine a .htm file opens Wine's browser launcher only
-// when the prefix has Gecko; the project's test prefix has none, so .htm has no association there, as on a
-// machine without a browser. A document type of our own makes the test independent of that.)
+// The help page takes this path: the shell opens it with its associated program in the document's own folder. (Under
+// Wine a .htm file opens Wine's browser launcher only when the prefix has Gecko; the project's test prefix has none, so
+// .htm has no association there, as on a machine without a browser. A document type of our own makes the test
+// independent of that.)
 TEST_F(OpenWithAssociatedProgramTest, OpensADocumentWithItsProgramInItsFolder) {
     DocumentAssociation association(L".quorixdoc", program_);
     ASSERT_TRUE(association);

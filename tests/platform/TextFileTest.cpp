@@ -141,7 +141,8 @@ FileCalls RecordingCalls() {
             return SystemFileCalls().TakeAttributes(from, to);
         },
         [](std::u16string_view from, std::u16string_view to) {
-            StepLog().push_back("replace " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+            StepLog().push_back("replace " + fs::path(from).filename().string() + " " +
+                                fs::path(to).filename().string());
             return SystemFileCalls().Replace(from, to);
         },
         [](std::u16string_view path) {
@@ -230,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
             "Attributes",
             [](FileCalls& c) { c.TakeAttributes = [](std::u16string_view, std::u16string_view) { return false; }; },
             false},
-        FailingStepCase{"Replace",
-                        [](FileCalls& c) { c.Replace = [](std::u16string_view, std::u16string_view) { return false; }; },
-                        false}),
+        FailingStepCase{
+            "Replace", [](FileCalls& c) { c.Replace = [](std::u16string_view, std::u16string_view) { return false; }; },
+            false}),
     [](const ::testing::TestParamInfo<FailingStepCase>& info) { return std::string(info.param.name); });
 
 } // namespace

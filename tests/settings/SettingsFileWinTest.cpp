@@ -223,7 +223,8 @@ TEST_F(SettingsFileWin, OpeningASecondFileReleasesTheFirst) {
 // gives what its other end wants.
 TEST_F(SettingsFileWin, DevicesAndPipesAreRefused) {
     const std::wstring pipeName = L"\\\\.\\pipe\\quorix-settings-" + std::to_wstring(::GetCurrentProcessId());
-    UniqueFile pipe(::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+    UniqueFile pipe(
+        ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
     ASSERT_TRUE(pipe);
     for (const std::u16string& path : {std::u16string(u"\\\\.\\NUL"), FromWide(pipeName)}) {
         Settings read;
