@@ -156,7 +156,13 @@ TEST_F(OpenWithAssociatedProgramTest, OpensADocumentWithItsProgramInItsFolder) {
 
 // A program renamed to look like a document is never started itself: the document's program opens it. (Before,
 // the path was first tried as a program, so a program named like the help page ran on F1.)
+// Wine differs from Windows here: its ShellExecuteExW tries every file as a program before it looks at the file's
+// association (seen with Wine 8: the disguised program ran although its type was registered), so there the test
+// cannot tell the program's choice from Wine's and is skipped.
 TEST_F(OpenWithAssociatedProgramTest, AProgramNamedLikeADocumentIsOpenedNotStarted) {
+    if (testing::UnderWine()) {
+        GTEST_SKIP() << "Wine's ShellExecuteExW starts a program file itself, whatever its name";
+    }
     DocumentAssociation association(L".quorixdoc", program_);
     ASSERT_TRUE(association);
     const std::u16string disguised = folder_ + u"Quorix_en.quorixdoc";
