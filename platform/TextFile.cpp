@@ -48,6 +48,13 @@ bool Commit(const FileCalls& calls, std::u16string_view temporary, std::u16strin
 
 } // namespace
 
+const FileCalls& SystemFileCalls() {
+    static constexpr FileCalls calls{detail::CreateForWriting, detail::WriteBytes,     detail::FlushToDisk,
+                                     detail::CloseFile,        detail::TakeAttributes, detail::MoveInPlace,
+                                     detail::RemoveFile};
+    return calls;
+}
+
 TextFile::TextFile(TextFile&& other) noexcept
     : Handle(std::exchange(other.Handle, NoFileHandle)), Target(std::move(other.Target)), Calls(other.Calls),
       Buffer(other.Buffer), Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}

@@ -64,4 +64,16 @@ void WriteTextLine(TextFile& file, std::u16string_view text);
 // Writes out the buffer, closes the file and puts it in place of the target. True when every step succeeded.
 bool CloseTextFile(TextFile& file);
 
+namespace detail {
+// The system's part (TextFile_win.cpp or TextFile_posix.cpp): the steps of SystemFileCalls, as FileCalls describes
+// them.
+std::intptr_t CreateForWriting(std::u16string_view path);
+bool WriteBytes(std::intptr_t file, const char* data, std::size_t size);
+bool FlushToDisk(std::intptr_t file);
+bool CloseFile(std::intptr_t file);
+bool TakeAttributes(std::u16string_view from, std::u16string_view to);
+bool MoveInPlace(std::u16string_view from, std::u16string_view to);
+bool RemoveFile(std::u16string_view path);
+} // namespace detail
+
 } // namespace quorix

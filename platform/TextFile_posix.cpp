@@ -10,8 +10,7 @@
 
 #include <string>
 
-namespace quorix {
-namespace {
+namespace quorix::detail {
 
 std::intptr_t CreateForWriting(std::u16string_view path) {
     const std::string name = Utf16ToUtf8(path);
@@ -62,12 +61,4 @@ bool RemoveFile(std::u16string_view path) {
     return ::unlink(Utf16ToUtf8(path).c_str()) == 0;
 }
 
-} // namespace
-
-const FileCalls& SystemFileCalls() {
-    static constexpr FileCalls calls{CreateForWriting, WriteBytes,  FlushToDisk, CloseFile,
-                                     TakeAttributes,   MoveInPlace, RemoveFile};
-    return calls;
-}
-
-} // namespace quorix
+} // namespace quorix::detail

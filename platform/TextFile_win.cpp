@@ -7,19 +7,22 @@
 #include <algorithm>
 #include <string>
 
-namespace quorix {
+namespace quorix::detail {
 namespace {
 
 HANDLE AsHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+} // namespace
+
 std::intptr_t CreateForWriting(std::u16string_view path) {
     const std::wstring wide = ToWide(path);
     HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        // A hidden or system file cannot be re-created with normal attributes, but it can be emptied in place.
+        // A hidden or system file (a leftover temporary file) cannot be re-created with normal attributes, but it
+        // can be emptied in place.
         file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
     }
     return file == INVALID_HANDLE_VALUE ? NoFileHandle : reinterpret_cast<std::intptr_t>(file);
@@ -72,12 +75,4 @@ bool RemoveFile(std::u16string_view path) {
     return ::DeleteFileW(wide.c_str()) != 0;
 }
 
-} // namespace
-
-const FileCalls& SystemFileCalls() {
-    static constexpr FileCalls calls{CreateForWriting, WriteBytes,  FlushToDisk, CloseFile,
-                                     TakeAttributes,   MoveInPlace, RemoveFile};
-    return calls;
-}
-
-} // namespace quorix
+} // namespace quorix::detail

@@ -52,6 +52,17 @@ protected:
         ASSERT_NE(program.WaitForWindow(), nullptr);
     }
 
+    // Starts the program, waits for the read error about its settings file, presses OK and waits for the window.
+    void StartPastReadError(RunningProgram& program) {
+        ASSERT_TRUE(program.Started());
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error reading INI file.");
+        EXPECT_TRUE(IconIs(box->errorIcon));
+        ASSERT_TRUE(program.PressOk(*box));
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+    }
+
     // Clicks "New password" and waits until the password field shows a new password.
     std::wstring NewPassword(RunningProgram& program) {
         std::wstring before = program.Text(PasswordDisplay);
@@ -217,13 +228,7 @@ TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {
     ProgramCopy copy(TempFolder() + Unique(L"group"));
     copy.WriteSettings({"[Password]", "Length = 20"});
     RunningProgram program(copy.Exe());
-    ASSERT_TRUE(program.Started());
-    std::optional<MessageBoxSeen> box = program.WaitForBox();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, L"Error reading INI file.");
-    EXPECT_TRUE(IconIs(box->errorIcon));
-    ASSERT_TRUE(program.PressOk(*box));
-    ASSERT_NE(program.WaitForWindow(), nullptr);
+    StartPastReadError(program);
     EXPECT_EQ(program.Text(LengthSpin), L"20");
     EXPECT_EQ(program.CloseAndWait(), 0);
     int result = 0;
@@ -242,13 +247,7 @@ TEST_F(EndToEnd, OversizedSettingsFileShowsTheReadErrorAndIsKept) {
     WriteFileBytes(copy.SettingsFile(), before);
     {
         RunningProgram program(copy.Exe());
-        ASSERT_TRUE(program.Started());
-        std::optional<MessageBoxSeen> box = program.WaitForBox();
-        ASSERT_TRUE(box);
-        EXPECT_EQ(box->text, L"Error reading INI file.");
-        EXPECT_TRUE(IconIs(box->errorIcon));
-        ASSERT_TRUE(program.PressOk(*box));
-        ASSERT_NE(program.WaitForWindow(), nullptr);
+        StartPastReadError(program);
         EXPECT_EQ(program.Text(LengthSpin), L"12"); // the default, not the 20 of the unread file
         NewPassword(program);
         EXPECT_EQ(program.CloseAndWait(), 0);
@@ -256,11 +255,7 @@ TEST_F(EndToEnd, OversizedSettingsFileShowsTheReadErrorAndIsKept) {
     EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before); // nothing changed: the file is left as it was
 
     RunningProgram program(copy.Exe());
-    ASSERT_TRUE(program.Started());
-    std::optional<MessageBoxSeen> box = program.WaitForBox();
-    ASSERT_TRUE(box);
-    ASSERT_TRUE(program.PressOk(*box));
-    ASSERT_NE(program.WaitForWindow(), nullptr);
+    StartPastReadError(program);
     program.Click(DigitsBox);
     EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
     EXPECT_EQ(program.CloseAndWait(), 0);
