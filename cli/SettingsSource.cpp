@@ -12,7 +12,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file's bytes, at most MaxSettingsFileSize of them; false with the problem otherwise.
+// The file's bytes, at most MaxPreferenceFileBytes of them; false with the problem otherwise.
 bool ReadBounded(const fs::path& file, std::string& bytes, std::string& problem) {
     std::error_code error;
     const fs::file_status status = fs::status(file, error);
@@ -26,13 +26,13 @@ bool ReadBounded(const fs::path& file, std::string& bytes, std::string& problem)
         return false;
     }
     const std::uintmax_t size = fs::file_size(file, error);
-    if (!error && size > MaxSettingsFileSize) {
+    if (!error && size > MaxPreferenceFileBytes) {
         problem = "is larger than 1 MiB, which no settings file is";
         return false;
     }
     std::ifstream in(file, std::ios::binary);
     // One byte more than allowed tells a file that grew since its size was taken.
-    bytes.resize(MaxSettingsFileSize + 1);
+    bytes.resize(MaxPreferenceFileBytes + 1);
     if (in) {
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
@@ -41,7 +41,7 @@ bool ReadBounded(const fs::path& file, std::string& bytes, std::string& problem)
         return false;
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > MaxSettingsFileSize) {
+    if (bytes.size() > MaxPreferenceFileBytes) {
         problem = "is larger than 1 MiB, which no settings file is";
         return false;
     }

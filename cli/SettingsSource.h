@@ -7,9 +7,6 @@
 
 namespace quorix {
 
-// Settings files larger than this are refused rather than read.
-inline constexpr std::uintmax_t MaxSettingsFileSize = 1024 * 1024;
-
 struct SettingsSource {
     bool Read = false;   // false: Problem says why (not found, not a file, too large, unreadable, no [Password])
     std::string Problem; // without the path
@@ -17,7 +14,7 @@ struct SettingsSource {
 };
 
 // Reads the settings file at path (UTF-8) with the settings reader. Refuses what is not a regular file, a file
-// above MaxSettingsFileSize and a file without the group "Password"; a missing "General" does not matter here.
+// above MaxPreferenceFileBytes (the limit the program applies too) and a file without the group "Password"; a missing "General" does not matter here.
 SettingsSource ReadSettingsSource(const std::string& path);
 
 } // namespace quorix

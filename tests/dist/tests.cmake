@@ -34,6 +34,18 @@ add_test(NAME dist.cli_console_subsystem COMMAND bash -c
 add_test(NAME dist.build_flags COMMAND ${CMAKE_COMMAND} -DCOMPILE_COMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DDIRS=app;cli;generator;settings;i18n;platform"
     -P ${dist_dir}/CheckBuildFlags.cmake)
+# The program draws only from the system's generator: the seeded source is not linked into it. A test program that
+# uses the seeded source shows that the check sees it.
+add_test(NAME dist.no_seeded_source COMMAND bash ${dist_dir}/check_no_seeded_source.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.no_seeded_source_rejects_a_test_program
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* holds the seeded random source"
+        bash ${dist_dir}/check_no_seeded_source.sh $<TARGET_FILE:generator_tests>)
+# Documents open only through the shell: the program imports nothing that starts a program directly. A test program
+# that starts programs shows that the check sees it.
+add_test(NAME dist.no_process_start COMMAND bash ${dist_dir}/check_no_process_start.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.no_process_start_rejects_a_test_program
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* imports: .*CreateProcessW"
+        bash ${dist_dir}/check_no_process_start.sh $<TARGET_FILE:platform_paths_tests>)
 add_test(NAME dist.imports_reject_runtime_dlls
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED (libstdc\\+\\+-6|libgcc_s_seh-1)\\.dll"
         bash ${dist_dir}/check_imports.sh $<TARGET_FILE:dist_sample_dynamic>)
@@ -44,6 +56,8 @@ foreach(missing DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT __stack_chk_fail)
 endforeach()
 set_tests_properties(dist.imports dist.imports_known_dlls dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
     dist.cli_imports dist.cli_imports_known_dlls dist.cli_hardening dist.cli_console_subsystem
+    dist.no_seeded_source dist.no_seeded_source_rejects_a_test_program dist.no_process_start
+    dist.no_process_start_rejects_a_test_program
     dist.hardening_rejects_without_DYNAMIC_BASE dist.hardening_rejects_without_HIGH_ENTROPY_VA
     dist.hardening_rejects_without_NX_COMPAT dist.hardening_rejects_without___stack_chk_fail
     PROPERTIES LABELS dist TIMEOUT 120)
