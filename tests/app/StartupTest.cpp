@@ -404,24 +404,24 @@ int EndsNormally() {
 
 class GuardTest : public ShutDownTest {};
 
-TEST_F(GuardTest, AnExceptionTakesThePasswordOffTheClipboardAndSavesNothing) {
+TEST_F(GuardTest, AnExceptionTakesTheCopiedPasswordOffTheClipboardAndSavesNothing) {
     Build();
-    HandleControlEvent(state, NewButton, TypeClick);
     SetControlState(UpperBox, 0);
     HandleControlEvent(state, UpperBox, TypeClick); // a change that a normal exit would save
-    const std::u16string password = state.CurrentPassword;
-    ASSERT_FALSE(password.empty());
-    PutOnClipboard(password);
     for (auto* program : {ThrowsOutOfMemory, ThrowsSomethingElse}) {
         test::RecordedBoxes().clear();
-        state.CurrentPassword = password;
+        HandleControlEvent(state, NewButton, TypeClick);
+        const std::u16string password = state.CurrentPassword;
+        ASSERT_FALSE(password.empty());
+        TransferPassword(state);
+        ASSERT_EQ(ClipboardText(), password);
         EXPECT_EQ(RunGuarded(program), 0);
         EXPECT_NE(ClipboardText(), password);
         ASSERT_EQ(test::RecordedBoxes().size(), 1u);
         EXPECT_EQ(test::RecordedBoxes()[0].text, UnexpectedErrorText);
         EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
         EXPECT_TRUE(state.CurrentPassword.empty());
-        PutOnClipboard(password);
+        EXPECT_TRUE(state.CopiedPassword.empty());
     }
     EXPECT_FALSE(Written());
 }
