@@ -27,6 +27,10 @@ void ShowBoxWithTitle(const AppState& state, std::u16string_view text, std::uint
     show(WindowTitle, text, MB_OK | icon);
 }
 
+std::uint64_t NowMs(const AppState& state) {
+    return state.Clock ? state.Clock() : ::GetTickCount64();
+}
+
 RandomSource& RandomOf(AppState& state) {
     return state.Random ? *state.Random : ProcessRandomSource();
 }

@@ -2,6 +2,7 @@
 // Everything the running program keeps: the settings, the language table, the paths worked out at start-up and
 // the state of the main window. There is one record for the process (App()); the operations of app/ take it as
 // a parameter so that tests can run them on a record of their own.
+#include "app/portable/ClipboardGuard.h"
 #include "generator/EditRules.h"
 #include "generator/RandomSource.h"
 #include "i18n/LanguageTable.h"
@@ -18,6 +19,15 @@ namespace quorix {
 // How the program shows a message box (caption, text, MessageBoxW flags). Tests put a recorder here.
 using MessageBoxFunction = int (*)(std::u16string_view caption, std::u16string_view text, std::uint32_t flags);
 
+// The clipboard formats that keep a copied password out of places it must not go. Each is set to a 4-byte 0
+// with every copy, before the text.
+struct ClipboardMarkers {
+    UINT HistoryFormat = 0;        // "CanIncludeInClipboardHistory": not in the clipboard history
+    UINT CloudFormat = 0;          // "CanUploadToCloudClipboard": not synchronised to other devices
+    UINT MonitorExcludeFormat = 0; // "ExcludeClipboardContentFromMonitorProcessing": clipboard monitors skip it
+    UINT ViewerIgnoreFormat = 0;   // "Clipboard Viewer Ignore": clipboard managers skip it
+};
+
 struct AppState {
     Settings Current;                    // the settings in use; read back from the window at exit
     Settings Loaded;                     // as read at start-up; empty unless the file was read completely
@@ -29,18 +39,21 @@ struct AppState {
     std::u16string LanguageName;         // the language in use: a language-file name
     std::u16string HelpFile;             // the help page of that language
     int SettingsReadResult = 0;          // what ReadSettings gave at start-up
-    UINT HistoryFormat = 0;              // HistoryFormatName (app/ClipboardTransfer.h)
-    UINT CloudFormat = 0;                // CloudFormatName
+    ClipboardMarkers Markers;            // formats registered at start-up (RegisterClipboardMarkers)
 
     RulesWindowState RuleState;     // pool, length limit and last good special set while the window is open
     std::u16string CurrentPassword; // the password last generated; wiped when replaced and at exit
     std::int64_t LastFocusedControl = -1;
-    std::int64_t SecondsLeft = 0; // of the clipboard countdown
+    std::int64_t SecondsLeft = 0;     // shown in the status line during the clipboard countdown
+    ClipboardCountdown Countdown;     // deadline of the countdown and whether a removal is still due
+    std::u16string CopiedPassword;    // what the last successful copy put on the clipboard; wiped when removed
+    std::uint32_t CopiedSequence = 0; // the clipboard's sequence number right after that copy
     bool WindowBuilt = false;
     bool ShutdownDone = false; // the exit steps ran (normal exit or end of the session)
 
     RandomSource* Random = nullptr;       // nullptr: the process's random source
     MessageBoxFunction ShowBox = nullptr; // nullptr: ShowMessageBox of the window layer
+    std::uint64_t (*Clock)() = nullptr;   // milliseconds of a monotonic clock; nullptr: GetTickCount64
 };
 
 // The program's one record.
@@ -55,6 +68,9 @@ std::u16string TextOf(const AppState& state, std::u16string_view key);
 // Shows a message box with the program's title as caption and an OK button; icon is MB_ICONERROR or
 // MB_ICONWARNING.
 void ShowBoxWithTitle(const AppState& state, std::u16string_view text, std::uint32_t icon);
+
+// Milliseconds of the monotonic clock the countdown runs on.
+std::uint64_t NowMs(const AppState& state);
 
 // The random source generation draws from.
 RandomSource& RandomOf(AppState& state);

@@ -1,26 +1,47 @@
 #pragma once
-// Copying the current password to the clipboard, the countdown in the status line, and removing the password
-// from the clipboard when the countdown ends and at exit.
+// Copying the current password to the clipboard, the countdown in the status line, and removing the copied
+// password from the clipboard when the countdown ends, at exit and at the end of the session.
+//
+// What was copied is remembered (its text, wiped when it is no longer needed, and the clipboard's sequence
+// number right after the copy), so the removal takes away exactly that, also after a new password was made,
+// and never content that another program put on the clipboard.
 #include "app/AppState.h"
 
 namespace quorix {
 
-// The registered formats put on the clipboard beside the password, each holding a 4-byte 0: they keep it out of
-// the clipboard history and out of cloud clipboard synchronisation.
-inline constexpr char16_t HistoryFormatName[] = u"CanIncludeInClipboardHistory";
-inline constexpr char16_t CloudFormatName[] = u"CanUploadToCloudClipboard";
+// Names of the marker formats, in the order they are set: ClipboardMarkers.
+inline constexpr const wchar_t* MarkerFormatNames[] = {
+    L"CanIncludeInClipboardHistory",
+    L"CanUploadToCloudClipboard",
+    L"ExcludeClipboardContentFromMonitorProcessing",
+    L"Clipboard Viewer Ignore",
+};
 
-// Registers those formats and keeps their ids in state (0 for a format that could not be registered).
-void RegisterClipboardFormats(AppState& state);
+// Opening the clipboard is tried this many times, OpenPauseMs apart, before it counts as busy: briefly for a
+// copy and a removal during the run, about a second at exit and at the end of the session.
+inline constexpr int BriefOpenAttempts = 10;
+inline constexpr int ExitOpenAttempts = 50;
+inline constexpr unsigned OpenPauseMs = 20;
+
+// Registers the marker formats into state.Markers.
+void RegisterClipboardMarkers(AppState& state);
+
+// Binds the countdown to the timer where it is raised, so that it runs on time also while a message box of the
+// program is open or the window is being moved or sized (their modal loops deliver the timer too). The event
+// loop then has nothing left to do for timer events.
+void BindCountdownTimer();
 
 // "Copy to clipboard": starts the countdown from the seconds field and puts the password on the clipboard
-// together with the two markers that keep it out of the clipboard history and cloud synchronisation.
+// together with the markers that keep it out of the clipboard history, cloud synchronisation and clipboard
+// monitors.
 void TransferPassword(AppState& state);
 
-// One tick of the countdown timer; the last one removes the password from the clipboard.
+// One tick of the countdown timer. Shows the seconds left; at the deadline restores the help hint and removes the
+// copied password; when another program holds the clipboard then, tries again each tick for a while.
 void CountdownTick(AppState& state);
 
-// Empties the clipboard when its text is exactly the current password; otherwise leaves it alone.
-void RemovePasswordFromClipboard(const AppState& state);
+// At exit and at the end of the session: stops the countdown and removes the copied password if the clipboard
+// still holds it, trying for about a second while another program holds the clipboard. Then forgets it.
+void RemovePasswordFromClipboard(AppState& state);
 
 } // namespace quorix

@@ -107,13 +107,10 @@ bool DispatchEvent(AppState& state, int kind, const Event& event) {
     case ControlEvent:
         HandleControlEvent(state, event.Object, event.Type);
         return true;
-    case TimerEvent:
-        CountdownTick(state); // there is only the countdown timer
-        return true;
     case CloseEvent:
         return false;
     default:
-        return true; // repaint events were handled when raised; other kinds are not used
+        return true; // repaint and timer events were handled when raised; other kinds are not used
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/About.h"
+#include "generator/RuleRanges.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
@@ -39,6 +40,11 @@ void CreateLabelledSpin(const AppState& state, const LabelledSpin& row, std::int
     CreateSpinControl(row.spin, row.spinRect, row.range, SpinNumeric);
     CreateTextControl(row.after, row.afterRect, TextOf(state, row.afterKey));
     SetControlState(row.spin, value);
+    if (value == NoLimit) {
+        // "No limit" lies outside every field's range: the field shows it as it is until the user changes it, and
+        // the arrows then start from the lowest value.
+        SetControlText(row.spin, DecimalText(NoLimit));
+    }
 }
 
 void BuildOptions(const AppState& state) {
@@ -161,21 +167,7 @@ std::int64_t ClassBitOfBox(std::int64_t box) {
 }
 
 void FitSettingsToWindow(Settings& settings) {
-    PasswordRules& rules = settings.Rules;
-    if (rules.Option != OptionRequired) {
-        rules.Option = OptionAllowed;
-    }
-    // No box of the window could show a class set without any class: such a file gets the default classes.
-    if ((rules.CharacterClasses & AllClasses) == 0) {
-        rules.CharacterClasses = AllClasses;
-    }
-    rules.Length = std::max(rules.Length, LengthRange.Min); // the top is the length limit, set with the pool
-    if (rules.MaxEqual != NoLimit) {
-        rules.MaxEqual = MaxEqualRange.Clamp(rules.MaxEqual);
-    }
-    if (rules.MaxSequence != NoLimit) {
-        rules.MaxSequence = MaxSequenceRange.Clamp(rules.MaxSequence);
-    }
+    FitRulesToWindowRanges(settings.Rules);
     settings.SecondsInClipboard = SecondsRange.Clamp(settings.SecondsInClipboard);
 }
 

@@ -33,7 +33,12 @@ void WorkOutFolders(AppState& state) {
 
 void LoadLanguageOrWarn(AppState& state) {
     std::u16string path = LanguageFileOf(state.ProgramFolder, state.LanguageName);
-    LanguageLoadResult result = LoadLanguage(state.Texts, path);
+    LanguageLoadResult result = LanguageFileNotOpened;
+    if (IsLanguageName(state.LanguageName)) {
+        result = LoadLanguage(state.Texts, path);
+    } else {
+        LoadLanguage(state.Texts, u""); // a path or a device is never opened: the built-in English texts
+    }
     if (result == LanguageFileNotOpened) {
         ShowBoxWithTitle(state, u"Can't open language file '" + path + u"'.", MB_ICONWARNING);
     } else if (result == LanguageFileInvalid) {
@@ -42,11 +47,19 @@ void LoadLanguageOrWarn(AppState& state) {
 }
 
 void ActOnSettingsReadResult(AppState& state) {
-    if (state.SettingsReadResult == SettingsGroupMissing) {
+    const int result = state.SettingsReadResult;
+    if (result == SettingsGroupMissing || result == SettingsFileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
-    } else if (state.SettingsReadResult == SettingsRead) {
+    }
+    // A refused file (too large to be settings, or a device) is not replaced by the defaults at exit unless a value
+    // is changed; a file that lacks a group is (Loaded stays empty).
+    if (result == SettingsRead || result == SettingsFileRefused) {
         state.Loaded = state.Current;
-    } else if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {
+    }
+    if (result != SettingsFileMissing) {
+        return;
+    }
+    if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {
         ShowBoxWithTitle(state, FormatText(TextOf(state, u"errIniFind"), state.SettingsFile), MB_ICONWARNING);
     } else {
         // First start of an installed copy: its settings folder is made silently.
@@ -77,6 +90,19 @@ std::u16string UserLocaleCode() {
 
 void OnSessionEnd() {
     ShutDown(App());
+}
+
+// After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
+void EndAfterFailure(AppState& state) noexcept {
+    try {
+        RemovePasswordFromClipboard(state);
+    } catch (...) {
+    }
+    Wipe(state.CurrentPassword);
+    try {
+        ShowBoxWithTitle(state, UnexpectedErrorText, MB_ICONERROR);
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -117,8 +143,8 @@ Settings SettingsFromControls(const Settings& current) {
     }
     rules.SpecialCharacters = GetControlText(SpecialField);
     rules.Length = GetControlState(LengthSpin);
-    // "No limit" (-1) can only come from the settings file and the fields cannot show it. Every edit of a field
-    // sets its rule, so a rule still at "no limit" was not edited: it is kept, not replaced by what the field shows.
+    // "No limit" (-1) can only come from the settings file; its field shows "-1" while the arrows hold a position
+    // in range. Every edit of a field sets its rule, so a rule still at "no limit" was not edited: it is kept.
     rules.MaxEqual = current.Rules.MaxEqual == NoLimit ? NoLimit : GetControlState(MaxEqualSpin);
     rules.MaxSequence = current.Rules.MaxSequence == NoLimit ? NoLimit : GetControlState(MaxSequenceSpin);
     shown.SecondsInClipboard = GetControlState(SecondsSpin);
@@ -144,8 +170,9 @@ int RunProgram() {
     state.Current = EmptySettings();
     state.Loaded = EmptySettings();
     Clear(state.Texts);
-    RegisterClipboardFormats(state);
+    RegisterClipboardMarkers(state);
     BindEventHandler(RepaintEvent, WatchSpinFocus);
+    BindCountdownTimer();
     PrepareStart(state);
     if (!BuildMainWindow(state)) {
         ShowBoxWithTitle(state, FatalWindowText, MB_ICONERROR);
@@ -158,6 +185,15 @@ int RunProgram() {
     SetSessionEndHandler(nullptr);
     StopWindowLayer();
     return 0;
+}
+
+int RunGuarded(int (*program)()) noexcept {
+    try {
+        return program();
+    } catch (...) {
+        EndAfterFailure(App());
+        return 0;
+    }
 }
 
 } // namespace quorix

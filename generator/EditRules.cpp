@@ -1,5 +1,6 @@
 #include "generator/EditRules.h"
 
+#include "generator/RuleRanges.h"
 #include "platform/portable/TextNumber.h"
 
 #include <algorithm>

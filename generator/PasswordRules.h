@@ -21,18 +21,6 @@ inline constexpr std::int64_t MinLength = 4;
 inline constexpr std::int64_t MaxLength = 80;
 inline constexpr std::int64_t NoLimit = -1; // MaxEqual / MaxSequence without a limit (settings file only)
 
-// The range of a number field of the window. The one table of ranges: the spin controls are made with it, loaded
-// values are fitted to it and the edit rules clamp typed values to it.
-struct FieldRange {
-    std::int64_t Min;
-    std::int64_t Max;
-
-    constexpr std::int64_t Clamp(std::int64_t value) const { return value < Min ? Min : value > Max ? Max : value; }
-};
-inline constexpr FieldRange LengthRange{MinLength, MaxLength}; // the top also falls to the length limit
-inline constexpr FieldRange MaxEqualRange{1, 4};
-inline constexpr FieldRange MaxSequenceRange{1, 3};
-
 inline constexpr char16_t DigitSet[] = u"0123456789";
 inline constexpr char16_t UpperSet[] = u"ABCDEFGHJKLMNPQRSTUVWXYZ";  // without I and O
 inline constexpr char16_t LowerSet[] = u"abcdefghijkmnopqrstuvwxyz"; // without l

@@ -3,6 +3,7 @@
 #include "platform/portable/Utf8.h"
 #include "platform/system/PreferenceFile.h"
 
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -166,7 +167,9 @@ bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
     }
     std::shared_ptr<void> held;
     std::string bytes;
-    if (!detail::OpenAndReadFile(path, held, bytes)) {
+    const detail::FileReading reading = detail::OpenAndReadFile(path, held, bytes);
+    if (reading != detail::FileReading::Read) {
+        reader.Refused = reading == detail::FileReading::Refused;
         return false;
     }
     LoadPreferenceBytes(reader, bytes);

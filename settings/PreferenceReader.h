@@ -7,13 +7,17 @@
 //
 // Results:
 //   OpenPreferenceFile / LoadPreferenceBytes  true when opened (an empty file opens); false: no entries, every
-//                                             read gives its default, every enumeration finds nothing.
+//                                             read gives its default, every enumeration finds nothing. A file
+//                                             larger than MaxPreferenceFileBytes, or anything that is not a file on
+//                                             a disk (a device, a pipe), is refused unread: false, and Refused set.
 //   SelectGroup                               1 found (or the empty name: the part before the first group), 0 not
 //                                             found; while a selection has failed every read gives its default.
 //   ExamineGroups                             1, or 0 when no file was opened
 //   NextGroup / NextKey                       1 while a further group / key exists, else 0
 //   ExamineKeys                               1, or 0 when no file was opened or the last selection failed
 // Names are compared byte by byte in UTF-8 with A-Z equal to a-z.
+#include "platform/system/PreferenceFile.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +37,7 @@ inline constexpr std::ptrdiff_t NoEntry = -1;
 
 struct PreferenceReader {
     bool Opened = false;
+    bool Refused = false; // the last opening found a file too large or not a disk file
     std::u16string Path;
     std::shared_ptr<void> HeldFile; // keeps the file open until closed; set by OpenPreferenceFile
     std::string Text;               // the parsed text, UTF-8

@@ -1,6 +1,7 @@
 #pragma once
 // The one record of everything the settings file holds. Portable: no Windows header.
 #include "generator/PasswordRules.h"
+#include "generator/RuleRanges.h"
 
 #include <cstdint>
 #include <string>

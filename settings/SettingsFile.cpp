@@ -56,7 +56,7 @@ int ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
         }
         ReadKey(reader, Keys[i], defaults, out);
     }
-    return result;
+    return reader.Refused ? SettingsFileRefused : result;
 }
 
 int ReadSettings(std::u16string_view path, Settings& out) {

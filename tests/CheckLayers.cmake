@@ -1,7 +1,7 @@
 # Fails when a source file includes a header of a higher layer. Layers, lowest first:
-#   platform/portable, platform/system, platform/win32, generator, settings, i18n, app
+#   platform/portable, platform/system, platform/win32, generator, settings, i18n, app, cli
 # (app/portable/ belongs to app). Run: cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
-set(layers platform/portable platform/system platform/win32 generator settings i18n app)
+set(layers platform/portable platform/system platform/win32 generator settings i18n app cli)
 
 function(layer_of path out)
     set(found -1)

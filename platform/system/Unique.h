@@ -110,10 +110,18 @@ private:
     void* data_;
 };
 
-// The clipboard, opened with the given owner (none: nullptr) and closed on every path.
+// The clipboard, opened with the given owner (none: nullptr) and closed on every path. Another program may hold
+// it for a moment: with `attempts` above 1 the opening is tried that many times, `pauseMs` apart.
 class ClipboardScope {
 public:
-    explicit ClipboardScope(HWND owner = nullptr) : open_(::OpenClipboard(owner) != 0) {}
+    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0) {
+        for (int attempt = 0; attempt < attempts && !open_; ++attempt) {
+            if (attempt > 0) {
+                ::Sleep(pauseMs);
+            }
+            open_ = ::OpenClipboard(owner) != 0;
+        }
+    }
     ClipboardScope(const ClipboardScope&) = delete;
     ClipboardScope& operator=(const ClipboardScope&) = delete;
     ~ClipboardScope() {
@@ -124,7 +132,7 @@ public:
     explicit operator bool() const { return open_; }
 
 private:
-    bool open_;
+    bool open_ = false;
 };
 
 } // namespace quorix

@@ -1,9 +1,10 @@
 #pragma once
 // Reading and emptying the shared clipboard, and the block primitives that put data on it.
 //
-// The clipboard is always opened without an owner window (ClipboardScope in platform/Unique.h), so no window of
-// the program receives clipboard messages and nothing is rendered on request. Another process can hold the
-// clipboard at any moment; every operation here then fails softly.
+// Reading opens the clipboard without an owner window; whoever empties and fills it opens it with its window as
+// owner (ClipboardScope in platform/system/Unique.h), since SetClipboardData after EmptyClipboard is not guaranteed to
+// work otherwise. Nothing is rendered on request. Another process can hold the clipboard at any moment; every
+// operation here then fails softly.
 #include "platform/system/Unique.h"
 
 #include <cstddef>
@@ -19,8 +20,9 @@ inline constexpr UINT kClipboardBlockFlags = 0x2042;
 // (another process holds it) or holds no Unicode text.
 std::u16string ReadClipboardText();
 
-// Opens the clipboard, empties it and closes it. Non-zero when it was emptied; 0 when it could not be opened,
-// in which case its content is left alone.
+// Opens the clipboard without an owner, empties it and closes it (for tests and tools; the program removes a
+// copied password only when the clipboard still holds it). Non-zero when it was emptied; 0 when it could not be
+// opened, in which case its content is left alone.
 int WipeClipboard();
 
 // A new clipboard block of `size` bytes (flags kClipboardBlockFlags) filled with a copy of `bytes`. An empty

@@ -1,6 +1,7 @@
 // The program's path, path pieces, special folders, probing paths and creating folders.
 #include "platform/win32/Paths.h"
 
+#include "platform/portable/LongPath.h"
 #include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
@@ -76,11 +77,7 @@ std::u16string ProgramPath() {
             return {};
         }
         if (length < buffer.size()) {
-            std::u16string path = FromWide(std::wstring_view(buffer.data(), length));
-            if (path.starts_with(kLongPathPrefix)) {
-                path.erase(0, kLongPathPrefix.size());
-            }
-            return path;
+            return WithoutLongPathPrefix(FromWide(std::wstring_view(buffer.data(), length)));
         }
         if (buffer.size() >= 32768) {
             return {};

@@ -9,7 +9,8 @@
 
 namespace quorix {
 
-// Full path of the program's executable file, without a leading "\\?\". Empty when it cannot be read.
+// Full path of the program's executable file in its ordinary form (WithoutLongPathPrefix). Empty when it cannot
+// be read.
 std::u16string ProgramPath();
 
 // Kinds of SpecialFolder.

@@ -42,6 +42,12 @@ inline std::string Narrow(std::u16string_view text) {
     return Utf16ToUtf8(text);
 }
 
+// The monotonic clock of the tests' records: it moves only when a test moves it.
+inline std::uint64_t& TestNow() {
+    static std::uint64_t now = 0;
+    return now;
+}
+
 // A kind no part of the program raises: marks the end of the events waiting when it was posted.
 inline constexpr int PumpMarkEvent = 60001;
 
@@ -72,7 +78,9 @@ protected:
         state = AppState{};
         state.ShowBox = RecordBox;
         state.HelpFile = u"C:\\nowhere-quorix\\doc\\Quorix_en.htm";
-        RegisterClipboardFormats(state);
+        RegisterClipboardMarkers(state);
+        TestNow() = 5'000'000;
+        state.Clock = [] { return TestNow(); };
         LoadBuiltInLanguage(state.Texts);
         StartWindowLayer();
         BindEventHandler(RepaintEvent, WatchSpinFocus);

@@ -1,12 +1,12 @@
 // The copy to the real clipboard, the countdown and the removal of the password.
 #include "AppTestSupport.h"
+#include "ClipboardHolder.h"
 
 #include "app/ClipboardTransfer.h"
 #include "platform/system/Unique.h"
 #include "platform/win32/Clipboard.h"
 
 #include <cstring>
-#include <thread>
 
 namespace quorix::test {
 namespace {
@@ -35,35 +35,6 @@ void PutText(std::u16string_view text) {
     ASSERT_TRUE(SetClipboardBlock(CF_UNICODETEXT, block));
 }
 
-// Another thread holds the clipboard open through a window of its own, as another program would.
-class ClipboardHolder {
-public:
-    ClipboardHolder() {
-        thread_ = std::thread([this] {
-            HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-            held_ = ::OpenClipboard(window) != 0;
-            ::SetEvent(ready_.get());
-            ::WaitForSingleObject(release_.get(), 10000);
-            if (held_) {
-                ::CloseClipboard();
-            }
-            ::DestroyWindow(window);
-        });
-        ::WaitForSingleObject(ready_.get(), 10000);
-    }
-    ~ClipboardHolder() {
-        ::SetEvent(release_.get());
-        thread_.join();
-    }
-    bool held() const { return held_; }
-
-private:
-    UniqueHandle ready_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    UniqueHandle release_{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-    bool held_ = false;
-    std::thread thread_;
-};
-
 class ClipboardTransferTest : public MainWindowTest {
 protected:
     void SetUp() override {
@@ -74,6 +45,12 @@ protected:
         WipeClipboard();
         MainWindowTest::TearDown();
     }
+    // The timer's next tick, a second after the last one.
+    void Tick(std::uint64_t ms = CountdownTickMs) {
+        TestNow() += ms;
+        CountdownTick(state);
+    }
+    bool TimerStopped() { return !state.Countdown.Counting && !state.Countdown.RemovalDue; }
     void BuildWithSeconds(std::int64_t seconds) {
         Settings settings;
         settings.SecondsInClipboard = seconds;
@@ -83,12 +60,13 @@ protected:
     }
 };
 
-TEST_F(ClipboardTransferTest, CopyPutsBothMarkersAndTheText) {
+TEST_F(ClipboardTransferTest, CopyPutsTheFourMarkersAndTheText) {
     BuildWithSeconds(10);
     FocusControl(LengthSpin);
     TransferPassword(state);
-    EXPECT_EQ(ClipboardBytes(state.HistoryFormat), std::vector<unsigned char>(4, 0));
-    EXPECT_EQ(ClipboardBytes(state.CloudFormat), std::vector<unsigned char>(4, 0));
+    for (const wchar_t* name : MarkerFormatNames) {
+        EXPECT_EQ(ClipboardBytes(::RegisterClipboardFormatW(name)), std::vector<unsigned char>(4, 0)) << name;
+    }
     std::vector<unsigned char> text = ClipboardBytes(CF_UNICODETEXT);
     ASSERT_EQ(text.size(), 2 * state.CurrentPassword.size() + 2);
     EXPECT_EQ(std::memcmp(text.data(), state.CurrentPassword.c_str(), text.size()), 0);
@@ -104,7 +82,7 @@ TEST_F(ClipboardTransferTest, CountdownShowsEverySecondAndEmptiesTheClipboardAtI
     TransferPassword(state);
     std::vector<std::string> shown{Narrow(StatusText())};
     for (int tick = 0; tick < 4; ++tick) {
-        CountdownTick(state);
+        Tick();
         shown.push_back(Narrow(StatusText()));
         EXPECT_EQ(Narrow(ReadClipboardText()), Narrow(state.CurrentPassword));
     }
@@ -113,9 +91,9 @@ TEST_F(ClipboardTransferTest, CountdownShowsEverySecondAndEmptiesTheClipboardAtI
                          " Still in the clipboard for 3 seconds", " Still in the clipboard for 2 seconds",
                          " Still in the clipboard for 1 seconds"}));
     EXPECT_FALSE(Enabled(CopyButton));
-    CountdownTick(state);
+    Tick();
     EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT).size(), 0u);
-    EXPECT_EQ(ClipboardBytes(state.HistoryFormat).size(), 0u);
+    EXPECT_EQ(ClipboardBytes(state.Markers.HistoryFormat).size(), 0u);
     EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
     EXPECT_TRUE(Enabled(CopyButton));
 }
@@ -133,31 +111,107 @@ TEST_F(ClipboardTransferTest, AnotherProgramsTextIsLeftAlone) {
     TransferPassword(state);
     PutText(u"not yours");
     for (int tick = 0; tick < 5; ++tick) {
-        CountdownTick(state);
+        Tick();
     }
     EXPECT_EQ(Narrow(ReadClipboardText()), "not yours");
     EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
 }
 
-TEST_F(ClipboardTransferTest, NewPasswordDuringTheCountdownLeavesTheCopiedOneThere) {
+TEST_F(ClipboardTransferTest, NewPasswordDuringTheCountdownStillRemovesTheCopiedOneAtTheEnd) {
     BuildWithSeconds(5);
     TransferPassword(state);
-    std::u16string copied = state.CurrentPassword;
-    CountdownTick(state);
+    const std::u16string copied = state.CurrentPassword;
+    Tick();
     HandleControlEvent(state, NewButton, TypeClick);
+    ASSERT_NE(state.CurrentPassword, copied);
     EXPECT_TRUE(Enabled(CopyButton));
     EXPECT_EQ(state.SecondsLeft, 4); // the countdown goes on
-    for (int tick = 0; tick < 4; ++tick) {
-        CountdownTick(state);
+    for (int tick = 0; tick < 3; ++tick) {
+        Tick();
     }
-    EXPECT_EQ(Narrow(ReadClipboardText()), Narrow(copied));
+    EXPECT_EQ(ReadClipboardText(), copied);
+    Tick();
+    EXPECT_TRUE(ReadClipboardText().empty());
+    EXPECT_TRUE(TimerStopped());
+}
+
+TEST_F(ClipboardTransferTest, NewPasswordAfterTheCopyIsRemovedAtExitToo) {
+    BuildWithSeconds(60);
+    TransferPassword(state);
+    HandleControlEvent(state, NewButton, TypeClick);
+    RemovePasswordFromClipboard(state);
+    EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT).size(), 0u);
+    EXPECT_TRUE(state.CopiedPassword.empty()); // the kept copy is gone
+}
+
+TEST_F(ClipboardTransferTest, TheSameTextCopiedAgainByAnotherProgramIsStillTheCopiedPassword) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    const std::u16string copied = state.CurrentPassword;
+    PutText(copied); // a new sequence number, the same secret
+    Tick(5000);
+    EXPECT_TRUE(ReadClipboardText().empty());
+}
+
+TEST_F(ClipboardTransferTest, MissedTicksShowTheSecondsActuallyLeft) {
+    BuildWithSeconds(10);
+    TransferPassword(state);
+    Tick(3500); // the ticks of a message box's time came late and as one
+    EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 7 seconds");
+    Tick(6500);
+    EXPECT_TRUE(ReadClipboardText().empty());
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
+}
+
+TEST_F(ClipboardTransferTest, ClipboardHeldAtTheDeadlineIsEmptiedOnceReleased) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        Tick(5000);
+        // The count is over for the user; the removal waits for the clipboard.
+        EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
+        EXPECT_TRUE(Enabled(CopyButton));
+        EXPECT_TRUE(state.Countdown.RemovalDue);
+        Tick();
+        EXPECT_TRUE(state.Countdown.RemovalDue);
+    }
+    EXPECT_EQ(ReadClipboardText(), state.CurrentPassword);
+    Tick();
+    EXPECT_TRUE(ReadClipboardText().empty());
+    EXPECT_TRUE(TimerStopped());
+}
+
+TEST_F(ClipboardTransferTest, ClipboardHeldForAMinuteAfterTheDeadlineIsGivenUp) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.held());
+    Tick(5000);
+    EXPECT_TRUE(state.Countdown.RemovalDue);
+    Tick(RemovalRetryMs);
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_TRUE(state.CopiedPassword.empty());
+}
+
+TEST_F(ClipboardTransferTest, ClipboardHeldAtExitIsGivenUpAndTheExitGoesOn) {
+    BuildWithSeconds(60);
+    TransferPassword(state);
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.held());
+    RemovePasswordFromClipboard(state);
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_TRUE(state.CopiedPassword.empty());
+    holder.Release();
+    EXPECT_EQ(ReadClipboardText(), state.CurrentPassword); // given up: the process must end
 }
 
 TEST_F(ClipboardTransferTest, CopyAgainRestartsTheCountdown) {
     BuildWithSeconds(5);
     TransferPassword(state);
-    CountdownTick(state);
-    CountdownTick(state);
+    Tick();
+    Tick();
     HandleControlEvent(state, NewButton, TypeClick);
     TransferPassword(state);
     EXPECT_EQ(state.SecondsLeft, 5);
@@ -184,10 +238,10 @@ TEST_F(ClipboardTransferTest, ExitWithoutPasswordLeavesAClipboardWithoutText) {
         ::EmptyClipboard();
         std::uint32_t value = 7;
         UniqueGlobal block = AllocateClipboardBlock(&value, sizeof value);
-        ASSERT_TRUE(SetClipboardBlock(state.CloudFormat, block));
+        ASSERT_TRUE(SetClipboardBlock(state.Markers.CloudFormat, block));
     }
     RemovePasswordFromClipboard(state);
-    EXPECT_EQ(ClipboardBytes(state.CloudFormat), (std::vector<unsigned char>{7, 0, 0, 0}));
+    EXPECT_EQ(ClipboardBytes(state.Markers.CloudFormat), (std::vector<unsigned char>{7, 0, 0, 0}));
 }
 
 TEST_F(ClipboardTransferTest, BusyClipboardShowsTheErrorAndTheCountdownGoesOn) {
@@ -204,7 +258,7 @@ TEST_F(ClipboardTransferTest, BusyClipboardShowsTheErrorAndTheCountdownGoesOn) {
     EXPECT_TRUE(Enabled(CopyButton));
     EXPECT_EQ(FocusedControl(), LengthSpin);
     EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 5 seconds");
-    CountdownTick(state);
+    Tick();
     EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 4 seconds");
     EXPECT_TRUE(ReadClipboardText().empty());
 }

@@ -1,13 +1,16 @@
 // The real Quorix.exe, started in copies of its program folder and driven from outside: what a user sees, what
 // lands in the settings file and what is left on the clipboard.
+#include "ClipboardHolder.h"
 #include "QuorixDriver.h"
 
+#include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 namespace quorix::e2e {
@@ -48,6 +51,18 @@ protected:
     // Starts the program and waits for its window; fails the test when it does not appear.
     void StartAndWait(RunningProgram& program) {
         ASSERT_TRUE(program.Started());
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+    }
+
+    // Starts the program, waits for the read error about its settings file, presses OK and waits for the window.
+    void StartPastReadError(RunningProgram& program) {
+        ASSERT_TRUE(program.Started());
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error reading INI file.");
+        EXPECT_TRUE(box->errorIcon);
+        EXPECT_FALSE(box->warningIcon);
+        ASSERT_TRUE(program.PressOk(*box));
         ASSERT_NE(program.WaitForWindow(), nullptr);
     }
 
@@ -143,8 +158,9 @@ TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
     std::wstring password = NewPassword(program);
     Copy(program);
     EXPECT_EQ(ClipboardText(), password);
-    EXPECT_EQ(ClipboardBytes(L"CanIncludeInClipboardHistory"), std::vector<unsigned char>(4, 0));
-    EXPECT_EQ(ClipboardBytes(L"CanUploadToCloudClipboard"), std::vector<unsigned char>(4, 0));
+    for (const wchar_t* marker : MarkerFormatNames) {
+        EXPECT_EQ(ClipboardBytes(marker), std::vector<unsigned char>(4, 0)) << marker;
+    }
     EXPECT_EQ(program.FocusedNumber(), NewButton);
 
     std::set<std::wstring> seen;
@@ -187,6 +203,65 @@ TEST_F(EndToEnd, AnotherProgramsTextIsLeftAlone) {
     EXPECT_EQ(ClipboardText(), L"copied by someone else");
 }
 
+TEST_F(EndToEnd, ANewPasswordDuringTheCountdownDoesNotKeepTheCopiedOneThere) {
+    ProgramCopy copy(TempFolder() + Unique(L"newduring"));
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring copied = NewPassword(program);
+    Copy(program);
+    NewPassword(program);
+    ASSERT_EQ(ClipboardText(), copied);
+    EXPECT_TRUE(WaitUntil([&] { return program.StatusText() == kHelpHint; }, 8000));
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 2000));
+
+    // And at exit, before the countdown is over.
+    copied = NewPassword(program);
+    Copy(program);
+    NewPassword(program);
+    ASSERT_EQ(ClipboardText(), copied);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ClipboardText(), L"");
+}
+
+TEST_F(EndToEnd, ClipboardHeldAcrossTheDeadlineIsEmptiedSoonAfterItIsReleased) {
+    ProgramCopy copy(TempFolder() + Unique(L"held"));
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    NewPassword(program);
+    Copy(program);
+    {
+        test::ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        // The countdown ends while the clipboard is held; the removal waits and tries again.
+        ASSERT_TRUE(WaitUntil([&] { return program.StatusText() == kHelpHint; }, 8000));
+        ASSERT_TRUE(WaitUntil([&] { return program.Enabled(CopyButton); }));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 3000));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+// A message box of the program runs its own message loop; the countdown must not wait for it to be closed.
+TEST_F(EndToEnd, MessageBoxOpenAcrossTheDeadlineDoesNotDelayTheRemoval) {
+    ProgramCopy copy(TempFolder() + Unique(L"boxopen"), false);
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    std::wstring password = NewPassword(program);
+    Copy(program);
+    program.Focus(LengthSpin);
+    program.PressKey(VK_F1); // no help page here: the error box stays open until OK is pressed
+    std::optional<MessageBoxSeen> box = program.WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(ClipboardText(), password);
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 8000));
+    EXPECT_TRUE(program.OpenBox()) << "the box was closed before the removal";
+    EXPECT_EQ(program.StatusText(), kHelpHint);
+    ASSERT_TRUE(program.PressOk(*box));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
 TEST_F(EndToEnd, UnchangedFileIsNotRewrittenAndAChangedRuleIsSaved) {
     ProgramCopy copy(TempFolder() + Unique(L"save"));
     std::vector<std::string> lines = DefaultSettingsLines();
@@ -217,20 +292,87 @@ TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {
     ProgramCopy copy(TempFolder() + Unique(L"group"));
     copy.WriteSettings({"[Password]", "Length = 20"});
     RunningProgram program(copy.Exe());
-    ASSERT_TRUE(program.Started());
-    std::optional<MessageBoxSeen> box = program.WaitForBox();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, L"Error reading INI file.");
-    EXPECT_TRUE(box->errorIcon);
-    EXPECT_FALSE(box->warningIcon);
-    ASSERT_TRUE(program.PressOk(*box));
-    ASSERT_NE(program.WaitForWindow(), nullptr);
+    StartPastReadError(program);
     EXPECT_EQ(program.Text(LengthSpin), L"20");
     EXPECT_EQ(program.CloseAndWait(), 0);
     int result = 0;
     Settings saved = ReadBack(copy.SettingsFile(), &result);
     EXPECT_EQ(result, SettingsRead);
     EXPECT_EQ(saved.Rules.Length, 20);
+}
+
+TEST_F(EndToEnd, OversizedSettingsFileShowsTheReadErrorAndIsKept) {
+    ProgramCopy copy(TempFolder() + Unique(L"oversized"));
+    // Complete settings, then a comment that takes the file one byte beyond the limit: it is not read at all.
+    std::vector<std::string> lines = WithLine(DefaultSettingsLines(), 8, "Length = 20");
+    copy.WriteSettings(lines);
+    const std::string head = ReadFileBytes(copy.SettingsFile()) + ";";
+    const std::string before = head + std::string(MaxPreferenceFileBytes + 1 - head.size(), 'x');
+    WriteFileBytes(copy.SettingsFile(), before);
+    {
+        RunningProgram program(copy.Exe());
+        StartPastReadError(program);
+        EXPECT_EQ(program.Text(LengthSpin), L"12"); // the default, not the 20 of the unread file
+        NewPassword(program);
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before); // nothing changed: the file is left as it was
+
+    RunningProgram program(copy.Exe());
+    StartPastReadError(program);
+    program.Click(DigitsBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    int result = 0;
+    EXPECT_EQ(ReadBack(copy.SettingsFile(), &result).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+    EXPECT_EQ(result, SettingsRead); // a changed value replaces the file
+}
+
+// The Language value names a file in lang\ and nothing else: a path or a device gives the warning and English.
+TEST_F(EndToEnd, LanguageThatIsNotABareNameIsNotOpened) {
+    ProgramCopy copy(TempFolder() + Unique(L"langname"));
+    for (const char* language : {"..\\lang\\Deutsch", "nul", "COM1"}) {
+        copy.WriteSettings(WithLine(DefaultSettingsLines(), 1, std::string("Language = ") + language));
+        RunningProgram program(copy.Exe());
+        ASSERT_TRUE(program.Started());
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box) << language;
+        const std::wstring name(language, language + std::strlen(language));
+        EXPECT_EQ(box->text, L"Can't open language file '" + copy.Folder() + L"lang\\" + name + L".lng'.");
+        ASSERT_TRUE(program.PressOk(*box));
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+        EXPECT_EQ(program.Text(NewButton), L"New password") << language;
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+}
+
+TEST_F(EndToEnd, NoLimitFromTheFileIsShownAsMinusOneUntilEdited) {
+    ProgramCopy copy(TempFolder() + Unique(L"nolimit"));
+    copy.WriteSettings(WithLine(WithLine(DefaultSettingsLines(), 9, "MaxEqual = -1"), 10, "MaxSequence = -1"));
+    const std::string before = ReadFileBytes(copy.SettingsFile());
+    {
+        RunningProgram program(copy.Exe());
+        StartAndWait(program);
+        EXPECT_EQ(program.Text(MaxEqualSpin), L"-1");
+        EXPECT_EQ(program.Text(MaxSequenceSpin), L"-1");
+        program.Focus(MaxEqualSpin);
+        program.PressKey(VK_TAB); // passing through the field changes nothing
+        EXPECT_TRUE(WaitUntil([&] { return program.FocusedNumber() != MaxEqualSpin; }));
+        EXPECT_EQ(program.Text(MaxEqualSpin), L"-1");
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(copy.SettingsFile()), before);
+
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    program.Focus(MaxEqualSpin);
+    ::SendMessageW(program.Control(MaxEqualSpin), EM_SETSEL, 0, -1);
+    program.TypeText(L"3");
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(MaxEqualSpin) == L"3"; })) << program.Text(MaxEqualSpin);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    Settings saved = ReadBack(copy.SettingsFile());
+    EXPECT_EQ(saved.Rules.MaxEqual, 3);
+    EXPECT_EQ(saved.Rules.MaxSequence, NoLimit);
 }
 
 TEST_F(EndToEnd, LanguageWarningComesBeforeTheSettingsMessage) {

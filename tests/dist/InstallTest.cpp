@@ -105,10 +105,14 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     ASSERT_NO_FATAL_FAILURE(Install());
 
     std::wstring folder = programFolder_.substr(0, programFolder_.size() - 1);
-    for (const wchar_t* file : {L"Quorix.exe", L"Uninstall.exe", L"LICENSE", L"lang\\English.lng", L"lang\\Deutsch.lng",
-                                L"doc\\Quorix_en.htm", L"doc\\Quorix_de.htm"}) {
+    for (const wchar_t* file : {L"Quorix.exe", L"quorix-cli.exe", L"Uninstall.exe", L"LICENSE", L"lang\\English.lng",
+                                L"lang\\Deutsch.lng", L"doc\\Quorix_en.htm", L"doc\\Quorix_de.htm"}) {
         EXPECT_TRUE(PathExists(programFolder_ + file)) << Narrow(file) << " was not installed";
     }
+    // The installed command-line program runs: it makes a password with the default rules.
+    DWORD cliExitCode = 1;
+    EXPECT_TRUE(RunAndWait(programFolder_ + L"quorix-cli.exe", L"-n 3", 20000, &cliExitCode));
+    EXPECT_EQ(cliExitCode, 0u);
     EXPECT_TRUE(PathExists(shortcut_)) << "no Start-menu entry";
     const RegistryTextCase texts[] = {
         {L"DisplayName", L"Quorix 1.00 (x64)"}, {L"DisplayVersion", L"1.00"},

@@ -1,5 +1,5 @@
 # Checks of what is shipped, in the Windows build:
-#   - Quorix.exe needs no DLL beyond those of Windows, and carries ASLR (high entropy), DEP, relocations and the
+#   - Quorix.exe and quorix-cli.exe need no DLL beyond those of Windows, and carries ASLR (high entropy), DEP, relocations and the
 #     stack protector; every file of the program is compiled with the hardening flags. Sample programs show
 #     that these file checks do reject a program that lacks them.
 #   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
@@ -23,9 +23,29 @@ target_link_options(dist_sample_unhardened PRIVATE -static
 add_test(NAME dist.imports COMMAND bash ${dist_dir}/check_imports.sh $<TARGET_FILE:Quorix>)
 add_test(NAME dist.imports_known_dlls COMMAND bash ${dist_dir}/check_imports.sh --known-dlls $<TARGET_FILE:Quorix>)
 add_test(NAME dist.hardening COMMAND bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:Quorix>)
+# quorix-cli.exe ships beside Quorix.exe and passes the same checks.
+add_test(NAME dist.cli_imports COMMAND bash ${dist_dir}/check_imports.sh $<TARGET_FILE:quorix-cli>)
+add_test(NAME dist.cli_imports_known_dlls COMMAND bash ${dist_dir}/check_imports.sh --known-dlls
+    $<TARGET_FILE:quorix-cli>)
+add_test(NAME dist.cli_hardening COMMAND bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:quorix-cli>)
+# A console program: started from a console it writes there, and the console waits for it.
+add_test(NAME dist.cli_console_subsystem COMMAND bash -c
+    "x86_64-w64-mingw32-objdump -p \"$1\" | grep -E '^Subsystem[[:space:]]+00000003'" check $<TARGET_FILE:quorix-cli>)
 add_test(NAME dist.build_flags COMMAND ${CMAKE_COMMAND} -DCOMPILE_COMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json
-    -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DDIRS=app;generator;settings;i18n;platform"
+    -DSOURCE_DIR=${PROJECT_SOURCE_DIR} "-DDIRS=app;cli;generator;settings;i18n;platform"
     -P ${dist_dir}/CheckBuildFlags.cmake)
+# The program draws only from the system's generator: the seeded source is not linked into it. A test program that
+# uses the seeded source shows that the check sees it.
+add_test(NAME dist.no_seeded_source COMMAND bash ${dist_dir}/check_no_seeded_source.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.no_seeded_source_rejects_a_test_program
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* holds the seeded random source"
+        bash ${dist_dir}/check_no_seeded_source.sh $<TARGET_FILE:generator_tests>)
+# Documents open only through the shell: the program imports nothing that starts a program directly. A test program
+# that starts programs shows that the check sees it.
+add_test(NAME dist.no_process_start COMMAND bash ${dist_dir}/check_no_process_start.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.no_process_start_rejects_a_test_program
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* imports: .*CreateProcessW"
+        bash ${dist_dir}/check_no_process_start.sh $<TARGET_FILE:platform_paths_tests>)
 add_test(NAME dist.imports_reject_runtime_dlls
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED (libstdc\\+\\+-6|libgcc_s_seh-1)\\.dll"
         bash ${dist_dir}/check_imports.sh $<TARGET_FILE:dist_sample_dynamic>)
@@ -35,6 +55,9 @@ foreach(missing DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT __stack_chk_fail)
             bash ${dist_dir}/check_hardening.sh $<TARGET_FILE:dist_sample_unhardened>)
 endforeach()
 set_tests_properties(dist.imports dist.imports_known_dlls dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
+    dist.cli_imports dist.cli_imports_known_dlls dist.cli_hardening dist.cli_console_subsystem
+    dist.no_seeded_source dist.no_seeded_source_rejects_a_test_program dist.no_process_start
+    dist.no_process_start_rejects_a_test_program
     dist.hardening_rejects_without_DYNAMIC_BASE dist.hardening_rejects_without_HIGH_ENTROPY_VA
     dist.hardening_rejects_without_NX_COMPAT dist.hardening_rejects_without___stack_chk_fail
     PROPERTIES LABELS dist TIMEOUT 120)

@@ -1,0 +1,240 @@
+#include "cli/CliOptions.h"
+
+#include "app/About.h"
+#include "cli/CliRun.h"
+#include "cli/SettingsSource.h"
+#include "generator/RuleRanges.h"
+#include "platform/portable/Utf8.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <optional>
+
+namespace quorix {
+namespace {
+
+constexpr char ProgramName[] = "quorix-cli";
+constexpr std::int64_t LargestCount = std::numeric_limits<std::int64_t>::max();
+
+// What each option takes, as the help and the error messages say it.
+const std::string CountTakes = "a whole number, 1 or more";
+const std::string LengthTakes = "a whole number from " + std::to_string(MinLength) + " to the rules' limit (at most " +
+                                std::to_string(MaxLength) + ")";
+const std::string ClassesTakes =
+    "the letters d (digits), u (capital letters), l (lowercase letters) and s (special characters), e.g. dul";
+const std::string SpecialTakes = "at least one character (UTF-8)";
+const std::string MaxEqualTakes =
+    std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
+const std::string MaxSequenceTakes =
+    std::to_string(MaxSequenceRange.Min) + " to " + std::to_string(MaxSequenceRange.Max) + ", or -1 for no limit";
+
+// The option values as given; empty when the option is absent.
+struct OptionTexts {
+    std::string Count;
+    std::string Length;
+    std::string Classes;
+    std::string Special;
+    std::string MaxEqual;
+    std::string MaxSequence;
+    std::string SettingsFile;
+    bool Required = false;
+    bool Allowed = false;
+};
+
+// Decimal digits with an optional "-", nothing else, within 64 bits. outOfRange tells a number too large for them.
+std::optional<std::int64_t> WholeNumber(const std::string& text, bool* outOfRange = nullptr) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, error] = std::from_chars(text.data(), end, value);
+    if (outOfRange) {
+        *outOfRange = !text.empty() && at == end && error == std::errc::result_out_of_range;
+    }
+    if (text.empty() || at != end || error != std::errc()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<std::int64_t> ClassBits(const std::string& letters) {
+    std::int64_t bits = 0;
+    for (char letter : letters) {
+        const std::size_t at = std::string_view("duls").find(letter);
+        if (at == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::int64_t classOfLetter[] = {ClassDigits, ClassUpper, ClassLower, ClassSpecial};
+        bits |= classOfLetter[at];
+    }
+    return letters.empty() ? std::nullopt : std::optional(bits);
+}
+
+bool ValidUtf8(const std::string& text) {
+    return Utf16ToUtf8(Utf8ToUtf16(text)) == text;
+}
+
+// CLI11 reports a failed check as "<option>: <the text returned here>".
+CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, const std::string& takes) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            bool outOfRange = false;
+            const std::optional<std::int64_t> value = WholeNumber(text, &outOfRange);
+            if (!value && !outOfRange) {
+                return "'" + text + "' is not a whole number; it takes " + takes;
+            }
+            if (outOfRange || ((*value < low || *value > high) && !(noLimit && *value == NoLimit))) {
+                return text + " is out of range; it takes " + takes;
+            }
+            return "";
+        },
+        "", "number");
+}
+
+CLI::Validator TextCheck(bool (*valid)(const std::string&), const std::string& takes) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            return valid(text) ? "" : "'" + text + "' is not accepted; it takes " + takes;
+        },
+        "", "text");
+}
+
+std::string Described(const std::string& what, const std::string& takes) {
+    return what + ": " + takes;
+}
+
+void AddOptions(CLI::App& app, OptionTexts& texts) {
+    const PasswordRules defaults;
+    app.add_option("-n,--count", texts.Count, Described("how many passwords, one per line (default 1)", CountTakes))
+        ->type_name("N")
+        ->check(NumberCheck(1, LargestCount, false, CountTakes));
+    app.add_option("-l,--length", texts.Length,
+                   Described("characters per password (default " + std::to_string(defaults.Length) + ")", LengthTakes))
+        ->type_name("N")
+        ->check(NumberCheck(MinLength, MaxLength, false, LengthTakes));
+    CLI::Option* required =
+        app.add_flag("--required", texts.Required, "every selected class occurs at least once (the default)");
+    CLI::Option* allowed = app.add_flag("--allowed", texts.Allowed, "characters are only drawn from the classes");
+    required->excludes(allowed);
+    app.add_option("--classes", texts.Classes, Described("the classes taking part (default dusl)", ClassesTakes))
+        ->type_name("LETTERS")
+        ->check(TextCheck([](const std::string& s) { return ClassBits(s).has_value(); }, ClassesTakes));
+    app.add_option(
+           "--special", texts.Special,
+           Described("the special characters (default " + Utf16ToUtf8(defaults.SpecialCharacters) + ")", SpecialTakes))
+        ->type_name("TEXT")
+        ->check(TextCheck([](const std::string& s) { return !s.empty() && ValidUtf8(s); }, SpecialTakes));
+    app.add_option("--max-equal", texts.MaxEqual,
+                   Described("uses of one character at most (default " + std::to_string(defaults.MaxEqual) + ")",
+                             MaxEqualTakes))
+        ->type_name("N")
+        ->check(NumberCheck(MaxEqualRange.Min, MaxEqualRange.Max, true, MaxEqualTakes));
+    app.add_option("--max-sequence", texts.MaxSequence,
+                   Described("consecutive steps (as in abcd or 4321) in one run at most (default " +
+                                 std::to_string(defaults.MaxSequence) + ")",
+                             MaxSequenceTakes))
+        ->type_name("N")
+        ->check(NumberCheck(MaxSequenceRange.Min, MaxSequenceRange.Max, true, MaxSequenceTakes));
+    app.add_option("--settings", texts.SettingsFile,
+                   "a Quorix settings file (Quorix.ini) whose rules are used; options override single values")
+        ->type_name("FILE")
+        ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
+    app.set_version_flag("--version", std::string(ProgramName) + " " QUORIX_VERSION_TEXT);
+    app.footer(
+        "Exit status: 0 passwords written, 1 the rules cannot make a password, 2 bad arguments or settings "
+        "file,\n3 the system's random generator failed, 4 standard output cannot be written (or out of memory).");
+}
+
+CliParse Problem(int status, const std::string& message) {
+    CliParse parse;
+    parse.Status = status;
+    parse.Message = std::string(ProgramName) + ": " + message;
+    return parse;
+}
+
+// The rules of the settings file (or the defaults) as the window would show them, with the options applied.
+void ApplyOptions(const OptionTexts& texts, PasswordRules& rules) {
+    FitRulesToWindowRanges(rules);
+    if (texts.Required || texts.Allowed) {
+        rules.Option = texts.Required ? OptionRequired : OptionAllowed;
+    }
+    if (!texts.Classes.empty()) {
+        rules.CharacterClasses = *ClassBits(texts.Classes);
+    }
+    if (!texts.Special.empty()) {
+        rules.SpecialCharacters = Utf8ToUtf16(texts.Special);
+    }
+    if (!texts.MaxEqual.empty()) {
+        rules.MaxEqual = *WholeNumber(texts.MaxEqual);
+    }
+    if (!texts.MaxSequence.empty()) {
+        rules.MaxSequence = *WholeNumber(texts.MaxSequence);
+    }
+}
+
+// The length within the limit of the rules: a given --length must fit; a length from the file or the default is
+// lowered to the limit, as the window lowers it.
+CliParse SettleLength(const OptionTexts& texts, CliParse parse) {
+    PasswordRules& rules = parse.Request.Rules;
+    const std::int64_t limit = ComputeLengthLimit(parse.Request.Pool.size(), rules.MaxEqual);
+    std::string why = "these rules allow at most " + std::to_string(limit) + " characters";
+    if (limit < MaxLength) {
+        why += " (" + std::to_string(parse.Request.Pool.size()) + " to choose from, at most " +
+               std::to_string(rules.MaxEqual) + " uses of each)";
+    }
+    if (!texts.Length.empty()) {
+        rules.Length = *WholeNumber(texts.Length);
+        if (rules.Length > limit) {
+            return Problem(ExitBadInput, "--length: " + texts.Length + " is above the limit; " + why);
+        }
+        return parse;
+    }
+    rules.Length = std::min(rules.Length, limit);
+    if (rules.Length < MinLength) {
+        return Problem(ExitImpossible, why + ", fewer than the shortest password of " + std::to_string(MinLength));
+    }
+    return parse;
+}
+
+} // namespace
+
+CliParse ParseCommandLine(const std::vector<std::string>& args) {
+    CLI::App app("Makes random passwords with the rules of Quorix and writes them to standard output, one per line "
+                 "(UTF-8).",
+                 ProgramName);
+    OptionTexts texts;
+    AddOptions(app, texts);
+    std::vector<std::string> reversed(args.rbegin(), args.rend()); // CLI11 takes the arguments last first
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        CliParse parse;
+        parse.Output = app.help();
+        return parse;
+    } catch (const CLI::CallForVersion& version) {
+        CliParse parse;
+        parse.Output = std::string(version.what()) + "\n";
+        return parse;
+    } catch (const CLI::ParseError& error) {
+        return Problem(ExitBadInput, std::string(error.what()) + " (see " + ProgramName + " --help)");
+    }
+
+    Settings settings;
+    if (!texts.SettingsFile.empty()) {
+        SettingsSource source = ReadSettingsSource(texts.SettingsFile);
+        if (!source.Read) {
+            return Problem(ExitBadInput, "--settings: '" + texts.SettingsFile + "' " + source.Problem);
+        }
+        settings = source.Values;
+    }
+    CliParse parse;
+    parse.Request.Count = texts.Count.empty() ? 1 : *WholeNumber(texts.Count);
+    parse.Request.Rules = settings.Rules;
+    ApplyOptions(texts, parse.Request.Rules);
+    parse.Request.Pool =
+        BuildCharacterPool(parse.Request.Rules.CharacterClasses, parse.Request.Rules.SpecialCharacters);
+    return SettleLength(texts, std::move(parse));
+}
+
+} // namespace quorix

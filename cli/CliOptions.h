@@ -1,0 +1,27 @@
+#pragma once
+// The command line of quorix-cli, parsed with CLI11 into the rules passwords are made with. Portable.
+#include "generator/PasswordRules.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorix {
+
+struct CliRequest {
+    std::int64_t Count = 1;
+    PasswordRules Rules; // the settings file's (or default) rules fitted to the window's ranges, then the options
+    std::u16string Pool; // BuildCharacterPool of Rules
+};
+
+struct CliParse {
+    int Status = 0;      // an exit status of CliRun.h; ExitOk with an empty Output: run Request
+    std::string Output;  // --help or --version: the text for standard output
+    std::string Message; // the one-line problem for standard error, without line end (Status other than ExitOk)
+    CliRequest Request;
+};
+
+// args: the arguments after the program name, UTF-8.
+CliParse ParseCommandLine(const std::vector<std::string>& args);
+
+} // namespace quorix

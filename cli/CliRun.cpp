@@ -1,0 +1,119 @@
+#include "cli/CliRun.h"
+
+#include "cli/CliOptions.h"
+#include "generator/Generator.h"
+#include "platform/portable/Utf8.h"
+#include "platform/portable/Wipe.h"
+
+#include <exception>
+
+namespace quorix {
+namespace {
+
+// Passwords collected for standard output. The buffer never grows past its first allocation, so no copy of a
+// password is left behind in freed memory, and it is wiped after every write and at the end.
+struct OutputBuffer {
+    std::vector<char> Bytes;
+
+    OutputBuffer() { Bytes.reserve(OutputBufferSize); }
+    ~OutputBuffer() { Wipe(Bytes); }
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
+
+    bool Fits(std::size_t size) const { return Bytes.size() + size <= Bytes.capacity(); }
+    // The password in UTF-8 and a line feed; Fits(3 * password.size() + 1) must hold.
+    void AppendLine(std::u16string_view password) {
+        for (char16_t c : password) {
+            if (c >= 0x80) {
+                AppendConverted(password);
+                return;
+            }
+        }
+        Bytes.insert(Bytes.end(), password.begin(), password.end());
+        Bytes.push_back('\n');
+    }
+    WriteResult WriteTo(WriteFunction write) {
+        const WriteResult result = Bytes.empty() ? WriteResult::Written : write(Bytes.data(), Bytes.size());
+        WipeBytes(Bytes.data(), Bytes.size());
+        Bytes.clear();
+        return result;
+    }
+
+private:
+    void AppendConverted(std::u16string_view password) {
+        std::string utf8 = Utf16ToUtf8(password);
+        Bytes.insert(Bytes.end(), utf8.begin(), utf8.end());
+        Bytes.push_back('\n');
+        WipeBytes(utf8.data(), utf8.capacity());
+    }
+};
+
+int Report(const CliStreams& streams, int status, const std::string& message) {
+    const std::string line = "quorix-cli: " + message + "\n";
+    streams.Err(line.data(), line.size());
+    return status;
+}
+
+int WriteFailure(const CliStreams& streams) {
+    return Report(streams, ExitSystemFailure, "standard output cannot be written");
+}
+
+int Failed(const CliStreams& streams, GenerationStatus status) {
+    if (status == GenerationStatus::RandomFailure) {
+        return Report(streams, ExitRandomFailure,
+                      "the system's random generator failed; no further password was written");
+    }
+    return Report(streams, ExitImpossible,
+                  "these rules cannot make a password: too few characters to choose from, or runs of consecutive "
+                  "characters that cannot be avoided (try more --classes, a higher --max-equal or --max-sequence)");
+}
+
+int WritePasswords(const CliRequest& request, const CliStreams& streams, RandomSource& random) {
+    OutputBuffer buffer;
+    for (std::int64_t i = 0; i < request.Count; ++i) {
+        GeneratedPassword password = GeneratePassword(request.Rules.Option, request.Rules, request.Pool, random);
+        if (password.Status != GenerationStatus::Generated) {
+            return Failed(streams, password.Status); // what is still in the buffer is wiped, not written
+        }
+        const std::size_t needed = 3 * password.Text.size() + 1;
+        WriteResult result = buffer.Fits(needed) ? WriteResult::Written : buffer.WriteTo(streams.Out);
+        if (result == WriteResult::Written) {
+            buffer.AppendLine(password.Text);
+        }
+        Wipe(password.Text);
+        if (result == WriteResult::Closed) {
+            return ExitOk;
+        }
+        if (result == WriteResult::Failed) {
+            return WriteFailure(streams);
+        }
+    }
+    const WriteResult result = buffer.WriteTo(streams.Out);
+    return result == WriteResult::Failed ? WriteFailure(streams) : ExitOk;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, const CliStreams& streams, RandomSource& random) {
+    const CliParse parse = ParseCommandLine(args);
+    if (parse.Status != ExitOk) {
+        const std::string line = parse.Message + "\n";
+        streams.Err(line.data(), line.size());
+        return parse.Status;
+    }
+    if (!parse.Output.empty()) {
+        return streams.Out(parse.Output.data(), parse.Output.size()) == WriteResult::Failed ? WriteFailure(streams)
+                                                                                            : ExitOk;
+    }
+    return WritePasswords(parse.Request, streams, random);
+}
+
+int RunCliProcess(const std::vector<std::string>& args, const CliStreams& streams) {
+    try {
+        return RunCli(args, streams, ProcessRandomSource());
+    } catch (const std::exception& e) {
+        return Report(streams, ExitSystemFailure, e.what());
+    }
+}
+
+} // namespace quorix

@@ -1,0 +1,69 @@
+// quorix-cli.exe, a Windows console program: UTF-16 arguments, output through WriteFile (UTF-8 bytes), or
+// WriteConsoleW when a stream is a console, which shows every character whatever the console's code page.
+#include "cli/CliRun.h"
+#include "platform/portable/Utf8.h"
+#include "platform/portable/Wipe.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+namespace {
+
+using quorix::WriteResult;
+
+constexpr DWORD LargestWrite = 1u << 30;
+
+WriteResult WriteToConsole(HANDLE console, const char* bytes, std::size_t size) {
+    std::u16string text = quorix::Utf8ToUtf16(std::string_view(bytes, size));
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < text.size();) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(text.size() - at, 8192));
+        ok = ::WriteConsoleW(console, text.data() + at, chunk, &written, nullptr) && written > 0;
+        at += written;
+    }
+    quorix::Wipe(text);
+    return ok ? WriteResult::Written : WriteResult::Failed;
+}
+
+WriteResult WriteAll(DWORD stream, const char* bytes, std::size_t size) {
+    const HANDLE handle = ::GetStdHandle(stream);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+        return WriteResult::Failed;
+    }
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        return WriteToConsole(handle, bytes, size);
+    }
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, LargestWrite));
+        if (!::WriteFile(handle, bytes, chunk, &written, nullptr)) {
+            const DWORD error = ::GetLastError();
+            // The reading end of the pipe is closed (quorix-cli -n 1000 | more, quit early).
+            return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? WriteResult::Closed : WriteResult::Failed;
+        }
+        bytes += written;
+        size -= written;
+    }
+    return WriteResult::Written;
+}
+
+WriteResult WriteOut(const char* bytes, std::size_t size) {
+    return WriteAll(STD_OUTPUT_HANDLE, bytes, size);
+}
+
+WriteResult WriteErr(const char* bytes, std::size_t size) {
+    return WriteAll(STD_ERROR_HANDLE, bytes, size);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        args.push_back(quorix::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+    }
+    return quorix::RunCliProcess(args, {WriteOut, WriteErr});
+}

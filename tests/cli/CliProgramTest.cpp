@@ -1,0 +1,379 @@
+// quorix-cli run as a separate process: option cases with property checks over every printed password, each
+// kind of bad input, help and version, and a reader that leaves early.
+#include "generator/PasswordRules.h"
+#include "platform/portable/Utf8.h"
+#include "tests/cli/CliProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+
+namespace quorix::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char SettingsPlaceholder[] = "{settings}";
+
+std::vector<std::string> Lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
+        lines.push_back(out.substr(start, end - start));
+        start = end + 1;
+    }
+    EXPECT_EQ(start, out.size()) << "the output does not end with a line feed";
+    return lines;
+}
+
+// A settings file written for one test and removed at its end; empty content writes no file.
+class SettingsFile {
+public:
+    explicit SettingsFile(const std::string& content) {
+        if (content.empty()) {
+            return;
+        }
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-'); // parameterised tests: "Case/Row"
+        path_ = fs::temp_directory_path() / ("quorix-cli-test-" + name + ".ini");
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+    ~SettingsFile() {
+        std::error_code ignored;
+        if (!path_.empty()) {
+            fs::remove(path_, ignored);
+        }
+    }
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    // args with the placeholder replaced by this file's path.
+    std::vector<std::string> With(std::vector<std::string> args) const {
+        for (std::string& a : args) {
+            if (a == SettingsPlaceholder) {
+                const std::u8string utf8 = path_.u8string();
+                a.assign(utf8.begin(), utf8.end());
+            }
+        }
+        return args;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string RulesFile(const std::string& passwordGroup) {
+    return "\xEF\xBB\xBF[General]\r\nLanguage = auto\r\nSeconds in clipboard = 10\r\n\r\n[Password]\r\n" +
+           passwordGroup;
+}
+
+// --- Passwords made as asked --------------------------------------------------------------------------------------
+
+struct OptionCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string settings; // content of the file named by {settings}; empty: none
+    std::size_t count;
+    PasswordRules rules; // what every password must obey
+    friend void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+PasswordRules Rules(std::int64_t option, std::int64_t classes, std::u16string special, std::int64_t length,
+                    std::int64_t maxEqual, std::int64_t maxSequence) {
+    return PasswordRules{option, classes, std::move(special), length, maxEqual, maxSequence};
+}
+
+std::int64_t LongestRun(std::u16string_view password) {
+    std::int64_t longest = 0;
+    std::int64_t up = 0;
+    std::int64_t down = 0;
+    for (std::size_t i = 1; i < password.size(); ++i) {
+        up = password[i] == password[i - 1] + 1 ? up + 1 : 0;
+        down = password[i] + 1 == password[i - 1] ? down + 1 : 0;
+        longest = std::max({longest, up, down});
+    }
+    return longest;
+}
+
+void CheckPassword(const std::u16string& password, const PasswordRules& rules) {
+    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    EXPECT_EQ(static_cast<std::int64_t>(password.size()), rules.Length);
+    std::map<char16_t, std::int64_t> uses;
+    for (char16_t c : password) {
+        EXPECT_NE(pool.find(c), std::u16string::npos) << "a character outside the pool";
+        ++uses[c];
+    }
+    if (rules.MaxEqual != NoLimit) {
+        for (auto [c, n] : uses) {
+            const auto positions = std::count(pool.begin(), pool.end(), c);
+            EXPECT_LE(n, rules.MaxEqual * positions) << "character " << static_cast<int>(c) << " used too often";
+        }
+    }
+    if (rules.MaxSequence != NoLimit) {
+        EXPECT_LE(LongestRun(password), rules.MaxSequence);
+    }
+    if (rules.Option == OptionRequired) {
+        const std::pair<std::int64_t, std::u16string_view> classes[] = {{ClassDigits, DigitSet},
+                                                                        {ClassUpper, UpperSet},
+                                                                        {ClassLower, LowerSet},
+                                                                        {ClassSpecial, rules.SpecialCharacters}};
+        for (auto [bit, set] : classes) {
+            if (rules.CharacterClasses & bit) {
+                EXPECT_NE(password.find_first_of(set), std::u16string::npos) << "class " << bit << " missing";
+            }
+        }
+    }
+}
+
+class CliOptions : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(CliOptions, EveryPasswordObeysTheRules) {
+    const OptionCase& c = GetParam();
+    SettingsFile settings(c.settings);
+    const ProcessResult result = RunCliProgram(settings.With(c.args));
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    const std::vector<std::string> lines = Lines(result.Out);
+    ASSERT_EQ(lines.size(), c.count);
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const std::u16string password = Utf8ToUtf16(line);
+        EXPECT_EQ(Utf16ToUtf8(password), line) << "not UTF-8";
+        CheckPassword(password, c.rules);
+    }
+    // Random passwords of these lengths do not repeat.
+    std::vector<std::string> sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+const std::u16string kSpecial = DefaultSpecialSet;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliOptions,
+    testing::Values(
+        OptionCase{"Defaults", {}, "", 1, Rules(1, 15, kSpecial, 12, 4, 3)},
+        OptionCase{"TwentyOfSixteenWithoutSpecial",
+                   {"-n", "20", "-l", "16", "--classes", "dul"},
+                   "",
+                   20,
+                   Rules(1, 7, kSpecial, 16, 4, 3)},
+        OptionCase{"LongForms",
+                   {"--count=5", "--length=30", "--required", "--classes=su"},
+                   "",
+                   5,
+                   Rules(1, 10, kSpecial, 30, 4, 3)},
+        OptionCase{"AllowedDigitsEachOnce",
+                   {"--allowed", "--classes", "d", "-l", "10", "--max-equal", "1", "-n", "30"},
+                   "",
+                   30,
+                   Rules(2, 1, kSpecial, 10, 1, 3)},
+        OptionCase{"LowercaseShortRuns",
+                   {"--classes", "l", "--max-sequence", "1", "-l", "40", "-n", "30"},
+                   "",
+                   30,
+                   Rules(1, 4, kSpecial, 40, 4, 1)},
+        OptionCase{"NoLimits",
+                   {"--max-equal", "-1", "--max-sequence", "-1", "-l", "80", "-n", "5"},
+                   "",
+                   5,
+                   Rules(1, 15, kSpecial, 80, -1, -1)},
+        OptionCase{"WholePoolOnce",
+                   {"--classes", "du", "--max-equal", "1", "-l", "34", "-n", "10"},
+                   "",
+                   10,
+                   Rules(1, 3, kSpecial, 34, 1, 3)},
+        OptionCase{"OwnSpecialSet",
+                   {"--classes", "s", "--special", "#+-", "-l", "12", "-n", "10"},
+                   "",
+                   10,
+                   Rules(1, 8, u"#+-", 12, 4, 3)},
+        OptionCase{"NonAsciiSpecialSet",
+                   {"--classes", "ds", "--special", "\xC3\xA4\xC3\xB6\xE2\x82\xAC", "-n", "20"},
+                   "",
+                   20,
+                   Rules(1, 9, u"\u00E4\u00F6\u20AC", 12, 4, 3)},
+        OptionCase{"DefaultLengthLoweredToTheLimit",
+                   {"--classes", "d", "--max-equal", "1", "-n", "5"},
+                   "",
+                   5,
+                   Rules(1, 1, kSpecial, 10, 1, 3)},
+        OptionCase{"SettingsFileRules",
+                   {"--settings", SettingsPlaceholder, "-n", "10"},
+                   RulesFile("Option = 2\r\nCharacter classes = 4\r\nSpecial characters = !?\r\nLength = 20\r\n"
+                             "MaxEqual = 1\r\nMaxSequence = 1\r\n"),
+                   10,
+                   Rules(2, 4, u"!?", 20, 1, 1)},
+        OptionCase{
+            "SettingsFileClampedLikeTheWindow",
+            {"--settings", SettingsPlaceholder, "-n", "10"},
+            RulesFile("Option = 5\r\nCharacter classes = 0\r\nLength = 2\r\nMaxEqual = 9\r\nMaxSequence = 0\r\n"),
+            10,
+            Rules(2, 15, kSpecial, 4, 4, 1)},
+        OptionCase{"SettingsFileLengthLoweredToTheLimit",
+                   {"--settings", SettingsPlaceholder, "-n", "3"},
+                   RulesFile("Length = 500\r\nCharacter classes = 1\r\nMaxEqual = 2\r\n"),
+                   3,
+                   Rules(1, 1, kSpecial, 20, 2, 3)},
+        OptionCase{"SettingsFileNoLimit",
+                   {"--settings", SettingsPlaceholder, "-l", "80", "-n", "3"},
+                   RulesFile("Character classes = 1\r\nMaxEqual = -1\r\nMaxSequence = -1\r\n"),
+                   3,
+                   Rules(1, 1, kSpecial, 80, -1, -1)},
+        OptionCase{"OptionsOverrideTheSettingsFile",
+                   {"--settings", SettingsPlaceholder, "--classes", "ul", "--required", "-l", "16", "-n", "5"},
+                   RulesFile("Option = 2\r\nCharacter classes = 1\r\nLength = 6\r\nMaxSequence = 1\r\n"),
+                   5,
+                   Rules(1, 6, kSpecial, 16, 4, 1)},
+        OptionCase{"SettingsFileWithoutGeneral",
+                   {"--settings", SettingsPlaceholder},
+                   "[Password]\nLength = 9\nSpecial characters = ;=\n",
+                   1,
+                   Rules(1, 15, u";=", 9, 4, 3)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Bad input: status 2, one line on standard error, nothing on standard output ---------------------------------
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string settings;
+    std::string named; // the option or argument the message names
+    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliBadInput : public testing::TestWithParam<BadCase> {};
+
+TEST_P(CliBadInput, IsRefusedWithOneLineNamingIt) {
+    const BadCase& c = GetParam();
+    SettingsFile settings(c.settings);
+    const ProcessResult result = RunCliProgram(settings.With(c.args));
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
+    EXPECT_TRUE(result.Err.starts_with("quorix-cli: ")) << result.Err;
+    EXPECT_NE(result.Err.find(c.named), std::string::npos) << result.Err;
+}
+
+std::string Oversized(std::size_t size) {
+    std::string content = RulesFile("Length = 10\r\n");
+    content.append(size - content.size(), ';');
+    return content;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliBadInput,
+    testing::Values(
+        BadCase{"UnknownOption", {"--colour"}, "", "--colour"}, BadCase{"UnknownShortOption", {"-x"}, "", "-x"},
+        BadCase{"ExtraArgument", {"-n", "2", "twelve"}, "", "twelve"},
+        BadCase{"CountNotANumber", {"-n", "abc"}, "", "--count"}, BadCase{"CountZero", {"-n", "0"}, "", "--count"},
+        BadCase{"CountNegative", {"--count", "-3"}, "", "--count"},
+        BadCase{"CountFraction", {"-n", "1.5"}, "", "--count"},
+        BadCase{"CountBeyond64Bits", {"-n", "99999999999999999999"}, "", "--count"},
+        BadCase{"CountWithoutValue", {"-n"}, "", "--count"},
+        BadCase{"CountTwice", {"-n", "1", "-n", "2"}, "", "--count"},
+        BadCase{"LengthThree", {"-l", "3"}, "", "--length"}, BadCase{"LengthEightyOne", {"-l", "81"}, "", "--length"},
+        BadCase{"LengthWithSpace", {"-l", " 12"}, "", "--length"},
+        BadCase{"LengthAboveTheRulesLimit", {"-l", "11", "--classes", "d", "--max-equal", "1"}, "", "--length"},
+        BadCase{"ClassesUnknownLetter", {"--classes", "dx"}, "", "--classes"},
+        BadCase{"ClassesEmpty", {"--classes", ""}, "", "--classes"},
+        BadCase{"SpecialEmpty", {"--special", ""}, "", "--special"},
+        BadCase{"MaxEqualZero", {"--max-equal", "0"}, "", "--max-equal"},
+        BadCase{"MaxEqualFive", {"--max-equal", "5"}, "", "--max-equal"},
+        BadCase{"MaxEqualMinusTwo", {"--max-equal", "-2"}, "", "--max-equal"},
+        BadCase{"MaxSequenceZero", {"--max-sequence", "0"}, "", "--max-sequence"},
+        BadCase{"MaxSequenceFour", {"--max-sequence", "4"}, "", "--max-sequence"},
+        BadCase{"MaxSequenceWord", {"--max-sequence", "three"}, "", "--max-sequence"},
+        BadCase{"RequiredAndAllowed", {"--required", "--allowed"}, "", "--allowed"},
+        BadCase{"SettingsMissing", {"--settings", "no-such-folder/Quorix.ini"}, "", "--settings"},
+        BadCase{"SettingsEmptyPath", {"--settings", ""}, "", "--settings"},
+        BadCase{"SettingsFolder", {"--settings", "."}, "", "--settings"},
+        BadCase{"SettingsWithoutPasswordGroup",
+                {"--settings", SettingsPlaceholder},
+                "[General]\r\nLanguage = auto\r\n",
+                "[Password]"},
+        BadCase{"SettingsEmptyFile", {"--settings", SettingsPlaceholder}, " ", "[Password]"},
+        BadCase{"SettingsAboveOneMiB", {"--settings", SettingsPlaceholder}, Oversized(1024 * 1024 + 1), "1 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32
+// Windows hands a program its arguments as UTF-16, so only a POSIX system can pass bytes that are not UTF-8.
+TEST(CliBadInputBytes, SpecialSetThatIsNotUtf8IsRefused) {
+    const ProcessResult result = RunCliProgram({"--special", "ab\xFF\xFE"});
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_NE(result.Err.find("--special"), std::string::npos) << result.Err;
+}
+#endif
+
+TEST(CliSettingsSize, AFileOfExactlyOneMiBIsRead) {
+    SettingsFile settings(Oversized(1024 * 1024));
+    const ProcessResult result = RunCliProgram(settings.With({"--settings", SettingsPlaceholder}));
+    EXPECT_EQ(result.Status, 0) << result.Err;
+    ASSERT_EQ(Lines(result.Out).size(), 1u);
+    EXPECT_EQ(Lines(result.Out)[0].size(), 10u);
+}
+
+// --- Rules that cannot make a password: status 1 ------------------------------------------------------------------
+
+struct ImpossibleCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string settings;
+    friend void PrintTo(const ImpossibleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliImpossible : public testing::TestWithParam<ImpossibleCase> {};
+
+TEST_P(CliImpossible, GivesStatusOneAndNoPassword) {
+    SettingsFile settings(GetParam().settings);
+    const ProcessResult result = RunCliProgram(settings.With(GetParam().args));
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
+    EXPECT_NE(result.Err.find("these rules"), std::string::npos) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliImpossible,
+                         testing::Values(ImpossibleCase{"TwoCharactersOnceEach",
+                                                        {"--classes", "s", "--special", "ab", "--max-equal", "1"},
+                                                        ""},
+                                         ImpossibleCase{
+                                             "EmptySpecialSetAlone",
+                                             {"--settings", SettingsPlaceholder},
+                                             RulesFile("Character classes = 8\r\nSpecial characters =\r\n")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Help, version, a reader that leaves ------------------------------------------------------------------------
+
+TEST(CliHelp, NamesEveryOptionWithItsRange) {
+    const ProcessResult result = RunCliProgram({"--help"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+    for (const char* text : {"--count", "--length", "--required", "--allowed", "--classes", "--special", "--max-equal",
+                             "--max-sequence", "--settings", "--version", "1 or more", "from 4 to",
+                             "1 to 4, or -1 for no limit", "1 to 3, or -1 for no limit", "Exit status"}) {
+        EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(CliVersion, PrintsNameAndVersion) {
+    const ProcessResult result = RunCliProgram({"--version"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, "quorix-cli 1.00\n");
+    EXPECT_EQ(result.Err, "");
+}
+
+TEST(CliClosedPipe, EndsQuietlyWithStatusZero) {
+    const ProcessResult result = RunCliReadingOneLine({"-n", "100000000"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out.size(), 13u) << result.Out;
+}
+
+} // namespace
+} // namespace quorix::test
