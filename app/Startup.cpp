@@ -20,7 +20,6 @@ namespace quorix {
 namespace {
 
 constexpr int VistaVersionCode = 70;
-constexpr int LocaleNameUnits = 85; // LOCALE_NAME_MAX_LENGTH
 
 void WorkOutFolders(AppState& state) {
     state.ProgramFolder = PathPart(ProgramPath());
@@ -78,8 +77,8 @@ std::u16string UserLocaleCode() {
         reinterpret_cast<void (*)()>(LibraryFunction(kernel, u"GetUserDefaultLocaleName")));
     std::u16string code;
     if (function) {
-        std::array<wchar_t, LocaleNameUnits> name{};
-        if (function(name.data(), LocaleNameUnits) != 0) {
+        std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
+        if (function(name.data(), LOCALE_NAME_MAX_LENGTH) != 0) {
             std::u16string whole = FromWide(name.data());
             code = whole.substr(0, 2);
         }

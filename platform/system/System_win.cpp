@@ -9,9 +9,8 @@
 namespace quorix {
 namespace {
 
-// LOAD_LIBRARY_SEARCH_SYSTEM32: only understood where SetDefaultDllDirectories exists (Windows 8, or Vista and 7
-// with KB2533623).
-constexpr DWORD kSearchSystem32 = 0x00000800;
+// Only understood where SetDefaultDllDirectories exists (Windows 8, or Vista and 7 with KB2533623).
+constexpr DWORD kSearchSystem32 = LOAD_LIBRARY_SEARCH_SYSTEM32;
 
 template <typename Function> Function KernelFunction(const wchar_t* module, const char* name) {
     HMODULE handle = ::GetModuleHandleW(module);

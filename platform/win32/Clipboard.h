@@ -13,8 +13,8 @@
 
 namespace quorix {
 
-// Flags of every block handed to the clipboard: GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE.
-inline constexpr UINT kClipboardBlockFlags = 0x2042;
+// Flags of every block handed to the clipboard.
+inline constexpr UINT kClipboardBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;
 
 // The clipboard's CF_UNICODETEXT text up to its terminating zero; empty when the clipboard cannot be opened
 // (another process holds it) or holds no Unicode text.

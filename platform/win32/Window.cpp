@@ -459,7 +459,9 @@ void StartWindowLayer() {
     if (s.started) {
         return;
     }
-    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), 0xB48 | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES};
+    constexpr DWORD classes = ICC_TAB_CLASSES | ICC_HOTKEY_CLASS | ICC_DATE_CLASSES | ICC_USEREX_CLASSES |
+                              ICC_INTERNET_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES;
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), classes};
     InitCommonControlsEx(&icc);
     s.comStarted = SUCCEEDED(CoInitialize(nullptr));
     s.instance = GetModuleHandleW(nullptr);
@@ -571,7 +573,10 @@ void AddShortcut(int64_t number, uint32_t key, int64_t id) {
     if (!window) {
         return;
     }
-    const BYTE fVirt = static_cast<BYTE>(ShortcutPlain + 4 * ((key >> 16) & 7));
+    BYTE fVirt = ShortcutPlain;
+    fVirt |= (key & ShortcutShift) ? FSHIFT : 0;
+    fVirt |= (key & ShortcutControl) ? FCONTROL : 0;
+    fVirt |= (key & ShortcutAlt) ? FALT : 0;
     SetShortcut(*window, fVirt, static_cast<WORD>(key & 0xFFFF), id);
     RebuildAccelerators(*window);
 }

@@ -37,9 +37,9 @@ inline constexpr int64_t TypeLostFocus = 14001;
 
 // Flag bits of OpenTopWindow. Every bit except WindowFlagCentre is a window style.
 inline constexpr uint32_t WindowFlagCentre = 0x1;
-inline constexpr uint32_t WindowFlagMinimizeBox = 0x20000;
-inline constexpr uint32_t WindowFlagSystemMenu = 0x80000;
-inline constexpr uint32_t WindowFlagCaption = 0xC00000;
+inline constexpr uint32_t WindowFlagMinimizeBox = WS_MINIMIZEBOX;
+inline constexpr uint32_t WindowFlagSystemMenu = WS_SYSMENU;
+inline constexpr uint32_t WindowFlagCaption = WS_CAPTION;
 
 // Passed as a coordinate or size to a resize operation: the current value stays (never scaled).
 // OpenTopWindow with x == KeepValue lets Windows choose the position.
