@@ -12,6 +12,7 @@
 #include <shlobj.h>
 
 #include <cwctype>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -200,6 +201,68 @@ TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
     EXPECT_FALSE(PathExists(folder));
     EXPECT_FALSE(UninstallKeyExists());
     RemoveTree(tools);
+}
+
+// A control anywhere below a window (the installer's pages are child dialogs of its window).
+HWND FindDescendant(HWND parent, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (::GetDlgCtrlID(child) == s->id && ::IsWindowVisible(child)) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The visible dialog of a process that has the given control: the installer's window has Back (3), a message box
+// its text (0xFFFF).
+HWND VisibleDialogWith(const Program& program, int id) {
+    for (HWND window : TopLevelWindowsOf(program.id)) {
+        if (ClassName(window) == L"#32770" && ::IsWindowVisible(window) && ::GetDlgItem(window, id)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kNextButton = 1;
+constexpr int kBackButton = 3;
+constexpr int kFolderField = 1019; // the directory page's folder field
+constexpr int kMessageText = 0xFFFF;
+
+// On the directory page, Next with a folder outside Program Files shows why and stays on the page.
+TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
+    const std::wstring outside = L"C:\\QuorixOutside";
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + outside);
+    ASSERT_TRUE(setup.process);
+    HWND installer = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
+    HWND field = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
+    EXPECT_EQ(WindowText(field), outside);
+
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
+        << "no message about the folder";
+    EXPECT_NE(WindowText(::GetDlgItem(box, kMessageText)).find(ProgramFiles()), std::wstring::npos);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
+    EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
+    EXPECT_FALSE(PathExists(outside));
+
+    ::TerminateProcess(setup.process.get(), 0);
+    EXPECT_TRUE(WaitForExit(setup, 30000));
 }
 
 // Outside Program Files every user could replace the program that others run: the installer refuses such a
