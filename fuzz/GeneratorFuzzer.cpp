@@ -67,15 +67,8 @@ Case ReadCase(FuzzedDataProvider& input) {
 
 // The sets of the selected classes that have characters.
 std::vector<std::u16string_view> RequiredSets(const Case& c) {
-    const struct {
-        std::int64_t Bit;
-        std::u16string_view Set;
-    } classes[] = {{ClassDigits, DigitSet},
-                   {ClassUpper, UpperSet},
-                   {ClassLower, LowerSet},
-                   {ClassSpecial, c.Rules.SpecialCharacters}};
     std::vector<std::u16string_view> sets;
-    for (const auto& required : classes) {
+    for (const CharacterClass& required : ClassSets(c.Rules.SpecialCharacters)) {
         if ((c.Rules.CharacterClasses & required.Bit) && !required.Set.empty()) {
             sets.push_back(required.Set);
         }

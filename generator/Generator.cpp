@@ -115,14 +115,7 @@ bool CountForcedUse(std::u16string_view pool, std::int64_t maxEqual, WorkingCopi
 // False when a drawn character has no use left.
 bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomSource& random,
                          WorkingCopies& work) {
-    const struct {
-        std::int64_t Bit;
-        std::u16string_view Set;
-    } classes[] = {{ClassDigits, DigitSet},
-                   {ClassUpper, UpperSet},
-                   {ClassLower, LowerSet},
-                   {ClassSpecial, rules.SpecialCharacters}};
-    for (const auto& c : classes) {
+    for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
         if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
             ++work.Draws;
             std::int64_t k = random.Between(static_cast<std::int64_t>(c.Set.size()), 1);
