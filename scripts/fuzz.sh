@@ -32,7 +32,9 @@ for target in "${targets[@]}"; do
         [[ $merge == --merge ]] || exit 1
         failed+=("$name")
     fi
-    grep -E '^(Done|#[0-9]+ +DONE)|^stat::number_of_executed_units' "$work/log" | tail -n 2 || true
+    # Executions, and the coverage (cov: edges, ft: features) of the last status line.
+    grep -E '^stat::number_of_executed_units' "$work/log" || true
+    grep -E '^#[0-9]+.* cov: ' "$work/log" | tail -n 1 || true
     if [[ $merge == --merge ]]; then
         minimised="$work/minimised"
         mkdir "$minimised"
