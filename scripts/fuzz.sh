@@ -22,11 +22,12 @@ for target in "${targets[@]}"; do
     name=$(basename "$target")
     corpus="$root/fuzz/corpus/${name#fuzz_}"
     dict="$root/fuzz/dict/${name#fuzz_}.dict"
+    # New inputs go to $work/new; the logs stay outside every corpus folder.
     work=$(mktemp -d)
-    mkdir -p "$corpus" "$findings"
+    mkdir -p "$corpus" "$findings" "$work/new"
     echo "-- $name for ${seconds}s"
     if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -dict="$dict" -artifact_prefix="$findings/$name-" "$work" "$corpus" 2>"$work/log"; then
+        -dict="$dict" -artifact_prefix="$findings/$name-" "$work/new" "$corpus" 2>"$work/log"; then
         tail -n 60 "$work/log"
         echo "$name FAILED (input kept in $findings/)"
         [[ $merge == --merge ]] || exit 1
@@ -38,7 +39,7 @@ for target in "${targets[@]}"; do
     if [[ $merge == --merge ]]; then
         minimised="$work/minimised"
         mkdir "$minimised"
-        "$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "$minimised" "$corpus" "$work" 2>"$work/merge.log"
+        "$target" -merge=1 -timeout=10 -rss_limit_mb=2048 "$minimised" "$corpus" "$work/new" 2>"$work/merge.log"
         grep -E 'MERGE-OUTER: [0-9]+ new files' "$work/merge.log" || true
         rm -f "$corpus"/*
         cp "$minimised"/* "$corpus"/
