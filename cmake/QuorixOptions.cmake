@@ -20,4 +20,9 @@ else()
             -fno-omit-frame-pointer)
         target_link_options(quorix_options INTERFACE -fsanitize=address,undefined)
     endif()
+    if(QUORIX_FUZZ)
+        # Coverage for libFuzzer in every file of the fuzz build, the core under test included: without it the
+        # fuzzer sees only the harness and cannot steer into the parsers. The fuzz targets link libFuzzer itself.
+        target_compile_options(quorix_options INTERFACE -fsanitize=fuzzer-no-link)
+    endif()
 endif()

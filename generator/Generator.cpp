@@ -49,8 +49,9 @@ bool FillCanReach(const std::vector<std::int64_t>& useCounts, std::int64_t maxEq
     if (maxEqual == NoLimit) {
         return !useCounts.empty() || reach >= length;
     }
+    // Each step adds no more than is still missing, so that no limit, however large, overflows the sum.
     for (std::size_t i = 0; i < useCounts.size() && reach < length; ++i) {
-        reach += std::max<std::int64_t>(0, maxEqual - useCounts[i]);
+        reach += useCounts[i] < maxEqual ? std::min(length - reach, maxEqual - useCounts[i]) : 0;
     }
     return reach >= length;
 }
@@ -93,34 +94,43 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool ma
     return result;
 }
 
-// Required mode, steps 2 and 3: one random character of each selected class, counted at its first pool position.
-void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
+// Counts one use of a forced character x at its first pool position with uses left. False when every position
+// holding x is used up: one more x would break the use limit. A character missing from a stale pool (the special
+// set was edited and the pool not yet rebuilt) is kept uncounted.
+bool CountForcedUse(std::u16string_view pool, std::int64_t maxEqual, WorkingCopies& work, char16_t x) {
+    std::size_t at = pool.find(x);
+    if (at == std::u16string_view::npos) {
+        return true;
+    }
+    for (; at != std::u16string_view::npos; at = pool.find(x, at + 1)) {
+        if (HasUsesLeft(work.UseCounts[at], maxEqual)) {
+            ++work.UseCounts[at];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.
+// False when a drawn character has no use left.
+bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
                          WorkingCopies& work) {
-    const struct {
-        std::int64_t Bit;
-        std::u16string_view Set;
-    } classes[] = {{ClassDigits, DigitSet},
-                   {ClassUpper, UpperSet},
-                   {ClassLower, LowerSet},
-                   {ClassSpecial, rules.SpecialCharacters}};
-    for (const auto& c : classes) {
+    for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
         if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
             ++work.Draws;
             std::int64_t k = random.Between(static_cast<std::int64_t>(c.Set.size()), 1);
             work.Text.push_back(c.Set[static_cast<std::size_t>(k - 1)]);
         }
     }
-    for (char16_t c : work.Text) {
-        std::size_t at = pool.find(c);
-        if (at != std::u16string_view::npos) {
-            ++work.UseCounts[at];
-        }
-    }
+    return std::all_of(work.Text.begin(), work.Text.end(),
+                       [&](char16_t c) { return CountForcedUse(pool, rules.MaxEqual, work, c); });
 }
 
-// Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot.
+// Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot, also when the
+// required classes alone need more characters than Length.
 bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random, WorkingCopies& work) {
-    if (!FillCanReach(work.UseCounts, rules.MaxEqual, work.Text.size(), rules.Length)) {
+    if (static_cast<std::int64_t>(work.Text.size()) > rules.Length ||
+        !FillCanReach(work.UseCounts, rules.MaxEqual, work.Text.size(), rules.Length)) {
         return false;
     }
     while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
@@ -141,7 +151,9 @@ enum class Attempt { Passed, RunBroken, Stop };
 Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
                         WorkingCopies& work) {
     work.Reset();
-    AddForcedCharacters(rules, pool, random, work);
+    if (!AddForcedCharacters(rules, pool, random, work)) {
+        return Attempt::RunBroken; // another draw of the forced characters may fit
+    }
     if (!FillRequired(rules, pool, random, work)) {
         return Attempt::Stop;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The rules every generated password obeys, and the character classes. Portable: no Windows header.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,17 @@ struct PasswordRules {
 
     friend bool operator==(const PasswordRules&, const PasswordRules&) = default;
 };
+
+// A character class: its bit in CharacterClasses and its characters.
+struct CharacterClass {
+    std::int64_t Bit;
+    std::u16string_view Set;
+};
+
+// The four classes in pool order; the special class holds specialText, which must outlive the result.
+inline std::array<CharacterClass, 4> ClassSets(std::u16string_view specialText) {
+    return {{{ClassDigits, DigitSet}, {ClassUpper, UpperSet}, {ClassLower, LowerSet}, {ClassSpecial, specialText}}};
+}
 
 // The pool every password is drawn from: the set of each selected class, in the order digits, capitals,
 // lowercase, special. A plain concatenation: a character in two sets occupies two positions.

@@ -36,6 +36,15 @@ struct ProcessWindows {
     std::vector<HWND> windows;
 };
 
+// A message box's text lies in its static control 0xFFFF.
+std::wstring AnswerMessageBox(HWND box) {
+    std::wstring text = WindowText(::GetDlgItem(box, 0xFFFF));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
+} // namespace
+
 std::vector<HWND> TopLevelWindowsOf(DWORD processId) {
     ProcessWindows found{processId, {}};
     ::EnumWindows(
@@ -57,15 +66,6 @@ std::wstring ClassName(HWND window) {
     ::GetClassNameW(window, name, 256);
     return name;
 }
-
-// A message box's text lies in its static control 0xFFFF.
-std::wstring AnswerMessageBox(HWND box) {
-    std::wstring text = WindowText(::GetDlgItem(box, 0xFFFF));
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    return text;
-}
-
-} // namespace
 
 std::wstring HostPath(std::string_view path) {
     std::wstring result = Widen(path);

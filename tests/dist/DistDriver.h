@@ -65,6 +65,10 @@ void EndProgram(Program& program);
 // Polls the condition every 20 ms until it holds or the time is up.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// The top-level windows of a process, and the class name of a window.
+std::vector<HWND> TopLevelWindowsOf(DWORD processId);
+std::wstring ClassName(HWND window);
+
 std::wstring WindowText(HWND window);
 // UTF-8 form of a text, for test messages.
 std::string Narrow(const std::wstring& text);

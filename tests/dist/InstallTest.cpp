@@ -1,12 +1,21 @@
 // The installer as a user gets it: installed silently under Program Files, the program started from there once
 // (its settings go to the roaming application-data folder, without any message on this first start), then
 // uninstalled silently. The uninstaller removes the program folder, its Start-menu entry and its registration,
-// and leaves the user's settings alone.
+// and leaves the user's settings alone. A folder outside Program Files is refused, also when given with /D=.
+//
+// Wine keeps no access rights on files: every folder of the prefix is writable by its user, so these tests show
+// which folders the installer accepts, not that Windows keeps other users out of them.
 #include "tests/dist/DistDriver.h"
 
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
+
+#include <cwctype>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
 
 namespace quorix::dist {
 namespace {
@@ -64,24 +73,42 @@ protected:
         ASSERT_FALSE(PathExists(settingsFolder_));
     }
 
-    void Install() {
+    // Runs the installer silently; the exit code, or nothing when it did not end.
+    static std::optional<DWORD> RunInstaller(const std::wstring& arguments) {
         DWORD exitCode = 1;
-        ASSERT_TRUE(RunAndWait(HostPath(QUORIX_INSTALLER), L"/S", 120000, &exitCode)) << "the installer did not end";
-        ASSERT_EQ(exitCode, 0u);
+        if (!RunAndWait(HostPath(QUORIX_INSTALLER), arguments, 120000, &exitCode)) {
+            return std::nullopt;
+        }
+        return exitCode;
+    }
+
+    void Install(const std::wstring& arguments = L"/S") {
+        const std::optional<DWORD> exitCode = RunInstaller(arguments);
+        ASSERT_TRUE(exitCode) << "the installer did not end";
+        ASSERT_EQ(*exitCode, 0u);
     }
 
     // The uninstaller copies itself to the temporary folder as Un.exe, starts that copy and returns at once; the
     // copy does the work. Waits (bounded) until the copy has ended.
-    void RunUninstaller() {
+    void RunUninstaller(const std::wstring& folder) {
         DWORD exitCode = 1;
-        ASSERT_TRUE(RunAndWait(programFolder_ + L"Uninstall.exe", L"/S", 60000, &exitCode));
+        ASSERT_TRUE(RunAndWait(folder + L"Uninstall.exe", L"/S", 60000, &exitCode));
         EXPECT_EQ(exitCode, 0u);
         ASSERT_TRUE(WaitForNoProcessNamed(L"Un.exe", 60000)) << "the uninstaller did not end";
     }
 
+    void RunUninstaller() { RunUninstaller(programFolder_); }
+
     void Uninstall() {
         ASSERT_NO_FATAL_FAILURE(RunUninstaller());
         EXPECT_FALSE(PathExists(programFolder_)) << "the program folder is still there";
+    }
+
+    // Program Files without the final backslash, as /D= takes it.
+    static std::wstring ProgramFiles() {
+        std::wstring folder = SpecialFolder(CSIDL_PROGRAM_FILES);
+        folder.pop_back();
+        return folder;
     }
 
     void TearDown() override {
@@ -161,6 +188,124 @@ TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
     ASSERT_NO_FATAL_FAILURE(Uninstall());
     EXPECT_FALSE(UninstallKeyExists());
 }
+
+// A folder inside Program Files other than the default one is accepted, whatever the case of its letters.
+TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
+    const std::wstring tools = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTest\\";
+    const std::wstring folder = tools + L"Tools\\";
+    RemoveTree(tools);
+    std::wstring lowered = folder.substr(0, folder.size() - 1);
+    for (wchar_t& c : lowered) {
+        c = static_cast<wchar_t>(::towlower(c));
+    }
+    ASSERT_NO_FATAL_FAILURE(Install(L"/S /D=" + lowered));
+    EXPECT_TRUE(PathExists(folder + L"Quorix.exe"));
+    EXPECT_FALSE(PathExists(programFolder_)) << "installed into the default folder instead";
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller(folder));
+    EXPECT_FALSE(PathExists(folder));
+    EXPECT_FALSE(UninstallKeyExists());
+    RemoveTree(tools);
+}
+
+// A control anywhere below a window (the installer's pages are child dialogs of its window).
+HWND FindDescendant(HWND parent, int id) {
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (::GetDlgCtrlID(child) == s->id && ::IsWindowVisible(child)) {
+                s->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The visible dialog of a process that has the given control: the installer's window has Back (3), a message box
+// its text (0xFFFF).
+HWND VisibleDialogWith(const Program& program, int id) {
+    for (HWND window : TopLevelWindowsOf(program.id)) {
+        if (ClassName(window) == L"#32770" && ::IsWindowVisible(window) && ::GetDlgItem(window, id)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+constexpr int kNextButton = 1;
+constexpr int kBackButton = 3;
+constexpr int kFolderField = 1019; // the directory page's folder field
+constexpr int kMessageText = 0xFFFF;
+
+// On the directory page, Next with a folder outside Program Files shows why and stays on the page.
+TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
+    const std::wstring outside = L"C:\\QuorixOutside";
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + outside);
+    ASSERT_TRUE(setup.process);
+    HWND installer = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
+    HWND field = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
+    EXPECT_EQ(WindowText(field), outside);
+
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
+        << "no message about the folder";
+    EXPECT_NE(WindowText(::GetDlgItem(box, kMessageText)).find(ProgramFiles()), std::wstring::npos);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
+    EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
+    EXPECT_FALSE(PathExists(outside));
+
+    ::TerminateProcess(setup.process.get(), 0);
+    EXPECT_TRUE(WaitForExit(setup, 30000));
+}
+
+// Outside Program Files every user could replace the program that others run: the installer refuses such a
+// folder, says so (silently: its exit code) and leaves nothing behind. {PF} stands for Program Files.
+struct RefusedFolderCase {
+    const char* name;
+    const wchar_t* folder;
+    friend void PrintTo(const RefusedFolderCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedFolderTest : public InstallTest, public ::testing::WithParamInterface<RefusedFolderCase> {};
+
+TEST_P(RefusedFolderTest, InstallsNothing) {
+    std::wstring folder = GetParam().folder;
+    if (folder.starts_with(L"{PF}")) {
+        folder.replace(0, 4, ProgramFiles());
+    }
+    const bool existed = PathExists(folder);
+    const std::optional<DWORD> exitCode = RunInstaller(L"/S /D=" + folder);
+    ASSERT_TRUE(exitCode) << "the installer did not end";
+    EXPECT_NE(*exitCode, 0u) << "accepted " << Narrow(folder);
+    EXPECT_EQ(PathExists(folder), existed) << "the folder was created";
+    EXPECT_FALSE(PathExists(folder + L"\\Quorix.exe"));
+    EXPECT_FALSE(PathExists(folder + L"\\Uninstall.exe"));
+    EXPECT_FALSE(UninstallKeyExists());
+    EXPECT_FALSE(PathExists(shortcut_));
+    if (PathExists(folder + L"\\Uninstall.exe")) { // clean up after a failure
+        RunUninstaller(folder + L"\\");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, RefusedFolderTest,
+                         ::testing::Values(RefusedFolderCase{"Drive_root_folder", L"C:\\QuorixOutside"},
+                                           RefusedFolderCase{"Program_Files_itself", L"{PF}"},
+                                           RefusedFolderCase{"Up_out_of_Program_Files", L"{PF}\\..\\QuorixOutside"},
+                                           RefusedFolderCase{"Name_that_only_begins_alike", L"{PF} (other)"}),
+                         [](const ::testing::TestParamInfo<RefusedFolderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace quorix::dist

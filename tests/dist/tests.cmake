@@ -3,7 +3,8 @@
 #     stack protector; every file of the program is compiled with the hardening flags. Sample programs show
 #     that these file checks do reject a program that lacks them.
 #   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
-#     checked, and the installer is installed, run and uninstalled under Wine.
+#     checked, the installer script starts no program, and the installer is installed, run and uninstalled under
+#     Wine, and refuses folders outside Program Files.
 #   - Ending the Windows session saves the settings and empties the clipboard.
 #   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
 #     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp).
@@ -96,6 +97,17 @@ set_tests_properties(dist.package PROPERTIES FIXTURES_SETUP quorix_package LABEL
 add_test(NAME dist.package_contents
     COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip)
 set_tests_properties(dist.package_contents PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 120)
+# The installer script as makensis compiled it starts no program (the installer runs elevated); a sample script
+# that does is rejected.
+add_test(NAME dist.installer_script COMMAND bash ${dist_dir}/check_installer_script.sh
+    ${dist_package_dir}/_CPack_Packages/win64/NSIS/project.nsi)
+set_tests_properties(dist.installer_script PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 60)
+foreach(launch MUI_FINISHPAGE_RUN Exec)
+    add_test(NAME dist.installer_script_rejects_${launch}
+        COMMAND bash ${dist_dir}/expect_reject.sh "ELEVATED LAUNCH .*:[[:space:]]*(!define )?${launch} "
+            bash ${dist_dir}/check_installer_script.sh ${dist_dir}/samples/ElevatedLaunch.nsi)
+    set_tests_properties(dist.installer_script_rejects_${launch} PROPERTIES LABELS dist TIMEOUT 60)
+endforeach()
 
 # Installs into the shared Wine prefix (Program Files, the registry, the Start menu): runs alone.
 quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist_driver advapi32

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 
 namespace quorix {
@@ -170,12 +171,13 @@ TEST(GeneratorTest, AnyModeOtherThanRequiredIsAllowedMode) {
     EXPECT_NE(Generate(OptionRequired, rules, 9).Text, Generate(OptionAllowed, rules, 9).Text);
 }
 
-TEST(GeneratorTest, ForcedCharactersOnOnePositionBothStay) {
-    // Pool "01234567897": the forced special 7 and a forced digit 7 both count at position 7.
+TEST(GeneratorTest, ForcedCharactersOfOneValueUseItsPositionsInTurn) {
+    // Pool "01234567897": a forced digit 7 counts at position 7, a forced special 7 then at position 10, so with
+    // one use per position the password never holds more than two sevens.
     const PasswordRules pair = Make({ClassDigits | ClassSpecial, u"7", 2, 1, NoLimit});
     const PasswordRules full = Make({ClassDigits | ClassSpecial, u"7", 11, 1, NoLimit});
     int doubleSevens = 0;
-    int tripleSevens = 0;
+    int elevenWithTwoSevens = 0;
     for (std::uint32_t seed = 1; seed <= 300; ++seed) {
         std::u16string two = Generate(OptionRequired, pair, seed).Text;
         ASSERT_EQ(two.size(), 2u);
@@ -185,14 +187,14 @@ TEST(GeneratorTest, ForcedCharactersOnOnePositionBothStay) {
         std::u16string eleven = Generate(OptionRequired, full, seed).Text;
         ASSERT_EQ(eleven.size(), 11u) << seed;
         auto sevens = std::count(eleven.begin(), eleven.end(), u'7');
-        EXPECT_LE(sevens, 3) << seed;
-        tripleSevens += sevens == 3;
+        EXPECT_LE(sevens, 2) << seed;
+        elevenWithTwoSevens += sevens == 2;
         for (char16_t d : std::u16string_view(u"012345689")) {
             EXPECT_LE(std::count(eleven.begin(), eleven.end(), d), 1) << seed;
         }
     }
     EXPECT_GT(doubleSevens, 0);
-    EXPECT_GT(tripleSevens, 0);
+    EXPECT_GT(elevenWithTwoSevens, 0);
 }
 
 TEST(GeneratorTest, SurrogateHalvesAreTwoPositions) {
@@ -205,12 +207,6 @@ TEST(GeneratorTest, SurrogateHalvesAreTwoPositions) {
             EXPECT_EQ(std::count(text.begin(), text.end(), u'\xDE00'), 4) << seed;
         }
     }
-}
-
-TEST(GeneratorTest, LengthBelowTheClassCountStillForcesEveryClass) {
-    GeneratedPassword result = Generate(OptionRequired, Make({AllClasses, DefaultSpecialSet, 2, 4, 3}), 4);
-    EXPECT_EQ(result.Status, GenerationStatus::Generated);
-    EXPECT_EQ(result.Text.size(), 4u);
 }
 
 // Inputs only a settings file (or a stale pool) can produce. Each must finish; Status and length say how.
@@ -251,9 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"Allowed_too_long_for_uses", OptionAllowed, {ClassDigits, u"", 11, 1, 3}, Impossible, 0},
         EndCase{"Required_max_equal_zero", OptionRequired, {AllClasses, DefaultSpecialSet, 12, 0, 3}, Impossible, 0},
         EndCase{"Allowed_max_equal_zero", OptionAllowed, {AllClasses, DefaultSpecialSet, 12, 0, 3}, Impossible, 0},
-        // The forced characters alone already make the length.
+        // The forced characters alone would make the length, but no character may be used even once.
+        EndCase{"Required_max_equal_zero_forced_only",
+                OptionRequired,
+                {AllClasses, DefaultSpecialSet, 4, 0, -1},
+                Impossible,
+                0},
+        // One of each required class does not fit in the length.
+        EndCase{"Required_length_below_class_count",
+                OptionRequired,
+                {AllClasses, DefaultSpecialSet, 2, 4, 3},
+                Impossible,
+                0},
+        // A limit far beyond any length: the reach of the pool is summed without overflow.
         EndCase{
-            "Required_max_equal_zero_forced_only", OptionRequired, {AllClasses, DefaultSpecialSet, 4, 0, -1}, Gen, 4},
+            "Required_max_equal_largest", OptionRequired, {AllClasses, DefaultSpecialSet, 12, INT64_MAX, 3}, Gen, 12},
         EndCase{"Required_max_equal_negative", OptionRequired, {ClassDigits, u"", 8, -7, 3}, Impossible, 0},
         EndCase{"Required_unavoidable_step", OptionRequired, {ClassSpecial, u"ab", 2, 1, 0}, Impossible, 0},
         EndCase{"Allowed_unavoidable_step", OptionAllowed, {ClassSpecial, u"ab", 2, 1, 0}, Impossible, 0},
