@@ -1,4 +1,5 @@
 // Reading and changing controls by number.
+#include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/ControlLayer.h"
 #include "platform/win32/WindowLayer.h"
@@ -47,15 +48,13 @@ std::wstring WithoutAccessMarks(const std::wstring& caption) {
 }
 
 int TextWidthPixels(HWND h, const std::wstring& text) {
-    HDC dc = GetDC(h);
+    WindowDcScope dc(h);
     if (!dc) {
         return 0;
     }
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
+    SelectScope font(dc.dc(), reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(h, dc);
+    GetTextExtentPoint32W(dc.dc(), text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
 }
 

@@ -33,23 +33,22 @@ void DrawLinkText(HDC dc, const ControlState& link, const wchar_t* text, int len
         SIZE size{};
         GetTextExtentPoint32W(dc, text, length, &size);
         UniqueGdiObject pen(CreatePen(PS_SOLID, 1, colour));
-        HGDIOBJ oldPen = SelectObject(dc, pen.get());
+        SelectScope selected(dc, pen.get()); // ends before the pen is deleted
         MoveToEx(dc, 0, size.cy, nullptr);
         LineTo(dc, size.cx, size.cy);
-        SelectObject(dc, oldPen);
     }
 }
 
 void Paint(HWND h, const ControlState& link) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(h, &ps);
+    PaintScope painting(h);
+    const HDC dc = painting.dc();
     auto brush = reinterpret_cast<HBRUSH>(
         SendMessageW(GetParent(h), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
-    FillRect(dc, &ps.rcPaint, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    FillRect(dc, &painting.paint().rcPaint, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
     RECT client{};
     GetClientRect(h, &client);
     IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-    HGDIOBJ oldFont = SelectObject(dc, link.font ? link.font : GetStockObject(DEFAULT_GUI_FONT));
+    SelectScope font(dc, link.font ? link.font : GetStockObject(DEFAULT_GUI_FONT));
     wchar_t text[TextBufferSize] = {};
     const int length = GetWindowTextW(h, text, TextBufferSize);
     if (IsWindowEnabled(h)) {
@@ -58,8 +57,6 @@ void Paint(HWND h, const ControlState& link) {
         DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(length), 0, 0, 0, 0,
                    DST_TEXT | DSS_DISABLED);
     }
-    SelectObject(dc, oldFont);
-    EndPaint(h, &ps);
 }
 
 // Ends the hover state once the cursor has left the link (edges count as inside) or the window is disabled.

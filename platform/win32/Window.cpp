@@ -333,11 +333,10 @@ HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, D
 
 void ReadScreenDpi() {
     LayerState& s = Layer();
-    HDC screen = GetDC(nullptr);
+    WindowDcScope screen(nullptr);
     if (screen) {
-        s.dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-        s.dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        s.dpiX = GetDeviceCaps(screen.dc(), LOGPIXELSX);
+        s.dpiY = GetDeviceCaps(screen.dc(), LOGPIXELSY);
     }
     if (s.dpiX <= 0 || s.dpiY <= 0) {
         s.dpiX = s.dpiY = 96;
