@@ -35,6 +35,11 @@ void CreateLabelledSpin(const AppState& state, const LabelledSpin& row, std::int
     CreateSpinControl(row.spin, row.spinRect, row.range, SpinNumeric);
     CreateTextControl(row.after, row.afterRect, TextOf(state, row.afterKey));
     SetControlState(row.spin, value);
+    if (value == NoLimit) {
+        // "No limit" lies outside every field's range: the field shows it as it is until the user changes it, and
+        // the arrows then start from the lowest value.
+        SetControlText(row.spin, DecimalText(NoLimit));
+    }
 }
 
 void BuildOptions(const AppState& state) {

@@ -64,7 +64,8 @@ std::int64_t ClassBitOfBox(std::int64_t box);
 // limit" value -1, which the generator honours), seconds 5 to 60. A Length above the limit is handled by the limit.
 void FitSettingsToWindow(Settings& settings);
 
-// Opens the window and fills it from state.Current; false when the window cannot be opened.
+// Opens the window and fills it from state.Current; false when the window cannot be opened. A MaxEqual or
+// MaxSequence of -1 ("no limit") shows as "-1" until the field is changed.
 bool BuildMainWindow(AppState& state);
 
 // Shows the current password in the password field, handing Windows the password itself rather than a

@@ -45,7 +45,12 @@ void WorkOutFolders(AppState& state) {
 
 void LoadLanguageOrWarn(AppState& state) {
     std::u16string path = LanguageFileOf(state.ProgramFolder, state.LanguageName);
-    LanguageLoadResult result = LoadLanguage(state.Texts, path);
+    LanguageLoadResult result = LanguageFileNotOpened;
+    if (IsLanguageName(state.LanguageName)) {
+        result = LoadLanguage(state.Texts, path);
+    } else {
+        LoadLanguage(state.Texts, u""); // a path or a device is never opened: the built-in English texts
+    }
     if (result == LanguageFileNotOpened) {
         ShowBoxWithTitle(state, u"Can't open language file '" + path + u"'.", MB_ICONWARNING);
     } else if (result == LanguageFileInvalid) {
@@ -56,6 +61,11 @@ void LoadLanguageOrWarn(AppState& state) {
 void ActOnSettingsReadResult(AppState& state) {
     if (state.SettingsReadResult == SettingsGroupMissing) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
+    } else if (state.SettingsReadResult == SettingsFileRefused) {
+        // A file too large to be settings, or a device: shown like a damaged file, but it is not replaced by the
+        // defaults at exit unless a value is changed.
+        ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
+        state.Loaded = state.Current;
     } else if (state.SettingsReadResult == SettingsRead) {
         state.Loaded = state.Current;
     } else if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {
@@ -89,6 +99,19 @@ std::u16string UserLocaleCode() {
 
 void OnSessionEnd() {
     ShutDown(App());
+}
+
+// After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
+void EndAfterFailure(AppState& state) noexcept {
+    try {
+        RemovePasswordFromClipboard(state);
+    } catch (...) {
+    }
+    Wipe(state.CurrentPassword);
+    try {
+        ShowBoxWithTitle(state, UnexpectedErrorText, MB_ICONERROR);
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -216,8 +239,8 @@ Settings SettingsFromControls(const Settings& current) {
     }
     rules.SpecialCharacters = GetControlText(SpecialField);
     rules.Length = GetControlState(LengthSpin);
-    // "No limit" (-1) can only come from the settings file and the fields cannot show it. Every edit of a field
-    // sets its rule, so a rule still at "no limit" was not edited: it is kept, not replaced by what the field shows.
+    // "No limit" (-1) can only come from the settings file; its field shows "-1" while the arrows hold a position
+    // in range. Every edit of a field sets its rule, so a rule still at "no limit" was not edited: it is kept.
     rules.MaxEqual = current.Rules.MaxEqual == NoLimit ? NoLimit : GetControlState(MaxEqualSpin);
     rules.MaxSequence = current.Rules.MaxSequence == NoLimit ? NoLimit : GetControlState(MaxSequenceSpin);
     shown.SecondsInClipboard = GetControlState(SecondsSpin);
@@ -258,6 +281,15 @@ int RunProgram() {
     SetSessionEndHandler(nullptr);
     StopWindowLayer();
     return 0;
+}
+
+int RunGuarded(int (*program)()) noexcept {
+    try {
+        return program();
+    } catch (...) {
+        EndAfterFailure(App());
+        return 0;
+    }
 }
 
 } // namespace quorix

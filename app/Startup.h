@@ -11,6 +11,7 @@ namespace quorix {
 
 inline constexpr char16_t SettingsFileName[] = u"Quorix.ini";
 inline constexpr char16_t FatalWindowText[] = u"Fatal error:\nCan't open main window.";
+inline constexpr char16_t UnexpectedErrorText[] = u"Fatal error:\nThe program has to end after an unexpected error.";
 
 // Where the settings live, worked out from the program's folder and two special folders (each ending in a
 // backslash, or empty when unknown).
@@ -64,5 +65,9 @@ void ShutDown(AppState& state);
 
 // The whole program; returns the exit code (always 0).
 int RunProgram();
+
+// Runs program. When an exception leaves it, the copied password is taken off the clipboard (if it is still
+// there), UnexpectedErrorText is shown with the error icon and 0 is returned; nothing is saved.
+int RunGuarded(int (*program)()) noexcept;
 
 } // namespace quorix

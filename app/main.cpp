@@ -7,5 +7,5 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything can load a library: system libraries come from the system folder only.
     quorix::RestrictDllSearchToSystem();
-    return quorix::RunProgram();
+    return quorix::RunGuarded(quorix::RunProgram);
 }

@@ -73,14 +73,14 @@ struct WorkingCopies {
 };
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
-std::int64_t DrawPosition(RandomSource& random, WorkingCopies& work) {
+std::int64_t DrawPosition(RandomDraws& random, WorkingCopies& work) {
     if (random.Failed() || ++work.Draws > MaxDrawsPerPassword) {
         return -1;
     }
     return static_cast<std::int64_t>(random.UpTo(work.UseCounts.size() - 1));
 }
 
-GeneratedPassword Finish(WorkingCopies& work, const RandomSource& random, bool made) {
+GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool made) {
     GeneratedPassword result;
     if (random.Failed()) {
         result.Status = GenerationStatus::RandomFailure;
@@ -94,7 +94,7 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomSource& random, bool m
 }
 
 // Required mode, steps 2 and 3: one random character of each selected class, counted at its first pool position.
-void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomSource& random,
+void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
                          WorkingCopies& work) {
     const struct {
         std::int64_t Bit;
@@ -119,7 +119,7 @@ void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, R
 }
 
 // Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot.
-bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomSource& random, WorkingCopies& work) {
+bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random, WorkingCopies& work) {
     if (!FillCanReach(work.UseCounts, rules.MaxEqual, work.Text.size(), rules.Length)) {
         return false;
     }
@@ -138,7 +138,7 @@ bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomSo
 
 enum class Attempt { Passed, RunBroken, Stop };
 
-Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, RandomSource& random,
+Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
                         WorkingCopies& work) {
     work.Reset();
     AddForcedCharacters(rules, pool, random, work);
@@ -150,7 +150,7 @@ Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, Ra
     return PassesRunRule(work.Text, rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
 }
 
-GeneratedPassword GenerateRequired(const PasswordRules& rules, std::u16string_view pool, RandomSource& random) {
+GeneratedPassword GenerateRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
     WorkingCopies work;
     work.UseCounts.assign(pool.size(), 0);
     work.Text.reserve(static_cast<std::size_t>(rules.Length) + 4);
@@ -180,7 +180,7 @@ bool DeadEnd(const PasswordRules& rules, std::u16string_view pool, const Working
 }
 
 // Allowed mode, one pass: Passed when the text reached Length, RunBroken at a dead end.
-Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, RandomSource& random, WorkingCopies& work) {
+Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random, WorkingCopies& work) {
     work.Reset();
     RunState run;
     while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
@@ -199,7 +199,7 @@ Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random
     return Attempt::Passed;
 }
 
-GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomSource& random) {
+GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
     WorkingCopies work;
     work.UseCounts.assign(pool.size(), 0);
     work.Text.reserve(static_cast<std::size_t>(rules.Length));
@@ -218,7 +218,7 @@ GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_vie
 } // namespace
 
 GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,
-                                   RandomSource& random) {
+                                   RandomDraws random) {
     GeneratedPassword result;
     if (rules.Length <= 0 || rules.CharacterClasses == 0) {
         return result;

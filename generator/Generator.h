@@ -26,8 +26,9 @@ inline constexpr int MaxGenerationAttempts = 10000;          // required-mode at
 inline constexpr std::int64_t MaxDrawsPerPassword = 1 << 24; // backstop on random draws in one call
 
 // "New password" clicked (or Return): mode is OptionRequired for the required option, anything else is allowed
-// mode. Draws from random; the result becomes the window's current password.
+// mode. Draws from random (the program's RandomSource, or a seeded source in tests); the result becomes the
+// window's current password.
 GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,
-                                   RandomSource& random);
+                                   RandomDraws random);
 
 } // namespace quorix

@@ -1,10 +1,16 @@
 #pragma once
-// The program's random source. Until Seed is called every Step hands out two words from the operating system's
-// cryptographic generator, fetched in blocks; after Seed it runs the RANROT-W generator (two lagged tables of
-// 17 words, lags 17 and 10), which gives a reproducible sequence. Portable: no Windows header.
+// The program's random source: the operating system's cryptographic generator, fetched in blocks. Nothing else
+// can stand in for it in the program; tests hand it another byte function to make it fail. Portable: no Windows
+// header.
+//
+// Uniform draws are made the same way from every source: UpTo takes one step of two 32-bit words, Between and
+// ShuffleSequence are made of UpTo. RandomDraws lets the generator draw from any source with UpTo and Failed
+// (the program's RandomSource; tests also use a seeded source of their own).
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace quorix {
@@ -17,6 +23,23 @@ struct StepWords {
     std::uint32_t Z = 0;
 };
 
+// A uniform integer from 0 to n made of the two words of one step.
+std::uint64_t ScaleToBound(StepWords words, std::uint64_t n);
+
+// lower + source.UpTo(upper - lower): an integer from lower to upper, both included. The upper bound comes first.
+template <typename Source> std::int64_t DrawBetween(Source& source, std::int64_t upper, std::int64_t lower) {
+    std::uint64_t span = static_cast<std::uint64_t>(upper) - static_cast<std::uint64_t>(lower);
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(lower) + source.UpTo(span));
+}
+
+// Reorders the n elements at first in place: for i from 1 to n - 1 exchange positions i and UpTo(i).
+template <typename Source, typename T> void ShuffleWith(Source& source, T* first, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+        std::size_t j = static_cast<std::size_t>(source.UpTo(i));
+        std::swap(first[i], first[j]);
+    }
+}
+
 class RandomSource {
 public:
     static constexpr std::size_t BlockWords = 256;
@@ -27,36 +50,18 @@ public:
     RandomSource& operator=(const RandomSource&) = delete;
     ~RandomSource();
 
-    // Two 32-bit words: from the system generator, or the next RANROT-W step once seeded.
-    // When the system generator fails, Step yields zeros and Failed() becomes true.
+    // Two 32-bit words from the system generator. When it fails, Step yields zeros and Failed() becomes true.
     StepWords Step();
-    // Switches to RANROT-W, seeded with the low 32 bits of seed.
-    void Seed(std::uint64_t seed);
     // A uniform integer from 0 to n; one Step per call, also for n = 0.
-    std::uint64_t UpTo(std::uint64_t n);
-    // An integer from lower to upper, both included: lower + UpTo(upper - lower). The upper bound comes first.
-    std::int64_t Between(std::int64_t upper, std::int64_t lower);
-    // Reorders the n elements at first in place: for i from 1 to n - 1 exchange positions i and UpTo(i).
-    template <typename T> void ShuffleSequence(T* first, std::size_t n) {
-        for (std::size_t i = 1; i < n; ++i) {
-            std::size_t j = static_cast<std::size_t>(UpTo(i));
-            std::swap(first[i], first[j]);
-        }
-    }
+    std::uint64_t UpTo(std::uint64_t n) { return ScaleToBound(Step(), n); }
+    std::int64_t Between(std::int64_t upper, std::int64_t lower) { return DrawBetween(*this, upper, lower); }
+    template <typename T> void ShuffleSequence(T* first, std::size_t n) { ShuffleWith(*this, first, n); }
 
     // True once the system generator has failed since the last ClearFailure.
     bool Failed() const { return failed_; }
     void ClearFailure() { failed_ = false; }
 
-    // RANROT-W state, visible for tests.
-    std::array<std::uint32_t, 17> A{};
-    std::array<std::uint32_t, 17> B{};
-    std::int32_t P1 = 0;
-    std::int32_t P2 = 0;
-    bool Seeded = false;
-
 private:
-    StepWords SystemStep();
     bool Refill();
 
     RandomBytesFunction bytes_;
@@ -67,5 +72,29 @@ private:
 
 // The one random source of the process.
 RandomSource& ProcessRandomSource();
+
+// A borrowed source as the generator sees it: uniform draws and the failure flag. It does not own the source,
+// which must outlive it.
+class RandomDraws {
+public:
+    template <typename Source>
+        requires(!std::same_as<std::remove_cv_t<Source>, RandomDraws>)
+    RandomDraws(Source& source) // NOLINT(google-explicit-constructor): any source passes where draws are wanted
+        : source_(&source), upTo_([](void* s, std::uint64_t n) { return static_cast<Source*>(s)->UpTo(n); }),
+          failed_([](const void* s) { return static_cast<const Source*>(s)->Failed(); }),
+          clearFailure_([](void* s) { static_cast<Source*>(s)->ClearFailure(); }) {}
+
+    std::uint64_t UpTo(std::uint64_t n) { return upTo_(source_, n); }
+    std::int64_t Between(std::int64_t upper, std::int64_t lower) { return DrawBetween(*this, upper, lower); }
+    template <typename T> void ShuffleSequence(T* first, std::size_t n) { ShuffleWith(*this, first, n); }
+    bool Failed() const { return failed_(source_); }
+    void ClearFailure() { clearFailure_(source_); }
+
+private:
+    void* source_;
+    std::uint64_t (*upTo_)(void*, std::uint64_t);
+    bool (*failed_)(const void*);
+    void (*clearFailure_)(void*);
+};
 
 } // namespace quorix

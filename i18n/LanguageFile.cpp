@@ -3,6 +3,7 @@
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorix {
 namespace {
@@ -34,7 +35,36 @@ LanguageLoadResult UseBuiltIn(LanguageTable& table, LanguageLoadResult result) {
     return result;
 }
 
+char16_t UpperAscii(char16_t c) {
+    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+}
+
+bool IsDeviceName(std::u16string_view name) {
+    // Windows looks at the part before the first dot, without the blanks at its end.
+    name = name.substr(0, name.find(u'.'));
+    while (!name.empty() && name.back() == u' ') {
+        name.remove_suffix(1);
+    }
+    std::u16string upper(name);
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
+    static constexpr std::u16string_view Fixed[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
+    if (std::find(std::begin(Fixed), std::end(Fixed), upper) != std::end(Fixed)) {
+        return true;
+    }
+    constexpr std::u16string_view PortDigits = u"0123456789\u00B9\u00B2\u00B3";
+    return upper.size() == 4 && (upper.starts_with(u"COM") || upper.starts_with(u"LPT")) &&
+           PortDigits.find(upper[3]) != std::u16string_view::npos;
+}
+
 } // namespace
+
+bool IsLanguageName(std::u16string_view name) {
+    constexpr std::u16string_view NotInNames = u"\\/:<>\"|?*";
+    const bool badCharacter = std::any_of(name.begin(), name.end(), [&](char16_t c) {
+        return c < u' ' || NotInNames.find(c) != std::u16string_view::npos;
+    });
+    return !name.empty() && !badCharacter && name != u"." && name != u".." && !IsDeviceName(name);
+}
 
 std::u16string ApplyAmpersandRule(std::u16string_view text) {
     const auto count = std::count(text.begin(), text.end(), u'&');

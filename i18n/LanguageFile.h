@@ -32,6 +32,12 @@ LanguageLoadResult LoadLanguage(LanguageTable& table, std::u16string_view path);
 // and gives LanguageLoaded or LanguageFileInvalid. Does not close the reader.
 LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader& reader);
 
+// Whether a language name can name a file in the lang\ folder: a bare file name that is not empty, holds no "\",
+// "/", ":", control character or any of <>"|?*, is not "." or "..", and is no device name of Windows (CON, PRN, AUX,
+// NUL, CONIN$, CONOUT$, COM0-9, LPT0-9 and COM or LPT with a superscript digit 1-3, in any letter case, alone or
+// before an extension or blanks). A name that fails is treated like a language file that does not exist.
+bool IsLanguageName(std::u16string_view name);
+
 // The access-key rule for file texts: with exactly one "&" that stands before a letter A-Z (after upper-casing)
 // the text stays; otherwise every "&" is removed.
 std::u16string ApplyAmpersandRule(std::u16string_view text);

@@ -1,6 +1,7 @@
 // The program's path, path pieces, special folders, probing paths and creating folders.
 #include "platform/Paths.h"
 
+#include "platform/LongPath.h"
 #include "platform/System.h"
 #include "platform/Unique.h"
 #include "platform/WinText.h"
@@ -81,11 +82,7 @@ std::u16string ProgramPath() {
             return {};
         }
         if (length < buffer.size()) {
-            std::u16string path = FromWide(std::wstring_view(buffer.data(), length));
-            if (path.starts_with(kLongPathPrefix)) {
-                path.erase(0, kLongPathPrefix.size());
-            }
-            return path;
+            return WithoutLongPathPrefix(FromWide(std::wstring_view(buffer.data(), length)));
         }
         if (buffer.size() >= 32768) {
             return {};

@@ -7,7 +7,8 @@
 
 namespace quorix {
 
-// Full path of the program's executable file, without a leading "\\?\". Empty when it cannot be read.
+// Full path of the program's executable file in its ordinary form (WithoutLongPathPrefix). Empty when it cannot
+// be read.
 std::u16string ProgramPath();
 
 // The path up to and including its last "\" or "/". A leading double quote is skipped and scanning stops at a

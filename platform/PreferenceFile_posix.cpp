@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,21 +13,25 @@
 namespace quorix {
 namespace {
 
-// Reads to the end of the file; false when a read fails (a folder, for example).
-bool ReadAll(int fd, std::string& bytes) {
-    char chunk[65536];
+// What the Windows part gives for the same thing: a folder cannot be opened there; a device or a pipe is
+// refused, like a file beyond the limit.
+detail::FileReading Examine(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        return detail::FileReading::NotOpened;
+    }
+    if (!S_ISREG(info.st_mode) || static_cast<std::uint64_t>(info.st_size) > MaxPreferenceFileBytes) {
+        return detail::FileReading::Refused;
+    }
+    return detail::FileReading::Read;
+}
+
+std::int64_t ReadPiece(std::intptr_t file, char* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) {
-            continue;
+        const ssize_t got = ::read(static_cast<int>(file), buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return got < 0 ? -1 : got;
         }
-        if (got < 0) {
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        bytes.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
@@ -34,19 +39,23 @@ bool ReadAll(int fd, std::string& bytes) {
 
 namespace detail {
 
-bool OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
-    const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return false;
+        return FileReading::NotOpened;
     }
     // The descriptor is carried in the pointer value itself; the deleter closes it.
     held.reset(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
                [](void* value) { ::close(static_cast<int>(reinterpret_cast<std::intptr_t>(value))); });
-    if (!ReadAll(fd, bytes)) {
-        held.reset();
-        return false;
+    FileReading reading = Examine(fd);
+    if (reading == FileReading::Read) {
+        reading = ReadWholeFile(fd, ReadPiece, bytes);
     }
-    return true;
+    if (reading != FileReading::Read) {
+        held.reset();
+    }
+    return reading;
 }
 
 } // namespace detail

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 namespace quorix {
@@ -32,40 +33,40 @@ HANDLE OpenExisting(const std::wstring& path) {
     return INVALID_HANDLE_VALUE;
 }
 
-// Reads from the current position to the end of the file; false when a read fails.
-bool ReadAll(HANDLE file, std::string& bytes) {
+// A device (CON, COM1, NUL), a pipe or a file beyond the limit is not read at all.
+bool Acceptable(HANDLE file) {
+    if (::GetFileType(file) != FILE_TYPE_DISK) {
+        return false;
+    }
     LARGE_INTEGER size{};
-    if (::GetFileSizeEx(file, &size) && size.QuadPart > 0) {
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    return ::GetFileSizeEx(file, &size) && static_cast<std::uint64_t>(size.QuadPart) <= MaxPreferenceFileBytes;
+}
+
+std::int64_t ReadPiece(std::intptr_t file, char* buffer, std::size_t size) {
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
+    if (!::ReadFile(reinterpret_cast<HANDLE>(file), buffer, wanted, &got, nullptr)) {
+        return -1;
     }
-    char chunk[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!::ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-            return false;
-        }
-        if (got == 0) {
-            return true;
-        }
-        bytes.append(chunk, got);
-    }
+    return got;
 }
 
 } // namespace
 
 namespace detail {
 
-bool OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
+FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
     HANDLE file = OpenExisting(ToWide(path));
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        return FileReading::NotOpened;
     }
     held.reset(file, [](void* handle) { ::CloseHandle(handle); });
-    if (!ReadAll(file, bytes)) {
+    const FileReading reading =
+        Acceptable(file) ? ReadWholeFile(reinterpret_cast<std::intptr_t>(file), ReadPiece, bytes) : FileReading::Refused;
+    if (reading != FileReading::Read) {
         held.reset();
-        return false;
     }
-    return true;
+    return reading;
 }
 
 } // namespace detail

@@ -11,32 +11,9 @@
 namespace quorix {
 namespace {
 
-// SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI
-constexpr ULONG kShellExecuteMask = 0x540;
-
-std::wstring CommandLine(std::u16string_view path, std::u16string_view parameters) {
-    std::wstring command = path.starts_with(u'"') ? ToWide(path) : L"\"" + ToWide(path) + L"\"";
-    if (!parameters.empty()) {
-        command += L" " + ToWide(parameters);
-    }
-    return command;
-}
-
-bool StartAsProgram(std::u16string_view path, std::u16string_view parameters) {
-    std::wstring command = CommandLine(path, parameters);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
-                          &startup, &process)) {
-        return false;
-    }
-    UniqueHandle thread(process.hThread);
-    UniqueHandle processHandle(process.hProcess);
-    return true;
-}
+// The process handle is closed at once; the shell finishes any DDE conversation before it returns; failures are
+// reported through the result, never in a box of the shell's own.
+constexpr ULONG kShellExecuteMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
 
 // The path without surrounding double quotes.
 std::u16string Unquoted(std::u16string_view path) {
@@ -79,9 +56,6 @@ bool OpenAsDocument(std::u16string_view path, std::u16string_view parameters) {
 int OpenWithAssociatedProgram(std::u16string_view pathOrAddress, std::u16string_view parameters) {
     if (pathOrAddress.empty()) {
         return 0;
-    }
-    if (StartAsProgram(pathOrAddress, parameters)) {
-        return 1;
     }
     return OpenAsDocument(pathOrAddress, parameters) ? 1 : 0;
 }

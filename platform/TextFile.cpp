@@ -1,4 +1,5 @@
-// The buffering and text conversion of the text-file writer; the system's part opens, writes and closes.
+// The buffering and text conversion of the text-file writer and the order of its steps; the system's part
+// carries out each step.
 #include "platform/TextFile.h"
 
 #include "platform/Utf8.h"
@@ -14,7 +15,7 @@ constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view LineEnd = "\r\n";
 
 void WriteOut(TextFile& file, const char* data, std::size_t size) {
-    if (size > 0 && !detail::WriteFileBytes(file.Handle, data, size)) {
+    if (size > 0 && !file.Calls->Write(file.Handle, data, size)) {
         file.WriteFailed = true;
     }
 }
@@ -40,16 +41,23 @@ void WriteBuffered(TextFile& file, std::string_view data) {
     file.Free -= data.size();
 }
 
+// The written temporary file takes the target's place; false when a step fails.
+bool Commit(const FileCalls& calls, std::u16string_view temporary, std::u16string_view target) {
+    return calls.TakeAttributes(target, temporary) && calls.Replace(temporary, target);
+}
+
 } // namespace
 
 TextFile::TextFile(TextFile&& other) noexcept
-    : Handle(std::exchange(other.Handle, NoFileHandle)), Buffer(other.Buffer),
-      Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}
+    : Handle(std::exchange(other.Handle, NoFileHandle)), Target(std::move(other.Target)), Calls(other.Calls),
+      Buffer(other.Buffer), Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
         CloseTextFile(*this);
         Handle = std::exchange(other.Handle, NoFileHandle);
+        Target = std::move(other.Target);
+        Calls = other.Calls;
         Buffer = other.Buffer;
         Free = std::exchange(other.Free, TextFileBufferSize);
         WriteFailed = other.WriteFailed;
@@ -61,15 +69,15 @@ TextFile::~TextFile() {
     CloseTextFile(*this);
 }
 
-std::optional<TextFile> CreateTextFile(std::u16string_view path) {
+std::optional<TextFile> CreateTextFile(std::u16string_view path, const FileCalls& calls) {
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
         return std::nullopt;
     }
-    const std::intptr_t handle = detail::CreateFileForText(path);
+    const std::intptr_t handle = calls.Create(std::u16string(path) + TemporaryFileSuffix);
     if (handle == NoFileHandle) {
         return std::nullopt;
     }
-    return std::optional<TextFile>(std::in_place, handle);
+    return std::optional<TextFile>(std::in_place, handle, path, calls);
 }
 
 void WriteByteOrderMark(TextFile& file, int format) {
@@ -88,7 +96,13 @@ bool CloseTextFile(TextFile& file) {
         return !file.WriteFailed;
     }
     Flush(file);
-    if (!detail::CloseFileHandle(std::exchange(file.Handle, NoFileHandle))) {
+    const FileCalls& calls = *file.Calls;
+    const std::intptr_t handle = std::exchange(file.Handle, NoFileHandle);
+    bool done = !file.WriteFailed && calls.Flush(handle);
+    done = calls.Close(handle) && done;
+    const std::u16string temporary = file.Target + TemporaryFileSuffix;
+    if (!done || !Commit(calls, temporary, file.Target)) {
+        calls.Remove(temporary);
         file.WriteFailed = true;
     }
     return !file.WriteFailed;

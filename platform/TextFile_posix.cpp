@@ -3,14 +3,17 @@
 #include "platform/Utf8.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 
-namespace quorix::detail {
+namespace quorix {
+namespace {
 
-std::intptr_t CreateFileForText(std::u16string_view path) {
+std::intptr_t CreateForWriting(std::u16string_view path) {
     const std::string name = Utf16ToUtf8(path);
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -19,7 +22,7 @@ std::intptr_t CreateFileForText(std::u16string_view path) {
     return fd < 0 ? NoFileHandle : static_cast<std::intptr_t>(fd);
 }
 
-bool WriteFileBytes(std::intptr_t handle, const char* data, std::size_t size) {
+bool WriteBytes(std::intptr_t handle, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(static_cast<int>(handle), data, size);
         if (written < 0 && errno == EINTR) {
@@ -34,8 +37,37 @@ bool WriteFileBytes(std::intptr_t handle, const char* data, std::size_t size) {
     return true;
 }
 
-bool CloseFileHandle(std::intptr_t handle) {
+bool FlushToDisk(std::intptr_t handle) {
+    return ::fsync(static_cast<int>(handle)) == 0;
+}
+
+bool CloseFile(std::intptr_t handle) {
     return ::close(static_cast<int>(handle)) == 0;
 }
 
-} // namespace quorix::detail
+// POSIX has no hidden or system attribute; the permissions of the replaced file stand in for them.
+bool TakeAttributes(std::u16string_view from, std::u16string_view to) {
+    struct stat info {};
+    if (::stat(Utf16ToUtf8(from).c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    return ::chmod(Utf16ToUtf8(to).c_str(), info.st_mode & 07777) == 0;
+}
+
+bool MoveInPlace(std::u16string_view from, std::u16string_view to) {
+    return std::rename(Utf16ToUtf8(from).c_str(), Utf16ToUtf8(to).c_str()) == 0;
+}
+
+bool RemoveFile(std::u16string_view path) {
+    return ::unlink(Utf16ToUtf8(path).c_str()) == 0;
+}
+
+} // namespace
+
+const FileCalls& SystemFileCalls() {
+    static constexpr FileCalls calls{CreateForWriting, WriteBytes, FlushToDisk, CloseFile,
+                                     TakeAttributes,   MoveInPlace, RemoveFile};
+    return calls;
+}
+
+} // namespace quorix

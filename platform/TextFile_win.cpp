@@ -7,16 +7,14 @@
 #include <algorithm>
 #include <string>
 
-namespace quorix::detail {
+namespace quorix {
 namespace {
 
 HANDLE AsHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
-} // namespace
-
-std::intptr_t CreateFileForText(std::u16string_view path) {
+std::intptr_t CreateForWriting(std::u16string_view path) {
     const std::wstring wide = ToWide(path);
     HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -27,7 +25,7 @@ std::intptr_t CreateFileForText(std::u16string_view path) {
     return file == INVALID_HANDLE_VALUE ? NoFileHandle : reinterpret_cast<std::intptr_t>(file);
 }
 
-bool WriteFileBytes(std::intptr_t handle, const char* data, std::size_t size) {
+bool WriteBytes(std::intptr_t handle, const char* data, std::size_t size) {
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD written = 0;
@@ -40,8 +38,40 @@ bool WriteFileBytes(std::intptr_t handle, const char* data, std::size_t size) {
     return true;
 }
 
-bool CloseFileHandle(std::intptr_t handle) {
+bool FlushToDisk(std::intptr_t handle) {
+    return ::FlushFileBuffers(AsHandle(handle)) != 0;
+}
+
+bool CloseFile(std::intptr_t handle) {
     return ::CloseHandle(AsHandle(handle)) != 0;
 }
 
-} // namespace quorix::detail
+bool TakeAttributes(std::u16string_view from, std::u16string_view to) {
+    const DWORD attributes = ::GetFileAttributesW(ToWide(from).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+    }
+    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    return kept == 0 || ::SetFileAttributesW(ToWide(to).c_str(), kept) != 0;
+}
+
+bool MoveInPlace(std::u16string_view from, std::u16string_view to) {
+    return ::MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RemoveFile(std::u16string_view path) {
+    const std::wstring wide = ToWide(path);
+    ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL); // a hidden or system copy can be deleted too
+    return ::DeleteFileW(wide.c_str()) != 0;
+}
+
+} // namespace
+
+const FileCalls& SystemFileCalls() {
+    static constexpr FileCalls calls{CreateForWriting, WriteBytes, FlushToDisk, CloseFile,
+                                     TakeAttributes,   MoveInPlace, RemoveFile};
+    return calls;
+}
+
+} // namespace quorix

@@ -2,6 +2,7 @@
 
 #include "platform/Utf8.h"
 
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -158,6 +159,30 @@ bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes) {
     return true;
 }
 
+namespace detail {
+
+FileReading ReadWholeFile(std::intptr_t file, ReadPieceFunction readPiece, std::string& bytes) {
+    bytes.clear();
+    std::array<char, 65536> piece;
+    for (;;) {
+        const std::int64_t got = readPiece(file, piece.data(), piece.size());
+        if (got < 0) {
+            bytes.clear();
+            return FileReading::NotOpened;
+        }
+        if (got == 0) {
+            return FileReading::Read;
+        }
+        if (bytes.size() + static_cast<std::uint64_t>(got) > MaxPreferenceFileBytes) {
+            bytes.clear();
+            return FileReading::Refused;
+        }
+        bytes.append(piece.data(), static_cast<std::size_t>(got));
+    }
+}
+
+} // namespace detail
+
 bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
     ClosePreferenceFile(reader);
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
@@ -165,7 +190,9 @@ bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
     }
     std::shared_ptr<void> held;
     std::string bytes;
-    if (!detail::OpenAndReadFile(path, held, bytes)) {
+    const detail::FileReading reading = detail::OpenAndReadFile(path, held, bytes);
+    if (reading != detail::FileReading::Read) {
+        reader.Refused = reading == detail::FileReading::Refused;
         return false;
     }
     LoadPreferenceBytes(reader, bytes);

@@ -7,7 +7,9 @@
 //
 // Results:
 //   OpenPreferenceFile / LoadPreferenceBytes  true when opened (an empty file opens); false: no entries, every
-//                                             read gives its default, every enumeration finds nothing.
+//                                             read gives its default, every enumeration finds nothing. A file
+//                                             larger than MaxPreferenceFileBytes, or anything that is not a file on
+//                                             a disk (a device, a pipe), is refused unread: false, and Refused set.
 //   SelectGroup                               1 found (or the empty name: the part before the first group), 0 not
 //                                             found; while a selection has failed every read gives its default.
 //   ExamineGroups                             1, or 0 when no file was opened
@@ -31,8 +33,12 @@ struct PreferenceEntry {
 
 inline constexpr std::ptrdiff_t NoEntry = -1;
 
+// The largest preference file that is read (1 MiB); the program's own files are a few hundred bytes.
+inline constexpr std::uint64_t MaxPreferenceFileBytes = 1024 * 1024;
+
 struct PreferenceReader {
     bool Opened = false;
+    bool Refused = false; // the last opening found a file too large or not a disk file
     std::u16string Path;
     std::shared_ptr<void> HeldFile; // keeps the file open until closed; set by OpenPreferenceFile
     std::string Text;               // the parsed text, UTF-8
@@ -60,10 +66,20 @@ int NextKey(PreferenceReader& reader);
 std::u16string KeyName(const PreferenceReader& reader);
 
 namespace detail {
+// Results of opening and reading a file whole.
+enum class FileReading {
+    Read,      // bytes holds the whole file
+    NotOpened, // the file does not exist, cannot be opened, or a read failed
+    Refused,   // not a file on a disk, or larger than MaxPreferenceFileBytes: nothing was kept
+};
+// Reads pieces with readPiece (bytes read, 0 at the end, -1 on failure) until the end. Stops with Refused as soon
+// as more than MaxPreferenceFileBytes have come, so a file that grows while it is read is refused too.
+using ReadPieceFunction = std::int64_t (*)(std::intptr_t file, char* buffer, std::size_t size);
+FileReading ReadWholeFile(std::intptr_t file, ReadPieceFunction readPiece, std::string& bytes);
 // The system's part (PreferenceFile_win.cpp or PreferenceFile_posix.cpp): opens an existing file (on Windows with
-// three access and sharing attempts) and reads it to the end. On success the file's owner goes to held, which
-// keeps the file open until it is released; false when the file cannot be opened or read.
-bool OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes);
+// three access and sharing attempts), refuses what is not a disk file or is too large by its size, and reads it
+// with ReadWholeFile. When it is read, the file's owner goes to held, which keeps the file open until released.
+FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes);
 } // namespace detail
 std::u16string KeyValue(const PreferenceReader& reader);
 

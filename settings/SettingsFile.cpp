@@ -35,7 +35,7 @@ int ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
         result = SettingsGroupMissing;
     }
     ReadPassword(reader, out.Rules);
-    return result;
+    return reader.Refused ? SettingsFileRefused : result;
 }
 
 int ReadSettings(std::u16string_view path, Settings& out) {

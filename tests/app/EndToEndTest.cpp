@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 namespace quorix::e2e {
@@ -291,6 +292,90 @@ TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {
     Settings saved = ReadBack(copy.SettingsFile(), &result);
     EXPECT_EQ(result, SettingsRead);
     EXPECT_EQ(saved.Rules.Length, 20);
+}
+
+TEST_F(EndToEnd, OversizedSettingsFileShowsTheReadErrorAndIsKept) {
+    ProgramCopy copy(TempFolder() + Unique(L"oversized"));
+    // Complete settings, then a comment that takes the file one byte beyond the limit: it is not read at all.
+    std::vector<std::string> lines = WithLine(DefaultSettingsLines(), 8, "Length = 20");
+    copy.WriteSettings(lines);
+    const std::string head = ReadFileBytes(copy.SettingsFile()) + ";";
+    const std::string before = head + std::string(MaxPreferenceFileBytes + 1 - head.size(), 'x');
+    WriteFileBytes(copy.SettingsFile(), before);
+    {
+        RunningProgram program(copy.Exe());
+        ASSERT_TRUE(program.Started());
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error reading INI file.");
+        EXPECT_TRUE(IconIs(box->errorIcon));
+        ASSERT_TRUE(program.PressOk(*box));
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+        EXPECT_EQ(program.Text(LengthSpin), L"12"); // the default, not the 20 of the unread file
+        NewPassword(program);
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before); // nothing changed: the file is left as it was
+
+    RunningProgram program(copy.Exe());
+    ASSERT_TRUE(program.Started());
+    std::optional<MessageBoxSeen> box = program.WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(program.PressOk(*box));
+    ASSERT_NE(program.WaitForWindow(), nullptr);
+    program.Click(DigitsBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    int result = 0;
+    EXPECT_EQ(ReadBack(copy.SettingsFile(), &result).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+    EXPECT_EQ(result, SettingsRead); // a changed value replaces the file
+}
+
+// The Language value names a file in lang\ and nothing else: a path or a device gives the warning and English.
+TEST_F(EndToEnd, LanguageThatIsNotABareNameIsNotOpened) {
+    ProgramCopy copy(TempFolder() + Unique(L"langname"));
+    for (const char* language : {"..\\lang\\Deutsch", "nul", "COM1"}) {
+        copy.WriteSettings(WithLine(DefaultSettingsLines(), 1, std::string("Language = ") + language));
+        RunningProgram program(copy.Exe());
+        ASSERT_TRUE(program.Started());
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box) << language;
+        const std::wstring name(language, language + std::strlen(language));
+        EXPECT_EQ(box->text, L"Can't open language file '" + copy.Folder() + L"lang\\" + name + L".lng'.");
+        ASSERT_TRUE(program.PressOk(*box));
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+        EXPECT_EQ(program.Text(NewButton), L"New password") << language;
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+}
+
+TEST_F(EndToEnd, NoLimitFromTheFileIsShownAsMinusOneUntilEdited) {
+    ProgramCopy copy(TempFolder() + Unique(L"nolimit"));
+    copy.WriteSettings(WithLine(WithLine(DefaultSettingsLines(), 9, "MaxEqual = -1"), 10, "MaxSequence = -1"));
+    const std::string before = ReadFileBytes(copy.SettingsFile());
+    {
+        RunningProgram program(copy.Exe());
+        StartAndWait(program);
+        EXPECT_EQ(program.Text(MaxEqualSpin), L"-1");
+        EXPECT_EQ(program.Text(MaxSequenceSpin), L"-1");
+        program.Focus(MaxEqualSpin);
+        program.PressKey(VK_TAB); // passing through the field changes nothing
+        EXPECT_TRUE(WaitUntil([&] { return program.FocusedNumber() != MaxEqualSpin; }));
+        EXPECT_EQ(program.Text(MaxEqualSpin), L"-1");
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+    EXPECT_EQ(ReadFileBytes(copy.SettingsFile()), before);
+
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    program.Focus(MaxEqualSpin);
+    ::SendMessageW(program.Control(MaxEqualSpin), EM_SETSEL, 0, -1);
+    program.TypeText(L"3");
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(MaxEqualSpin) == L"3"; })) << program.Text(MaxEqualSpin);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    Settings saved = ReadBack(copy.SettingsFile());
+    EXPECT_EQ(saved.Rules.MaxEqual, 3);
+    EXPECT_EQ(saved.Rules.MaxSequence, NoLimit);
 }
 
 TEST_F(EndToEnd, LanguageWarningComesBeforeTheSettingsMessage) {

@@ -276,6 +276,7 @@ TEST_P(CopyButtonPlace, EndsAtTheSamePlaceWhateverItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, CopyButtonPlace,
     testing::Values(CopyWidthCase{"Short", u"Go", false}, CopyWidthCase{"English", u"Copy to clipboard", false},
+                    CopyWidthCase{"German", u"In die Zwischenablage &kopieren", false},
                     CopyWidthCase{"VeryLong", u"Copy this password to the clipboard of Windows right now", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -316,6 +317,59 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"SecondsZero", {1, 15, kSpecial, 12, 4, 3}, 0, {1, 15, kSpecial, 12, 4, 3}, 5},
         FitCase{"SecondsHundred", {1, 15, kSpecial, 12, 4, 3}, 100, {1, 15, kSpecial, 12, 4, 3}, 60}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The arrows beside a spin field: the up-down control whose buddy is the field.
+HWND ArrowsOf(std::int64_t spin) {
+    HWND edit = ControlHandle(spin);
+    for (HWND child = ::GetWindow(::GetParent(edit), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (reinterpret_cast<HWND>(::SendMessageW(child, UDM_GETBUDDY, 0, 0)) == edit) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// A click on the upper (up) or lower (down) arrow, as the mouse gives it.
+void ClickArrow(std::int64_t spin, bool up) {
+    HWND arrows = ArrowsOf(spin);
+    ASSERT_NE(arrows, nullptr);
+    RECT box{};
+    ::GetClientRect(arrows, &box);
+    const LPARAM at = MAKELPARAM(box.right / 2, up ? box.bottom / 4 : box.bottom * 3 / 4);
+    ::SendMessageW(arrows, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(arrows, WM_LBUTTONUP, 0, at);
+}
+
+// "No limit" from the settings file is shown as it is; the arrows or typing then give values in the field's range.
+TEST_F(MainWindowTest, NoLimitShowsMinusOneUntilTheFieldIsChanged) {
+    Settings settings;
+    settings.Rules.MaxEqual = NoLimit;
+    settings.Rules.MaxSequence = NoLimit;
+    Build(settings);
+    EXPECT_EQ(Narrow(GetControlText(MaxEqualSpin)), "-1");
+    EXPECT_EQ(Narrow(GetControlText(MaxSequenceSpin)), "-1");
+    EXPECT_EQ(state.Current.Rules.MaxEqual, NoLimit);
+    EXPECT_EQ(state.Current.Rules.MaxSequence, NoLimit);
+
+    ClickArrow(MaxEqualSpin, true);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Narrow(GetControlText(MaxEqualSpin)), "2");
+    EXPECT_EQ(state.Current.Rules.MaxEqual, 2);
+    ClickArrow(MaxSequenceSpin, false);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Narrow(GetControlText(MaxSequenceSpin)), "1");
+    EXPECT_EQ(state.Current.Rules.MaxSequence, 1);
+}
+
+TEST_F(MainWindowTest, NoLimitFieldTakesTypedValuesInItsRange) {
+    Settings settings;
+    settings.Rules.MaxEqual = NoLimit;
+    Build(settings);
+    Type(MaxEqualSpin, u"9");
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Narrow(GetControlText(MaxEqualSpin)), "4");
+    EXPECT_EQ(state.Current.Rules.MaxEqual, 4);
+}
 
 TEST_F(MainWindowTest, SecondsZeroFromTheFileShowFive) {
     Settings settings;

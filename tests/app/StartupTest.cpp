@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -360,6 +362,79 @@ TEST_F(ShutDownTest, UnwritableFileShowsTheError) {
     ASSERT_EQ(test::RecordedBoxes().size(), 1u);
     EXPECT_EQ(test::Narrow(test::RecordedBoxes()[0].text), "Error writing INI file.");
     EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
+}
+
+// ---- An exception that reaches the entry point ends the program quietly -----------------------------------------
+
+// Raw clipboard access, so that the test does not lean on the program's own clipboard code.
+void PutOnClipboard(std::u16string_view text) {
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    std::memcpy(::GlobalLock(block), text.data(), text.size() * sizeof(char16_t));
+    ::GlobalUnlock(block);
+    EXPECT_TRUE(::SetClipboardData(CF_UNICODETEXT, block));
+    ::CloseClipboard();
+}
+
+std::u16string ClipboardText() {
+    std::u16string text;
+    if (::OpenClipboard(nullptr)) {
+        if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+            text = static_cast<const char16_t*>(::GlobalLock(data));
+            ::GlobalUnlock(data);
+        }
+        ::CloseClipboard();
+    }
+    return text;
+}
+
+int ThrowsOutOfMemory() {
+    throw std::bad_alloc();
+}
+
+int ThrowsSomethingElse() {
+    throw 42;
+}
+
+int EndsNormally() {
+    return 0;
+}
+
+class GuardTest : public ShutDownTest {};
+
+TEST_F(GuardTest, AnExceptionTakesThePasswordOffTheClipboardAndSavesNothing) {
+    Build();
+    HandleControlEvent(state, NewButton, TypeClick);
+    SetControlState(UpperBox, 0);
+    HandleControlEvent(state, UpperBox, TypeClick); // a change that a normal exit would save
+    const std::u16string password = state.CurrentPassword;
+    ASSERT_FALSE(password.empty());
+    PutOnClipboard(password);
+    for (auto* program : {ThrowsOutOfMemory, ThrowsSomethingElse}) {
+        test::RecordedBoxes().clear();
+        state.CurrentPassword = password;
+        EXPECT_EQ(RunGuarded(program), 0);
+        EXPECT_NE(ClipboardText(), password);
+        ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+        EXPECT_EQ(test::RecordedBoxes()[0].text, UnexpectedErrorText);
+        EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
+        EXPECT_TRUE(state.CurrentPassword.empty());
+        PutOnClipboard(password);
+    }
+    EXPECT_FALSE(Written());
+}
+
+TEST_F(GuardTest, OtherClipboardTextStaysAndANormalEndShowsNothing) {
+    Build();
+    HandleControlEvent(state, NewButton, TypeClick);
+    PutOnClipboard(u"someone else's text");
+    EXPECT_EQ(RunGuarded(ThrowsOutOfMemory), 0);
+    EXPECT_EQ(test::Narrow(ClipboardText()), "someone else's text");
+    test::RecordedBoxes().clear();
+    EXPECT_EQ(RunGuarded(EndsNormally), 0);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
 }
 
 } // namespace

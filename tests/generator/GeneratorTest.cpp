@@ -1,4 +1,5 @@
 #include "generator/Generator.h"
+#include "generator/SeededSource.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ PasswordRules Make(const RuleValues& values) {
 }
 
 GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, std::uint32_t seed) {
-    RandomSource random;
-    random.Seed(seed);
+    SeededSource random(seed);
     return GeneratePassword(mode, rules, BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters), random);
 }
 
@@ -272,10 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(GeneratorTest, NothingAskedDrawsNothing) {
-    RandomSource random;
-    random.Seed(8);
-    RandomSource twin;
-    twin.Seed(8);
+    SeededSource random(8);
+    SeededSource twin(8);
     PasswordRules rules;
     rules.Length = 0;
     EXPECT_EQ(GeneratePassword(OptionRequired, rules, u"abc", random).Status, GenerationStatus::NothingAsked);
@@ -285,8 +283,7 @@ TEST(GeneratorTest, NothingAskedDrawsNothing) {
 TEST(GeneratorTest, ForcedCharacterMissingFromAStalePoolIsKept) {
     // The special field was edited to "#" without leaving it; the pool still holds the old set.
     PasswordRules rules = Make({ClassSpecial, u"#", 6, 4, 3});
-    RandomSource random;
-    random.Seed(2);
+    SeededSource random(2);
     GeneratedPassword result = GeneratePassword(OptionRequired, rules, u"@@@@", random);
     EXPECT_EQ(result.Status, GenerationStatus::Generated);
     EXPECT_EQ(result.Text.size(), 6u);

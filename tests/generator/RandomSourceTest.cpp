@@ -1,4 +1,5 @@
 #include "generator/RandomSource.h"
+#include "generator/SeededSource.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,22 @@
 namespace quorix {
 namespace {
 
-void ExpectSameState(const RandomSource& a, const RandomSource& b) {
-    EXPECT_EQ(a.A, b.A);
-    EXPECT_EQ(a.B, b.B);
-    EXPECT_EQ(a.P1, b.P1);
-    EXPECT_EQ(a.P2, b.P2);
+// The program's source has no seeded mode that anything could switch it to.
+template <typename Source> concept Seedable = requires(Source& source) { source.Seed(1u); };
+static_assert(!Seedable<RandomSource>);
+static_assert(Seedable<SeededSource>);
+
+void ExpectSameState(const SeededSource& a, const SeededSource& b) {
+    EXPECT_EQ(a.State().A, b.State().A);
+    EXPECT_EQ(a.State().B, b.State().B);
+    EXPECT_EQ(a.State().P1, b.State().P1);
+    EXPECT_EQ(a.State().P2, b.State().P2);
 }
 
 TEST(RandomSourceTest, SeedOneGivesTheKnownSequence) {
-    RandomSource source;
-    source.Seed(1);
-    EXPECT_TRUE(source.Seeded);
-    EXPECT_EQ(source.P1, 3);
-    EXPECT_EQ(source.P2, 13);
+    SeededSource source(1);
+    EXPECT_EQ(source.State().P1, 3);
+    EXPECT_EQ(source.State().P2, 13);
     std::vector<std::uint64_t> drawn;
     for (int i = 0; i < 8; ++i) {
         drawn.push_back(source.UpTo(99));
@@ -34,10 +38,8 @@ TEST(RandomSourceTest, SeedOneGivesTheKnownSequence) {
 }
 
 TEST(RandomSourceTest, OnlyTheLow32BitsOfTheSeedCount) {
-    RandomSource a;
-    RandomSource b;
-    a.Seed(0x1234'0000'0007ull);
-    b.Seed(7);
+    SeededSource a(0x1234'0000'0007ull);
+    SeededSource b(7);
     ExpectSameState(a, b);
 }
 
@@ -53,8 +55,8 @@ class UpToTest : public ::testing::TestWithParam<UpToCase> {};
 
 TEST_P(UpToTest, UsesOneStepAndTheRightWords) {
     const UpToCase& c = GetParam();
-    RandomSource source;
-    RandomSource twin;
+    SeededSource source(0);
+    SeededSource twin(0);
     for (std::uint32_t seed : {1u, 99u, 0xDEADBEEFu}) {
         source.Seed(seed);
         twin.Seed(seed);
@@ -84,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UpToCase>& info) { return std::string(info.param.name); });
 
 TEST(RandomSourceTest, LargeBoundsReachAboveThirtyTwoBits) {
-    RandomSource source;
-    source.Seed(5);
+    SeededSource source(5);
     const std::uint64_t bound = 1ull << 40;
     std::uint64_t largest = 0;
     for (int i = 0; i < 200; ++i) {
@@ -96,10 +97,8 @@ TEST(RandomSourceTest, LargeBoundsReachAboveThirtyTwoBits) {
 }
 
 TEST(RandomSourceTest, BetweenCoversBothBoundsWithOneStepEach) {
-    RandomSource source;
-    RandomSource twin;
-    source.Seed(3);
-    twin.Seed(3);
+    SeededSource source(3);
+    SeededSource twin(3);
     std::set<std::int64_t> seen;
     for (int i = 0; i < 1000; ++i) {
         std::int64_t value = source.Between(10, 1);
@@ -120,10 +119,8 @@ class ShuffleTest : public ::testing::TestWithParam<ShuffleCase> {};
 
 TEST_P(ShuffleTest, DrawsOncePerPositionAfterTheFirst) {
     const std::size_t n = GetParam().count;
-    RandomSource source;
-    RandomSource twin;
-    source.Seed(11);
-    twin.Seed(11);
+    SeededSource source(11);
+    SeededSource twin(11);
     std::vector<int> values(n);
     std::iota(values.begin(), values.end(), 0);
     // The same exchanges done by hand with the twin's draws.
@@ -135,8 +132,7 @@ TEST_P(ShuffleTest, DrawsOncePerPositionAfterTheFirst) {
     EXPECT_EQ(values, expected);
     ExpectSameState(source, twin);
     if (n < 2) {
-        RandomSource untouched;
-        untouched.Seed(11);
+        SeededSource untouched(11);
         ExpectSameState(source, untouched);
     }
 }
@@ -184,7 +180,6 @@ struct FakeBytes {
 TEST(RandomSourceTest, UnseededDrawsComeFromTheByteSourceInBlocks) {
     FakeBytes::Reset(1 << 30);
     RandomSource source(FakeBytes::Fill);
-    EXPECT_FALSE(source.Seeded);
     StepWords words = source.Step();
     EXPECT_EQ(words.Y, 0xA5A5A5A5u);
     EXPECT_EQ(words.Z, 0xA5A5A5A5u);
@@ -233,13 +228,27 @@ TEST(RandomSourceTest, AFailingByteSourceYieldsZerosAndIsReported) {
     EXPECT_FALSE(source.Failed());
 }
 
-TEST(RandomSourceTest, SeedingLeavesTheSystemGeneratorAlone) {
+TEST(RandomSourceTest, SystemDrawsScaleLikeSeededOnes) {
+    // The same two words give the same value whichever source made them.
+    FakeBytes::Reset(1 << 30);
+    RandomSource system(FakeBytes::Fill);
+    EXPECT_EQ(system.UpTo(99), ScaleToBound({0xA5A5A5A5u, 0xA5A5A5A5u}, 99));
+    EXPECT_EQ(ScaleToBound({0xA5A5A5A5u, 0xA5A5A5A5u}, 99), (0xA5A5A5A5ull * 100) >> 32);
+}
+
+TEST(RandomSourceTest, DrawsThroughTheGeneratorsViewFollowTheSource) {
+    SeededSource seeded(1);
+    RandomDraws draws(seeded);
+    EXPECT_EQ(draws.UpTo(99), 72u);
+    EXPECT_EQ(draws.Between(100, 1), 19);
+    EXPECT_FALSE(draws.Failed());
     FakeBytes::Reset(1);
-    RandomSource source(FakeBytes::Fill);
-    source.Seed(1);
-    EXPECT_EQ(source.UpTo(99), 72u);
-    EXPECT_EQ(FakeBytes::calls, 0);
-    EXPECT_FALSE(source.Failed());
+    RandomSource failing(FakeBytes::Fill);
+    RandomDraws failingDraws(failing);
+    EXPECT_EQ(failingDraws.UpTo(99), 0u);
+    EXPECT_TRUE(failingDraws.Failed());
+    failingDraws.ClearFailure();
+    EXPECT_FALSE(failing.Failed());
 }
 
 TEST(RandomSourceTest, TwoUnseededSourcesDiffer) {
@@ -254,7 +263,6 @@ TEST(RandomSourceTest, TwoUnseededSourcesDiffer) {
     EXPECT_NE(fromA, fromB); // equal by chance with probability 2^-256
     EXPECT_FALSE(a.Failed());
     EXPECT_FALSE(b.Failed());
-    EXPECT_FALSE(a.Seeded);
 }
 
 TEST(RandomSourceTest, UnseededUpToStaysWithinBoundAndCoversIt) {

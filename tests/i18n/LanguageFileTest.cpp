@@ -117,6 +117,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmpersandRuleTest,
                                            AmpersandCase{"Alone", u"&", u""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Which language names may name a file in lang\ ----
+
+struct NameCase {
+    const char* name;
+    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string language;
+    bool accepted;
+};
+
+class LanguageNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LanguageNameTest, AcceptsOnlyBareFileNames) {
+    EXPECT_EQ(IsLanguageName(GetParam().language), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LanguageNameTest,
+    ::testing::Values(NameCase{"Deutsch", u"Deutsch", true}, NameCase{"LowerCase", u"deutsch", true},
+                      NameCase{"WithBlanksAndDots", u"Deutsch (Schweiz) v1.2", true},
+                      NameCase{"NonLatin", u"\u0420\u0443\u0441\u0441\u043A\u0438\u0439", true},
+                      NameCase{"DeviceWordInside", u"Console", true}, NameCase{"PortWithoutDigit", u"COM", true},
+                      NameCase{"PortWithTwoDigits", u"COM10", true}, NameCase{"DeviceAfterADot", u"x.CON", true},
+                      NameCase{"Empty", u"", false}, NameCase{"Dot", u".", false}, NameCase{"DotDot", u"..", false},
+                      NameCase{"ParentPath", u"..\\..\\x", false}, NameCase{"Backslash", u"sub\\Deutsch", false},
+                      NameCase{"Slash", u"sub/Deutsch", false}, NameCase{"DriveColon", u"C:Deutsch", false},
+                      NameCase{"StreamColon", u"Deutsch:alt", false}, NameCase{"Wildcard", u"Deut*", false},
+                      NameCase{"Quote", u"\"Deutsch\"", false}, NameCase{"ControlCharacter", u"Deu\ttsch", false},
+                      NameCase{"Con", u"CON", false}, NameCase{"ConLower", u"con", false},
+                      NameCase{"ConMixed", u"cOn", false}, NameCase{"Prn", u"PRN", false},
+                      NameCase{"Aux", u"aux", false}, NameCase{"Nul", u"Nul", false},
+                      NameCase{"Com1", u"COM1", false}, NameCase{"Com9Lower", u"com9", false},
+                      NameCase{"Com0", u"COM0", false}, NameCase{"Lpt1", u"LPT1", false},
+                      NameCase{"Lpt9Mixed", u"lPt9", false}, NameCase{"ComSuperscriptOne", u"COM\u00B9", false},
+                      NameCase{"LptSuperscriptThree", u"lpt\u00B3", false},
+                      NameCase{"DeviceWithExtension", u"com1.txt", false},
+                      NameCase{"DeviceWithTwoExtensions", u"NUL.tar.gz", false},
+                      NameCase{"DeviceWithBlanks", u"CON  .lng", false}, NameCase{"DeviceTrailingBlank", u"AUX ", false},
+                      NameCase{"ConsoleInput", u"conin$", false}, NameCase{"ConsoleOutput", u"CONOUT$", false}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
 TEST(LanguageFileTest, TextsLoseTheirFirstAndLastCharacter) {
     LanguageTable table;
     const std::string lines = "quoted = \"Neues Passwort\"\r\n"

@@ -45,7 +45,7 @@ class OpenWithAssociatedProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::CoInitialize(nullptr);
-        // A folder name with a space: the path must reach CreateProcessW quoted.
+        // A folder name with a space: the path must reach the started program quoted.
         folder_ = temp_.path() + u"with space\\";
         ASSERT_TRUE(::CreateDirectoryW(WidePtr(folder_), nullptr));
         program_ = folder_ + u"marker writer.exe";
@@ -135,8 +135,7 @@ private:
     bool ok_ = false;
 };
 
-// The help page takes this path: it is no program, so CreateProcessW fails and the shell opens it with its
-// associated program in the document's own folder. (Under Wine a .htm file opens Wine's browser launcher only
+// The help page takes this path: the shell opens it with its associated program in the document's own folder. (Under Wine a .htm file opens Wine's browser launcher only
 // when the prefix has Gecko; the project's test prefix has none, so .htm has no association there, as on a
 // machine without a browser. A document type of our own makes the test independent of that.)
 TEST_F(OpenWithAssociatedProgramTest, OpensADocumentWithItsProgramInItsFolder) {
@@ -152,6 +151,25 @@ TEST_F(OpenWithAssociatedProgramTest, OpensADocumentWithItsProgramInItsFolder) {
     Marker marker = ReadMarker(program_ + u".ran");
     EXPECT_NE(marker.commandLine.find(u"help page.quorixdoc"), std::u16string::npos);
     EXPECT_TRUE(EqualNoCase(marker.folder, docs));
+}
+
+// A program renamed to look like a document is never started itself: the document's program opens it. (Before,
+// the path was first tried as a program, so a program named like the help page ran on F1.)
+TEST_F(OpenWithAssociatedProgramTest, AProgramNamedLikeADocumentIsOpenedNotStarted) {
+    DocumentAssociation association(L".quorixdoc", program_);
+    ASSERT_TRUE(association);
+    const std::u16string disguised = folder_ + u"Quorix_en.quorixdoc";
+    ASSERT_TRUE(CopyFileTo(HelperPath(u"quorix_marker_writer.exe"), disguised));
+
+    ASSERT_EQ(OpenWithAssociatedProgram(disguised), 1);
+    ASSERT_TRUE(WaitForFile(program_ + u".ran")); // the associated program ran, with the document as its argument
+    EXPECT_NE(ReadMarker(program_ + u".ran").commandLine.find(u"Quorix_en.quorixdoc"), std::u16string::npos);
+    EXPECT_EQ(::GetFileAttributesW(WidePtr(disguised + u".ran")), INVALID_FILE_ATTRIBUTES);
+
+    // Without an association the shell cannot open it, and nothing else starts it.
+    const std::u16string unknown = folder_ + u"Quorix_de.quorixnone";
+    ASSERT_TRUE(CopyFileTo(HelperPath(u"quorix_marker_writer.exe"), unknown));
+    EXPECT_EQ(OpenWithAssociatedProgram(unknown), 0);
 }
 
 } // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -213,6 +219,69 @@ TEST_F(SettingsFileOnDisk, FolderInsteadOfFileIsNotRead) {
     Settings read = Scrambled();
     EXPECT_EQ(ReadSettings(folder_.u16string(), read), SettingsFileMissing);
     EXPECT_EQ(read, Settings{});
+}
+
+// A file of exactly the limit is read; one byte more and it is refused unread, like anything that is not a file on
+// a disk. The padding is a comment, so the settings in front of it count when the file is read.
+struct SizeCase {
+    const char* name;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+    std::int64_t beyondLimit; // bytes beyond MaxPreferenceFileBytes (negative: below it)
+    int result;
+};
+
+class SettingsFileSize : public SettingsFileOnDisk, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(SettingsFileSize, LargerThanTheLimitIsRefused) {
+    const std::string head = "[General]\r\nSeconds in clipboard = 42\r\n[Password]\r\n;";
+    const auto size = static_cast<std::int64_t>(MaxPreferenceFileBytes) + GetParam().beyondLimit;
+    std::ofstream(fs::path(path_), std::ios::binary) << head << std::string(size - head.size(), 'x');
+    ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path_)), size);
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(path_, read), GetParam().result);
+    EXPECT_EQ(read.SecondsInClipboard, GetParam().result == SettingsRead ? 42 : DefaultSecondsInClipboard);
+    PreferenceReader reader;
+    EXPECT_EQ(OpenPreferenceFile(reader, path_), GetParam().result == SettingsRead);
+    EXPECT_EQ(reader.Refused, GetParam().result == SettingsFileRefused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SettingsFileSize,
+                         ::testing::Values(SizeCase{"OneByteBelow", -1, SettingsRead},
+                                           SizeCase{"ExactlyTheLimit", 0, SettingsRead},
+                                           SizeCase{"OneByteMore", 1, SettingsFileRefused},
+                                           SizeCase{"SixteenTimesTheLimit", 15 * 1024 * 1024, SettingsFileRefused}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+#if !defined(_WIN32) // the Windows devices and pipes are tested in SettingsFileWinTest.cpp
+// Devices and pipes are refused without being read: /dev/zero would never end, a pipe would wait for a writer.
+TEST_F(SettingsFileOnDisk, DevicesAndPipesAreRefused) {
+    const fs::path pipe = folder_ / "pipe.ini";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::u16string& path : {std::u16string(u"/dev/zero"), std::u16string(u"/dev/null"), pipe.u16string()}) {
+        Settings read = Scrambled();
+        EXPECT_EQ(ReadSettings(path, read), SettingsFileRefused) << fs::path(path);
+        EXPECT_EQ(read, Settings{});
+    }
+}
+#endif
+
+// A file that grows while it is read is cut off at the limit and refused as well.
+TEST(PreferenceFileReading, PiecesBeyondTheLimitAreRefused) {
+    // Twice the limit in pieces, then the end: far more than a file of the limit could hold.
+    static std::uint64_t given = 0;
+    constexpr auto growing = [](std::intptr_t, char* buffer, std::size_t size) -> std::int64_t {
+        if (given >= 2 * MaxPreferenceFileBytes) {
+            return 0;
+        }
+        std::fill_n(buffer, size, ';');
+        given += size;
+        return static_cast<std::int64_t>(size);
+    };
+    std::string bytes = "old";
+    EXPECT_EQ(detail::ReadWholeFile(0, growing, bytes), detail::FileReading::Refused);
+    EXPECT_TRUE(bytes.empty());
+    constexpr auto failing = [](std::intptr_t, char*, std::size_t) -> std::int64_t { return -1; };
+    EXPECT_EQ(detail::ReadWholeFile(0, failing, bytes), detail::FileReading::NotOpened);
 }
 
 TEST_F(SettingsFileOnDisk, MissingFolderIsNotCreated) {

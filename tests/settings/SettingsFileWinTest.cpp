@@ -104,6 +104,43 @@ TEST_F(SettingsFileWin, ReadOnlyFileIsNotWritten) {
     EXPECT_EQ(read.Language, u"kept");
 }
 
+// Something in the way of writing: the settings file keeps every byte, and no temporary file is left behind.
+TEST_F(SettingsFileWin, FolderInTheWayOfTheTemporaryFileLeavesTheFileAsItWas) {
+    const std::string original = "\xEF\xBB\xBF[General]\r\nLanguage = kept\r\n; the user's note\r\n";
+    WriteRaw(original);
+    const fs::path temporary = folder_ / "Quorix.ini.tmp";
+    fs::create_directory(temporary);
+    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_EQ(FileBytes(path_), original);
+    EXPECT_TRUE(fs::is_directory(temporary)); // not ours: left alone
+}
+
+TEST_F(SettingsFileWin, FolderInPlaceOfTheSettingsFileIsNotReplaced) {
+    fs::create_directory(path_);
+    std::ofstream(fs::path(path_) / "inside.txt", std::ios::binary) << "x";
+    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_EQ(FileBytes(fs::path(path_) / "inside.txt"), "x");
+    EXPECT_FALSE(fs::exists(folder_ / "Quorix.ini.tmp"));
+}
+
+TEST_F(SettingsFileWin, ReadOnlySettingsFileIsNotReplaced) {
+    const std::string original = "[General]\r\nLanguage = kept\r\n";
+    WriteRaw(original);
+    ASSERT_TRUE(::SetFileAttributesW(wide_.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_EQ(FileBytes(path_), original);
+    EXPECT_FALSE(fs::exists(folder_ / "Quorix.ini.tmp"));
+}
+
+// A temporary file left by an earlier run that ended during a save is simply written over.
+TEST_F(SettingsFileWin, LeftoverTemporaryFileIsReused) {
+    std::ofstream(folder_ / "Quorix.ini.tmp", std::ios::binary) << std::string(5000, 'x');
+    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
+    EXPECT_FALSE(fs::exists(folder_ / "Quorix.ini.tmp"));
+}
+
 TEST_F(SettingsFileWin, FileLockedByAnotherHandleIsNeitherWrittenNorRead) {
     WriteRaw("[General]\r\nLanguage = kept\r\n");
     UniqueFile other = OpenOther(GENERIC_READ, 0);
@@ -180,6 +217,20 @@ TEST_F(SettingsFileWin, OpeningASecondFileReleasesTheFirst) {
     EXPECT_EQ(ReadTextValue(reader, u"a", u"d"), u"d");
     EXPECT_EQ(ReadTextValue(reader, u"b", u"d"), u"2");
     EXPECT_TRUE(OpenOther(GENERIC_WRITE, 0)); // the first file is free again
+}
+
+// Anything that is not a file on a disk is refused without a read: a device would block or never end, a pipe
+// gives what its other end wants.
+TEST_F(SettingsFileWin, DevicesAndPipesAreRefused) {
+    const std::wstring pipeName = L"\\\\.\\pipe\\quorix-settings-" + std::to_wstring(::GetCurrentProcessId());
+    UniqueFile pipe(::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    for (const std::u16string& path : {std::u16string(u"\\\\.\\NUL"), FromWide(pipeName)}) {
+        Settings read;
+        read.SecondsInClipboard = -9;
+        EXPECT_EQ(ReadSettings(path, read), SettingsFileRefused) << std::string(path.begin(), path.end());
+        EXPECT_EQ(read, Settings{});
+    }
 }
 
 } // namespace

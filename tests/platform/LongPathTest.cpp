@@ -1,0 +1,44 @@
+#include "platform/LongPath.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace quorix {
+namespace {
+
+struct LongPathCase {
+    const char* name;
+    friend void PrintTo(const LongPathCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string path;
+    std::u16string expected;
+};
+
+class LongPathTest : public ::testing::TestWithParam<LongPathCase> {};
+
+TEST_P(LongPathTest, GivesTheOrdinaryForm) {
+    EXPECT_EQ(WithoutLongPathPrefix(GetParam().path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LongPathTest,
+    ::testing::Values(
+        LongPathCase{"Drive", u"\\\\?\\C:\\Tools\\Quorix.exe", u"C:\\Tools\\Quorix.exe"},
+        LongPathCase{"DriveLowerCase", u"\\\\?\\d:\\q.exe", u"d:\\q.exe"},
+        LongPathCase{"Share", u"\\\\?\\UNC\\server\\share\\Quorix\\Quorix.exe",
+                     u"\\\\server\\share\\Quorix\\Quorix.exe"},
+        LongPathCase{"ShareLowerCase", u"\\\\?\\unc\\server\\share\\q.exe", u"\\\\server\\share\\q.exe"},
+        LongPathCase{"ShareMixedCase", u"\\\\?\\Unc\\srv\\s\\q.exe", u"\\\\srv\\s\\q.exe"},
+        LongPathCase{"ShareWithoutFile", u"\\\\?\\UNC\\server", u"\\\\server"},
+        LongPathCase{"VolumeStays", u"\\\\?\\Volume{0b1c}\\q.exe", u"\\\\?\\Volume{0b1c}\\q.exe"},
+        LongPathCase{"UncWithoutBackslashStays", u"\\\\?\\UNCx\\q.exe", u"\\\\?\\UNCx\\q.exe"},
+        LongPathCase{"PrefixAloneStays", u"\\\\?\\", u"\\\\?\\"},
+        LongPathCase{"OrdinaryDriveStays", u"C:\\Tools\\q.exe", u"C:\\Tools\\q.exe"},
+        LongPathCase{"OrdinaryShareStays", u"\\\\server\\share\\q.exe", u"\\\\server\\share\\q.exe"},
+        LongPathCase{"DevicePathStays", u"\\\\.\\C:\\q.exe", u"\\\\.\\C:\\q.exe"},
+        LongPathCase{"Empty", u"", u""}),
+    [](const ::testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace quorix
