@@ -3,6 +3,8 @@
 #include "platform/Wipe.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 namespace quorix {
@@ -43,7 +45,7 @@ bool HasUsesLeft(std::int64_t count, std::int64_t maxEqual) {
 }
 
 // Whether `have` characters plus what the pool's remaining uses allow can reach `length`.
-bool FillCanReach(const std::vector<std::int64_t>& useCounts, std::int64_t maxEqual, std::size_t have,
+bool FillCanReach(std::span<const std::int64_t> useCounts, std::int64_t maxEqual, std::size_t have,
                   std::int64_t length) {
     std::int64_t reach = static_cast<std::int64_t>(have);
     if (maxEqual == NoLimit) {
@@ -55,14 +57,23 @@ bool FillCanReach(const std::vector<std::int64_t>& useCounts, std::int64_t maxEq
     return reach >= length;
 }
 
-// Everything one call works on; cleared when the call ends, whatever way it ends.
-struct WorkingCopies {
-    std::vector<std::int64_t> UseCounts;
-    std::u16string Text;
-    std::int64_t Draws = 0;
-
+// Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
+// 128 positions (any pool of the four classes with a short special set) live in the object itself.
+class WorkingCopies {
+public:
+    explicit WorkingCopies(std::size_t poolSize) {
+        if (poolSize > inlineCounts_.size()) {
+            heapCounts_.resize(poolSize);
+            UseCounts = heapCounts_;
+        } else {
+            UseCounts = std::span(inlineCounts_.data(), poolSize);
+        }
+        Reset();
+    }
+    WorkingCopies(const WorkingCopies&) = delete;
+    WorkingCopies& operator=(const WorkingCopies&) = delete;
     ~WorkingCopies() {
-        Wipe(UseCounts);
+        WipeBytes(UseCounts.data(), UseCounts.size_bytes());
         Wipe(Text);
         WipeBytes(&Draws, sizeof Draws);
     }
@@ -70,6 +81,14 @@ struct WorkingCopies {
         std::fill(UseCounts.begin(), UseCounts.end(), 0);
         Text.clear();
     }
+
+    std::span<std::int64_t> UseCounts;
+    std::u16string Text;
+    std::int64_t Draws = 0;
+
+private:
+    std::array<std::int64_t, 128> inlineCounts_;
+    std::vector<std::int64_t> heapCounts_;
 };
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
@@ -93,8 +112,38 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool ma
     return result;
 }
 
+// The first pool position of a character, looked up in a table for ASCII (where nearly every forced character
+// lies) rather than searched for in each attempt. The table holds position + 1, 0 for none.
+class FirstPositions {
+public:
+    static constexpr std::size_t None = std::u16string_view::npos;
+
+    explicit FirstPositions(std::u16string_view pool) : pool_(pool) {
+        if (pool.size() >= 0xFFFF) {
+            return; // positions that do not fit the table: search
+        }
+        tabled_ = true;
+        for (std::size_t i = pool.size(); i-- > 0;) {
+            if (pool[i] < first_.size()) {
+                first_[pool[i]] = static_cast<std::uint16_t>(i + 1);
+            }
+        }
+    }
+    std::size_t Of(char16_t c) const {
+        if (!tabled_ || c >= first_.size()) {
+            return pool_.find(c);
+        }
+        return first_[c] == 0 ? None : first_[c] - std::size_t{1};
+    }
+
+private:
+    std::u16string_view pool_;
+    bool tabled_ = false;
+    std::array<std::uint16_t, 128> first_{};
+};
+
 // Required mode, steps 2 and 3: one random character of each selected class, counted at its first pool position.
-void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
+void AddForcedCharacters(const PasswordRules& rules, const FirstPositions& positions, RandomDraws& random,
                          WorkingCopies& work) {
     const struct {
         std::int64_t Bit;
@@ -111,8 +160,8 @@ void AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, R
         }
     }
     for (char16_t c : work.Text) {
-        std::size_t at = pool.find(c);
-        if (at != std::u16string_view::npos) {
+        std::size_t at = positions.Of(c);
+        if (at != FirstPositions::None) {
             ++work.UseCounts[at];
         }
     }
@@ -138,10 +187,10 @@ bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDr
 
 enum class Attempt { Passed, RunBroken, Stop };
 
-Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
-                        WorkingCopies& work) {
+Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, const FirstPositions& positions,
+                        RandomDraws& random, WorkingCopies& work) {
     work.Reset();
-    AddForcedCharacters(rules, pool, random, work);
+    AddForcedCharacters(rules, positions, random, work);
     if (!FillRequired(rules, pool, random, work)) {
         return Attempt::Stop;
     }
@@ -151,11 +200,11 @@ Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, Ra
 }
 
 GeneratedPassword GenerateRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
-    WorkingCopies work;
-    work.UseCounts.assign(pool.size(), 0);
+    WorkingCopies work(pool.size());
     work.Text.reserve(static_cast<std::size_t>(rules.Length) + 4);
+    const FirstPositions positions(pool);
     for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
-        Attempt outcome = RequiredAttempt(rules, pool, random, work);
+        Attempt outcome = RequiredAttempt(rules, pool, positions, random, work);
         if (outcome != Attempt::RunBroken) {
             return Finish(work, random, outcome == Attempt::Passed);
         }
@@ -200,8 +249,7 @@ Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random
 }
 
 GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
-    WorkingCopies work;
-    work.UseCounts.assign(pool.size(), 0);
+    WorkingCopies work(pool.size());
     work.Text.reserve(static_cast<std::size_t>(rules.Length));
     if (!FillCanReach(work.UseCounts, rules.MaxEqual, 0, rules.Length)) {
         return Finish(work, random, false);
@@ -228,6 +276,11 @@ GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules
         return result;
     }
     random.ClearFailure();
+    // The random bytes a password was made of are cleared with it, whichever way the call ends.
+    struct WipeDrawn {
+        RandomDraws& Random;
+        ~WipeDrawn() { Random.WipeUsed(); }
+    } wipeDrawn{random};
     return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool, random);
 }
 
