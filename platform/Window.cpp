@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quorix {
@@ -507,7 +508,8 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     auto owned = std::make_unique<TopWindow>();
     TopWindow& window = *owned;
     window.number = number;
-    window.className = L"WindowClass_" + std::to_wstring(number);
+    const std::string digits = std::to_string(number); // to_wstring would link a whole wide printf
+    window.className = L"WindowClass_" + std::wstring(digits.begin(), digits.end());
     if (!RegisterTopClass(window.className)) {
         return nullptr;
     }
