@@ -515,7 +515,8 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     }
     const std::wstring className = window.className; // the window's record goes if creation fails late
     s.windows[number] = std::move(owned);
-    const DWORD style = (flags & ~WindowFlagCentre) ? (flags & ~WindowFlagCentre) : WS_CAPTION;
+    const uint32_t styleFlags = flags & ~(WindowFlagCentre | WindowFlagHidden);
+    const DWORD style = styleFlags ? styleFlags : WS_CAPTION;
     HWND handle = CreateTopWindow(window, inner, ToWide(title), style);
     if (!handle) {
         s.windows.erase(number);
@@ -525,7 +526,9 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     if (flags & WindowFlagCentre) {
         CentreOnScreen(handle);
     }
-    ShowWindow(handle, SW_SHOWNORMAL);
+    if (!(flags & WindowFlagHidden)) {
+        ShowWindow(handle, SW_SHOWNORMAL);
+    }
     SetShortcut(window, ShortcutPlain, VK_TAB, ShortcutNextControl);
     SetShortcut(window, ShortcutPlain | FSHIFT, VK_TAB, ShortcutPreviousControl);
     RebuildAccelerators(window);
@@ -534,6 +537,12 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     layer::OnNewParent(handle);
     window.complete = true;
     return handle;
+}
+
+void ShowTopWindow(int64_t number) {
+    if (HWND h = WindowHandle(number)) {
+        ShowWindow(h, SW_SHOWNORMAL);
+    }
 }
 
 HWND WindowHandle(int64_t number) {
