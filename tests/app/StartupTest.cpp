@@ -1,6 +1,8 @@
 // Start-up and exit: where the settings live, the folder chain, the language choice, and saving at exit.
 #include "app/Startup.h"
 
+#include "app/ClipboardTransfer.h"
+
 #include "AppTestSupport.h"
 #include "platform/Paths.h"
 #include "platform/WinText.h"
@@ -411,17 +413,18 @@ TEST_F(GuardTest, AnExceptionTakesThePasswordOffTheClipboardAndSavesNothing) {
     HandleControlEvent(state, UpperBox, TypeClick); // a change that a normal exit would save
     const std::u16string password = state.CurrentPassword;
     ASSERT_FALSE(password.empty());
-    PutOnClipboard(password);
     for (auto* program : {ThrowsOutOfMemory, ThrowsSomethingElse}) {
-        test::RecordedBoxes().clear();
+        // Copied by the program itself: only what it copied is ever taken off the clipboard.
         state.CurrentPassword = password;
+        TransferPassword(state);
+        ASSERT_EQ(ClipboardText(), password);
+        test::RecordedBoxes().clear();
         EXPECT_EQ(RunGuarded(program), 0);
         EXPECT_NE(ClipboardText(), password);
         ASSERT_EQ(test::RecordedBoxes().size(), 1u);
         EXPECT_EQ(test::RecordedBoxes()[0].text, UnexpectedErrorText);
         EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
         EXPECT_TRUE(state.CurrentPassword.empty());
-        PutOnClipboard(password);
     }
     EXPECT_FALSE(Written());
 }
