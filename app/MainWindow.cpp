@@ -183,8 +183,8 @@ void FitSettingsToWindow(Settings& settings) {
 
 bool BuildMainWindow(AppState& state) {
     FitSettingsToWindow(state.Current);
-    // Hidden while its controls are made: each control created in a shown window is drawn at once, which took
-    // most of the start-up time. The window appears complete, in the same place, with the same focus.
+    // Hidden while its controls are made, so that they are not drawn one by one as they are created; the window
+    // appears complete, in the same place, with the same focus.
     constexpr std::uint32_t flags =
         WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre | WindowFlagHidden;
     if (!OpenTopWindow(MainWindowNumber, {0, 0, 710, 475}, WindowTitle, flags)) {
