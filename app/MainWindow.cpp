@@ -47,15 +47,17 @@ void CreateLabelledSpin(const AppState& state, const LabelledSpin& row, std::int
     }
 }
 
+std::int64_t SelectedOption(const AppState& state) {
+    return state.Current.Rules.Option == OptionRequired ? RequiredOption : AllowedOption;
+}
+
 void BuildOptions(const AppState& state) {
     CreateHyperlink(LinkControl, {575, 10, 120, 20}, CopyrightLine, LinkBlue, HyperlinkUnderline);
     SetControlColour(LinkControl, ColourText, LinkBlue);
     SetControlTooltip(LinkControl, LinkTarget(state.HelpFile));
     CreateOptionButton(RequiredOption, {20, 50, 470, 20}, TextOf(state, u"optRequired"));
     CreateOptionButton(AllowedOption, {20, 75, 370, 20}, TextOf(state, u"optAllowed"));
-    std::int64_t selected = state.Current.Rules.Option == OptionRequired ? RequiredOption : AllowedOption;
-    SetControlState(selected, 1);
-    FocusControl(selected);
+    SetControlState(SelectedOption(state), 1);
 }
 
 void BuildClasses(const AppState& state) {
@@ -136,7 +138,6 @@ void BuildStatusAndShortcuts(const AppState& state) {
     AttachStatusBar(MainStatusBar, WindowHandle(MainWindowNumber));
     AddStatusField(KeepValue);
     ShowHelpHint(state);
-    ShowKeyboardCues(MainWindowNumber);
     AddShortcut(MainWindowNumber, VK_UP, ShortcutUp);
     AddShortcut(MainWindowNumber, VK_DOWN, ShortcutDown);
     AddShortcut(MainWindowNumber, VK_RETURN, ShortcutReturn);
@@ -173,7 +174,10 @@ void FitSettingsToWindow(Settings& settings) {
 
 bool BuildMainWindow(AppState& state) {
     FitSettingsToWindow(state.Current);
-    constexpr std::uint32_t flags = WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre;
+    // Hidden while its controls are made, so that they are not drawn one by one as they are created; the window
+    // appears complete, in the same place, with the same focus.
+    constexpr std::uint32_t flags =
+        WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre | WindowFlagHidden;
     if (!OpenTopWindow(MainWindowNumber, {0, 0, 710, 475}, WindowTitle, flags)) {
         return false;
     }
@@ -185,6 +189,9 @@ bool BuildMainWindow(AppState& state) {
     BuildNumberFields(state);
     BuildButtons(state);
     BuildStatusAndShortcuts(state);
+    ShowTopWindow(MainWindowNumber);
+    FocusControl(SelectedOption(state));
+    ShowKeyboardCues(MainWindowNumber);
     state.WindowBuilt = true;
     return true;
 }

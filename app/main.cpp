@@ -4,6 +4,17 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
+// What ends the process when an exception escapes where nothing can catch it (RunGuarded catches the rest). The
+// library's own handler would print the exception's type to a standard error that a window program does not
+// have, then abort; it brings a name demangler and a printf along. This one aborts at once.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+} // namespace __gnu_cxx
+
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // Before anything can load a library: system libraries come from the system folder only.
     quorix::RestrictDllSearchToSystem();

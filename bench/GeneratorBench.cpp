@@ -1,8 +1,16 @@
-// Passwords per second with the system random generator, against a bare loop that draws 16 pool positions per
-// password from the same generator.
+// Passwords per second with the system random generator, against a baseline in the same run: a bare loop of
+// 16-character passwords from an 81-character pool, each character one byte of the same system generator taken
+// in 4 KiB blocks and refused above the last whole multiple of 81. After the table it prints each generator
+// figure as a ratio of the baseline, and the cost of drawing through the generator's type-erased view.
 #include "generator/Generator.h"
+#include "platform/system/SystemRandom.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace quorix {
 namespace {
@@ -47,24 +55,115 @@ void BM_RequiredHardest(benchmark::State& state) {
     RunGenerator(state, OptionRequired, rules);
 }
 
-void BM_BareDraws16(benchmark::State& state) {
+// The baseline: no rules, no wiping, nothing but the draw.
+void BM_Baseline(benchmark::State& state) {
     const std::u16string pool = BuildCharacterPool(AllClasses, DefaultSpecialSet);
-    RandomSource random;
+    const unsigned size = static_cast<unsigned>(pool.size());
+    const unsigned accepted = 256 - 256 % size;
+    std::array<unsigned char, 4096> block{};
+    std::size_t next = block.size();
     for (auto _ : state) {
         std::u16string text;
-        for (int i = 0; i < 16; ++i) {
-            text.push_back(pool[random.UpTo(pool.size() - 1)]);
+        text.reserve(16);
+        while (text.size() < 16) {
+            if (next == block.size()) {
+                if (!SystemRandomBytes(block.data(), block.size())) {
+                    state.SkipWithError("system generator failed");
+                    return;
+                }
+                next = 0;
+            }
+            unsigned byte = block[next++];
+            if (byte < accepted) {
+                text.push_back(pool[byte % size]);
+            }
         }
         benchmark::DoNotOptimize(text.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_BareDraws16);
+// 16 pool positions from the system source, called directly and through RandomDraws as the generator does.
+template <typename Draws> void DrawSixteen(benchmark::State& state, Draws& draws) {
+    for (auto _ : state) {
+        std::uint64_t sum = 0;
+        for (int i = 0; i < 16; ++i) {
+            sum += draws.UpTo(80);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DrawsDirect16(benchmark::State& state) {
+    RandomSource random;
+    DrawSixteen(state, random);
+}
+
+void BM_DrawsThroughView16(benchmark::State& state) {
+    RandomSource random;
+    RandomDraws draws(random);
+    DrawSixteen(state, draws);
+}
+
+BENCHMARK(BM_Baseline);
 BENCHMARK(BM_RequiredDefault);
 BENCHMARK(BM_AllowedLength16);
 BENCHMARK(BM_RequiredLength80);
 BENCHMARK(BM_RequiredHardest);
+BENCHMARK(BM_DrawsDirect16);
+BENCHMARK(BM_DrawsThroughView16);
+
+// The console table, and the items per second of each benchmark (the median when repeated) for the ratios.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto rate = run.counters.find("items_per_second");
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (rate != run.counters.end() && !run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
+                std::string name = run.run_name.function_name;
+                if (median || !medians_.count(name)) {
+                    rates_[name] = rate->second.value;
+                }
+                if (median) {
+                    medians_[name] = true;
+                }
+            }
+        }
+    }
+
+    void PrintRatio(const char* name, const char* reference, const char* note) const {
+        auto a = rates_.find(name);
+        auto b = rates_.find(reference);
+        if (a != rates_.end() && b != rates_.end() && b->second > 0) {
+            std::printf("%-22s %10.0f /s  %-22s %10.0f /s  ratio %.3f%s\n", name, a->second, reference, b->second,
+                        a->second / b->second, note);
+        }
+    }
+
+private:
+    std::map<std::string, double> rates_;
+    std::map<std::string, bool> medians_;
+};
 
 } // namespace
 } // namespace quorix
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    quorix::RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nPasswords per second against the baseline of the same run (CPU time):\n");
+    reporter.PrintRatio("BM_RequiredDefault", "BM_Baseline", "  (goal >= 0.4)");
+    reporter.PrintRatio("BM_AllowedLength16", "BM_Baseline", "");
+    reporter.PrintRatio("BM_RequiredLength80", "BM_Baseline", "");
+    reporter.PrintRatio("BM_RequiredHardest", "BM_Baseline", "");
+    reporter.PrintRatio("BM_DrawsThroughView16", "BM_DrawsDirect16", "  (cost of the type-erased view)");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -8,6 +8,11 @@ if(QUORIX_WINDOWS)
     target_compile_definitions(quorix_options INTERFACE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
         _WIN32_WINNT=0x0601 WINVER=0x0601 _FORTIFY_SOURCE=2)
     target_compile_options(quorix_options INTERFACE -Wall -Wextra -fstack-protector-strong)
+    # Size: optimised for size (nothing in the program is bound by speed: one password per click), and each
+    # function and object in a section of its own, so that the linker drops what nothing uses. Link-time
+    # optimisation is not used: mingw-w64 g++ 12 fails with an internal compiler error on this code.
+    target_compile_options(quorix_options INTERFACE -Os -ffunction-sections -fdata-sections)
+    target_link_options(quorix_options INTERFACE -Wl,--gc-sections)
     # Static: the program and its tests need nothing but Windows. Hardened PE flags.
     target_link_options(quorix_options INTERFACE -static -static-libgcc -static-libstdc++
         -fstack-protector-strong

@@ -3,6 +3,8 @@
 #include "platform/portable/Wipe.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <vector>
 
 namespace quorix {
@@ -43,7 +45,7 @@ bool HasUsesLeft(std::int64_t count, std::int64_t maxEqual) {
 }
 
 // Whether `have` characters plus what the pool's remaining uses allow can reach `length`.
-bool FillCanReach(const std::vector<std::int64_t>& useCounts, std::int64_t maxEqual, std::size_t have,
+bool FillCanReach(std::span<const std::int64_t> useCounts, std::int64_t maxEqual, std::size_t have,
                   std::int64_t length) {
     std::int64_t reach = static_cast<std::int64_t>(have);
     if (maxEqual == NoLimit) {
@@ -56,14 +58,23 @@ bool FillCanReach(const std::vector<std::int64_t>& useCounts, std::int64_t maxEq
     return reach >= length;
 }
 
-// Everything one call works on; cleared when the call ends, whatever way it ends.
-struct WorkingCopies {
-    std::vector<std::int64_t> UseCounts;
-    std::u16string Text;
-    std::int64_t Draws = 0;
-
+// Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
+// 128 positions (any pool of the four classes with a short special set) live in the object itself.
+class WorkingCopies {
+public:
+    explicit WorkingCopies(std::size_t poolSize) {
+        if (poolSize > inlineCounts_.size()) {
+            heapCounts_.resize(poolSize);
+            UseCounts = heapCounts_;
+        } else {
+            UseCounts = std::span(inlineCounts_.data(), poolSize);
+        }
+        Reset();
+    }
+    WorkingCopies(const WorkingCopies&) = delete;
+    WorkingCopies& operator=(const WorkingCopies&) = delete;
     ~WorkingCopies() {
-        Wipe(UseCounts);
+        WipeBytes(UseCounts.data(), UseCounts.size_bytes());
         Wipe(Text);
         WipeBytes(&Draws, sizeof Draws);
     }
@@ -71,6 +82,14 @@ struct WorkingCopies {
         std::fill(UseCounts.begin(), UseCounts.end(), 0);
         Text.clear();
     }
+
+    std::span<std::int64_t> UseCounts;
+    std::u16string Text;
+    std::int64_t Draws = 0;
+
+private:
+    std::array<std::int64_t, 128> inlineCounts_;
+    std::vector<std::int64_t> heapCounts_;
 };
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
@@ -94,27 +113,54 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool ma
     return result;
 }
 
+// The first pool position of a character, looked up in a table for ASCII (where nearly every forced character
+// lies) rather than searched for in each attempt. The table holds position + 1, 0 for none.
+class FirstPositions {
+public:
+    static constexpr std::size_t None = std::u16string_view::npos;
+
+    explicit FirstPositions(std::u16string_view pool) : pool_(pool) {
+        if (pool.size() >= 0xFFFF) {
+            return; // positions that do not fit the table: search
+        }
+        tabled_ = true;
+        for (std::size_t i = pool.size(); i-- > 0;) {
+            if (pool[i] < first_.size()) {
+                first_[pool[i]] = static_cast<std::uint16_t>(i + 1);
+            }
+        }
+    }
+    std::size_t Of(char16_t c) const {
+        if (!tabled_ || c >= first_.size()) {
+            return pool_.find(c);
+        }
+        return first_[c] == 0 ? None : first_[c] - std::size_t{1};
+    }
+
+private:
+    std::u16string_view pool_;
+    bool tabled_ = false;
+    std::array<std::uint16_t, 128> first_{};
+};
+
 // Counts one use of a forced character x at its first pool position with uses left. False when every position
 // holding x is used up: one more x would break the use limit. A character missing from a stale pool (the special
 // set was edited and the pool not yet rebuilt) is kept uncounted.
-bool CountForcedUse(std::u16string_view pool, std::int64_t maxEqual, WorkingCopies& work, char16_t x) {
-    std::size_t at = pool.find(x);
-    if (at == std::u16string_view::npos) {
-        return true;
-    }
-    for (; at != std::u16string_view::npos; at = pool.find(x, at + 1)) {
+bool CountForcedUse(std::u16string_view pool, const FirstPositions& positions, std::int64_t maxEqual,
+                    WorkingCopies& work, char16_t x) {
+    for (std::size_t at = positions.Of(x); at != FirstPositions::None; at = pool.find(x, at + 1)) {
         if (HasUsesLeft(work.UseCounts[at], maxEqual)) {
             ++work.UseCounts[at];
             return true;
         }
     }
-    return false;
+    return positions.Of(x) == FirstPositions::None;
 }
 
 // Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.
 // False when a drawn character has no use left.
-bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
-                         WorkingCopies& work) {
+bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, const FirstPositions& positions,
+                         RandomDraws& random, WorkingCopies& work) {
     for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
         if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
             ++work.Draws;
@@ -123,7 +169,7 @@ bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, R
         }
     }
     return std::all_of(work.Text.begin(), work.Text.end(),
-                       [&](char16_t c) { return CountForcedUse(pool, rules.MaxEqual, work, c); });
+                       [&](char16_t c) { return CountForcedUse(pool, positions, rules.MaxEqual, work, c); });
 }
 
 // Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot, also when the
@@ -148,10 +194,10 @@ bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDr
 
 enum class Attempt { Passed, RunBroken, Stop };
 
-Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random,
-                        WorkingCopies& work) {
+Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, const FirstPositions& positions,
+                        RandomDraws& random, WorkingCopies& work) {
     work.Reset();
-    if (!AddForcedCharacters(rules, pool, random, work)) {
+    if (!AddForcedCharacters(rules, pool, positions, random, work)) {
         return Attempt::RunBroken; // another draw of the forced characters may fit
     }
     if (!FillRequired(rules, pool, random, work)) {
@@ -163,11 +209,11 @@ Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, Ra
 }
 
 GeneratedPassword GenerateRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
-    WorkingCopies work;
-    work.UseCounts.assign(pool.size(), 0);
+    WorkingCopies work(pool.size());
     work.Text.reserve(static_cast<std::size_t>(rules.Length) + 4);
+    const FirstPositions positions(pool);
     for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
-        Attempt outcome = RequiredAttempt(rules, pool, random, work);
+        Attempt outcome = RequiredAttempt(rules, pool, positions, random, work);
         if (outcome != Attempt::RunBroken) {
             return Finish(work, random, outcome == Attempt::Passed);
         }
@@ -212,8 +258,7 @@ Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random
 }
 
 GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
-    WorkingCopies work;
-    work.UseCounts.assign(pool.size(), 0);
+    WorkingCopies work(pool.size());
     work.Text.reserve(static_cast<std::size_t>(rules.Length));
     if (!FillCanReach(work.UseCounts, rules.MaxEqual, 0, rules.Length)) {
         return Finish(work, random, false);
@@ -240,6 +285,11 @@ GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules
         return result;
     }
     random.ClearFailure();
+    // The random bytes a password was made of are cleared with it, whichever way the call ends.
+    struct WipeDrawn {
+        RandomDraws& Random;
+        ~WipeDrawn() { Random.WipeUsed(); }
+    } wipeDrawn{random};
     return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool, random);
 }
 

@@ -3,6 +3,8 @@
 #include "platform/portable/Wipe.h"
 #include "platform/system/SystemRandom.h"
 
+#include <bit>
+
 namespace quorix {
 
 std::uint64_t ScaleToBound(StepWords words, std::uint64_t n) {
@@ -19,28 +21,68 @@ RandomSource::RandomSource() : RandomSource(SystemRandomBytes) {}
 RandomSource::RandomSource(RandomBytesFunction bytes) : bytes_(bytes) {}
 
 RandomSource::~RandomSource() {
-    WipeBytes(block_.data(), sizeof block_);
+    WipeBytes(block_.data(), block_.size());
 }
 
+void RandomSource::WipeUsed() {
+    if (next_ > used_) {
+        WipeBytes(block_.data() + used_, next_ - used_);
+    }
+    used_ = next_;
+}
+
+// A fresh block; what was drawn from the old one is cleared first, and a failed fill leaves nothing behind.
 bool RandomSource::Refill() {
-    if (!bytes_(block_.data(), sizeof block_)) {
-        WipeBytes(block_.data(), sizeof block_);
+    WipeUsed();
+    if (!bytes_(block_.data(), block_.size())) {
+        WipeBytes(block_.data(), block_.size());
+        next_ = used_ = block_.size();
         failed_ = true;
         return false;
     }
-    next_ = 0;
+    next_ = used_ = 0;
     return true;
 }
 
-// Two words of the system block; each word is cleared as soon as it is taken.
-StepWords RandomSource::Step() {
-    if (next_ + 2 > BlockWords && !Refill()) {
-        return StepWords{};
+// The next count bytes of the block as a little-endian number. Bytes left over at the end of a block that are too
+// few for one value are skipped (and cleared with the block).
+bool RandomSource::Take(unsigned count, std::uint64_t& value) {
+    if (block_.size() - next_ < count && !Refill()) {
+        return false;
     }
-    StepWords words{block_[next_], block_[next_ + 1]};
-    WipeBytes(&block_[next_], 2 * sizeof(std::uint32_t));
-    next_ += 2;
-    return words;
+    const unsigned char* bytes = block_.data() + next_;
+    value = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        value |= std::uint64_t{bytes[i]} << (8 * i);
+    }
+    next_ += count;
+    return true;
+}
+
+// Every draw but the inline common case: wider bounds, a refused byte or an exhausted block.
+std::uint64_t RandomSource::DrawRefusing(std::uint64_t n) {
+    if (n == 0) {
+        return 0;
+    }
+    const unsigned bytes = (static_cast<unsigned>(std::bit_width(n)) + 7) / 8;
+    const std::uint64_t m = n + 1; // 0 for the full 64-bit range
+    // R - m, where R = 256^bytes: a raw value is accepted when the multiple of m at or below it is at most R - m.
+    const std::uint64_t lastStart = bytes == 8 ? 0 - m : (std::uint64_t{1} << (8 * bytes)) - m;
+    for (int refusals = 0; refusals < MaxRefusalsInARow; ++refusals) {
+        std::uint64_t raw = 0;
+        if (!Take(bytes, raw)) {
+            return 0;
+        }
+        if (m == 0) {
+            return raw;
+        }
+        const std::uint64_t result = raw % m;
+        if (raw - result <= lastStart) {
+            return result;
+        }
+    }
+    failed_ = true; // a working generator refuses 64 values in a row with a chance below 2^-64
+    return 0;
 }
 
 RandomSource& ProcessRandomSource() {

@@ -3,9 +3,9 @@
 // can stand in for it in the program; tests hand it another byte function to make it fail. Portable: no Windows
 // header.
 //
-// Uniform draws are made the same way from every source: UpTo takes one step of two 32-bit words, Between and
-// ShuffleSequence are made of UpTo. RandomDraws lets the generator draw from any source with UpTo and Failed
-// (the program's RandomSource; tests also use a seeded source of their own).
+// The system source draws unbiased integers by rejection from raw bytes; the seeded source of the tests scales
+// the two 32-bit words of one step (ScaleToBound). Between and ShuffleSequence are made of UpTo alike.
+// RandomDraws lets the generator draw from either (the program's RandomSource; tests also use a seeded source).
 #include <array>
 #include <concepts>
 #include <cstddef>
@@ -23,7 +23,7 @@ struct StepWords {
     std::uint32_t Z = 0;
 };
 
-// A uniform integer from 0 to n made of the two words of one step.
+// The seeded source's integer from 0 to n, made of the two words of one step.
 std::uint64_t ScaleToBound(StepWords words, std::uint64_t n);
 
 // lower + source.UpTo(upper - lower): an integer from lower to upper, both included. The upper bound comes first.
@@ -42,7 +42,9 @@ template <typename Source, typename T> void ShuffleWith(Source& source, T* first
 
 class RandomSource {
 public:
-    static constexpr std::size_t BlockWords = 256;
+    static constexpr std::size_t BlockBytes = 4096;
+    // Refused raw values in a row after which the byte source counts as broken (2^-64 for a working one).
+    static constexpr int MaxRefusalsInARow = 64;
 
     RandomSource();                                   // system generator
     explicit RandomSource(RandomBytesFunction bytes); // another byte source (tests)
@@ -50,51 +52,80 @@ public:
     RandomSource& operator=(const RandomSource&) = delete;
     ~RandomSource();
 
-    // Two 32-bit words from the system generator. When it fails, Step yields zeros and Failed() becomes true.
-    StepWords Step();
-    // A uniform integer from 0 to n; one Step per call, also for n = 0.
-    std::uint64_t UpTo(std::uint64_t n) { return ScaleToBound(Step(), n); }
+    // A uniform integer from 0 to n, by rejection: the fewest little-endian bytes whose range R covers 0 to n
+    // (none for n = 0) make a raw value r, which gives r mod (n + 1) unless it lies at or above the last whole
+    // multiple of n + 1 in R; then it is refused and drawn again. So every result is equally likely, and fewer
+    // than half of all raw values are refused. When the byte source fails, the result is 0 and Failed() becomes
+    // true.
+    std::uint64_t UpTo(std::uint64_t n) {
+        // The common case inline: a one-byte bound and an accepted byte of the current block.
+        if (n - 1 < 0xFF && next_ < BlockBytes) {
+            const unsigned m = static_cast<unsigned>(n) + 1;
+            const unsigned raw = block_[next_];
+            const unsigned result = raw % m;
+            if (raw - result <= 256 - m) {
+                ++next_;
+                return result;
+            }
+        }
+        return DrawRefusing(n);
+    }
     std::int64_t Between(std::int64_t upper, std::int64_t lower) { return DrawBetween(*this, upper, lower); }
     template <typename T> void ShuffleSequence(T* first, std::size_t n) { ShuffleWith(*this, first, n); }
+
+    // Clears every byte drawn since the last call. Called when a password is finished, so that nothing it was
+    // made of stays in memory; a block is also cleared before it is refilled.
+    void WipeUsed();
 
     // True once the system generator has failed since the last ClearFailure.
     bool Failed() const { return failed_; }
     void ClearFailure() { failed_ = false; }
 
 private:
+    std::uint64_t DrawRefusing(std::uint64_t n);
+    bool Take(unsigned count, std::uint64_t& value);
     bool Refill();
 
     RandomBytesFunction bytes_;
-    std::array<std::uint32_t, BlockWords> block_{};
-    std::size_t next_ = BlockWords; // first unused word of block_; BlockWords when it is used up
+    std::array<unsigned char, BlockBytes> block_{};
+    std::size_t next_ = BlockBytes; // first unused byte of block_; BlockBytes when it is used up
+    std::size_t used_ = BlockBytes; // first used byte that is not yet cleared
     bool failed_ = false;
 };
 
 // The one random source of the process.
 RandomSource& ProcessRandomSource();
 
-// A borrowed source as the generator sees it: uniform draws and the failure flag. It does not own the source,
-// which must outlive it.
+// A borrowed source as the generator sees it: uniform draws, the failure flag and the clearing of used bytes. It
+// does not own the source, which must outlive it. The program's RandomSource is called directly, so its inline
+// draw stays inline in the generator; any other source (the tests' seeded one) through function pointers.
 class RandomDraws {
 public:
-    template <typename Source>
-    requires(!std::same_as<std::remove_cv_t<Source>, RandomDraws>)
-        RandomDraws(Source& source) // NOLINT(google-explicit-constructor): any source passes where draws are wanted
-        : source_(&source), upTo_([](void* s, std::uint64_t n) { return static_cast<Source*>(s)->UpTo(n); }),
-          failed_([](const void* s) { return static_cast<const Source*>(s)->Failed(); }),
-          clearFailure_([](void* s) { static_cast<Source*>(s)->ClearFailure(); }) {}
+    RandomDraws(RandomSource& source) : system_(&source) {} // NOLINT(google-explicit-constructor)
 
-    std::uint64_t UpTo(std::uint64_t n) { return upTo_(source_, n); }
+    template <typename Source>
+    requires(!std::same_as<std::remove_cv_t<Source>, RandomDraws> &&
+             !std::same_as<std::remove_cv_t<Source>, RandomSource>)
+        RandomDraws(Source& source) // NOLINT(google-explicit-constructor): any source passes where draws are wanted
+        : other_(&source), upTo_([](void* s, std::uint64_t n) { return static_cast<Source*>(s)->UpTo(n); }),
+          failed_([](const void* s) { return static_cast<const Source*>(s)->Failed(); }),
+          clearFailure_([](void* s) { static_cast<Source*>(s)->ClearFailure(); }),
+          wipeUsed_([](void* s) { static_cast<Source*>(s)->WipeUsed(); }) {}
+
+    std::uint64_t UpTo(std::uint64_t n) { return system_ ? system_->UpTo(n) : upTo_(other_, n); }
     std::int64_t Between(std::int64_t upper, std::int64_t lower) { return DrawBetween(*this, upper, lower); }
     template <typename T> void ShuffleSequence(T* first, std::size_t n) { ShuffleWith(*this, first, n); }
-    bool Failed() const { return failed_(source_); }
-    void ClearFailure() { clearFailure_(source_); }
+    bool Failed() const { return system_ ? system_->Failed() : failed_(other_); }
+    void ClearFailure() { system_ ? system_->ClearFailure() : clearFailure_(other_); }
+    void WipeUsed() { system_ ? system_->WipeUsed() : wipeUsed_(other_); }
 
 private:
-    void* source_;
-    std::uint64_t (*upTo_)(void*, std::uint64_t);
-    bool (*failed_)(const void*);
-    void (*clearFailure_)(void*);
+    RandomSource* system_ = nullptr;
+    void* other_ = nullptr;
+    std::uint64_t (*upTo_)(void*, std::uint64_t) = nullptr;
+    bool (*failed_)(const void*) = nullptr;
+    void (*clearFailure_)(void*) = nullptr;
+    void (*wipeUsed_)(void*) = nullptr;
 };
 
 } // namespace quorix

@@ -33,6 +33,8 @@ public:
     // A seeded source never fails.
     bool Failed() const { return false; }
     void ClearFailure() {}
+    // Its draws are no secret: nothing to clear.
+    void WipeUsed() {}
 
     const SeededState& State() const { return state_; }
 

@@ -49,10 +49,13 @@ value() { sed -n "s/^program=$1 .*$2=\([0-9.]*\).*/\1/p" <<<"$output"; }
 m_min=$(value 1 median_ms)
 m_q=$(value 2 median_ms)
 echo "== Summary"
-printf 'start-up median: Quorix.exe %s ms, minimal window %s ms, ratio %s\n' "$m_q" "$m_min" \
+printf 'start-up median: Quorix.exe %s ms, minimal window %s ms, ratio %s (goal <= 1.25)\n' "$m_q" "$m_min" \
     "$(awk -v a="$m_q" -v b="$m_min" 'BEGIN { printf "%.2f", a / b }')"
-printf 'working set after start: Quorix.exe %s KiB (peak %s KiB), minimal window %s KiB (peak %s KiB)\n' \
-    "$(value 2 working_set_kib)" "$(value 2 peak_working_set_kib)" "$(value 1 working_set_kib)" \
-    "$(value 1 peak_working_set_kib)"
-printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s bytes as built (with debug information)\n' \
-    "$(stat -c %s "$quorix_exe")" "$(stat -c %s "$build/app/Quorix.exe")"
+ws_q=$(value 2 working_set_kib)
+ws_min=$(value 1 working_set_kib)
+printf 'working set after start: Quorix.exe %s KiB (peak %s KiB), minimal window %s KiB (peak %s KiB), difference %s MiB (goal <= +2 MiB)\n' \
+    "$ws_q" "$(value 2 peak_working_set_kib)" "$ws_min" "$(value 1 peak_working_set_kib)" \
+    "$(awk -v a="$ws_q" -v b="$ws_min" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')"
+size=$(stat -c %s "$quorix_exe")
+printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 256 KiB goal; %s bytes as built (with debug information)\n' \
+    "$size" "$(awk -v a="$size" 'BEGIN { printf "%.0f", a / 1024 }')" "$(stat -c %s "$build/app/Quorix.exe")"

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quorix {
@@ -508,13 +509,15 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     auto owned = std::make_unique<TopWindow>();
     TopWindow& window = *owned;
     window.number = number;
-    window.className = L"WindowClass_" + std::to_wstring(number);
+    const std::string digits = std::to_string(number); // to_wstring would link a whole wide printf
+    window.className = L"WindowClass_" + std::wstring(digits.begin(), digits.end());
     if (!RegisterTopClass(window.className)) {
         return nullptr;
     }
     const std::wstring className = window.className; // the window's record goes if creation fails late
     s.windows[number] = std::move(owned);
-    const DWORD style = (flags & ~WindowFlagCentre) ? (flags & ~WindowFlagCentre) : WS_CAPTION;
+    const uint32_t styleFlags = flags & ~(WindowFlagCentre | WindowFlagHidden);
+    const DWORD style = styleFlags ? styleFlags : WS_CAPTION;
     HWND handle = CreateTopWindow(window, inner, ToWide(title), style);
     if (!handle) {
         s.windows.erase(number);
@@ -524,7 +527,9 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     if (flags & WindowFlagCentre) {
         CentreOnScreen(handle);
     }
-    ShowWindow(handle, SW_SHOWNORMAL);
+    if (!(flags & WindowFlagHidden)) {
+        ShowWindow(handle, SW_SHOWNORMAL);
+    }
     SetShortcut(window, ShortcutPlain, VK_TAB, ShortcutNextControl);
     SetShortcut(window, ShortcutPlain | FSHIFT, VK_TAB, ShortcutPreviousControl);
     RebuildAccelerators(window);
@@ -533,6 +538,12 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     layer::OnNewParent(handle);
     window.complete = true;
     return handle;
+}
+
+void ShowTopWindow(int64_t number) {
+    if (HWND h = WindowHandle(number)) {
+        ShowWindow(h, SW_SHOWNORMAL);
+    }
 }
 
 HWND WindowHandle(int64_t number) {

@@ -35,8 +35,10 @@ inline constexpr int64_t TypeChange = 768;
 inline constexpr int64_t TypeFocus = 14000;
 inline constexpr int64_t TypeLostFocus = 14001;
 
-// Flag bits of OpenTopWindow. Every bit except WindowFlagCentre is a window style.
+// Flag bits of OpenTopWindow. Every bit except WindowFlagCentre and WindowFlagHidden is a window style.
 inline constexpr uint32_t WindowFlagCentre = 0x1;
+// The window stays hidden until ShowTopWindow: its controls are then created without being drawn one by one.
+inline constexpr uint32_t WindowFlagHidden = 0x2;
 inline constexpr uint32_t WindowFlagMinimizeBox = WS_MINIMIZEBOX;
 inline constexpr uint32_t WindowFlagSystemMenu = WS_SYSMENU;
 inline constexpr uint32_t WindowFlagCaption = WS_CAPTION;
@@ -82,6 +84,8 @@ void StopWindowLayer();
 // Opens top-level window `window` with the given inner (client) rectangle in 96-DPI units. Returns the handle,
 // or nullptr when the window cannot be created. Controls created afterwards become its children.
 HWND OpenTopWindow(int64_t window, Rect inner, std::u16string_view title, uint32_t flags);
+// Shows and activates a window opened with WindowFlagHidden.
+void ShowTopWindow(int64_t window);
 // The handle of window `window`, nullptr when it is not open.
 HWND WindowHandle(int64_t window);
 // Shows focus rectangles and mnemonic underlines in window `window` from now on.

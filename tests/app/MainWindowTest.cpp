@@ -67,6 +67,7 @@ TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelp
     wchar_t title[64] = {};
     ::GetWindowTextW(WindowHandle(MainWindowNumber), title, 64);
     EXPECT_STREQ(title, L"Quorix 1.00 (x64)");
+    EXPECT_TRUE(::IsWindowVisible(WindowHandle(MainWindowNumber)));
     EXPECT_EQ(GetControlState(RequiredOption), 1);
     EXPECT_EQ(GetControlState(AllowedOption), 0);
     EXPECT_EQ(FocusedControl(), RequiredOption);

@@ -1,6 +1,8 @@
 // Start-up and exit: where the settings live, the folder chain, the language choice, and saving at exit.
 #include "app/Startup.h"
 
+#include "app/ClipboardTransfer.h"
+
 #include "AppTestSupport.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Paths.h"

@@ -327,8 +327,17 @@ TEST(GeneratorTest, FailureInTheMiddleOfAPasswordGivesNoPartialOne) {
     PasswordRules rules;
     rules.Length = 80;
     const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
-    // One block holds 128 steps; an 80-character required password takes about 165 of them.
-    GeneratedPassword result = GeneratePassword(OptionRequired, rules, pool, random);
+    // One block of 4 KiB serves some 20 passwords of 80 characters; the one that runs past its end fails.
+    GeneratedPassword result;
+    int made = 0;
+    for (; made < 100; ++made) {
+        result = GeneratePassword(OptionRequired, rules, pool, random);
+        if (result.Status != GenerationStatus::Generated) {
+            break;
+        }
+        EXPECT_EQ(result.Text.size(), 80u);
+    }
+    EXPECT_GT(made, 10);
     EXPECT_EQ(result.Status, GenerationStatus::RandomFailure);
     EXPECT_TRUE(result.Text.empty());
     // Once the system recovers, passwords come again.
@@ -336,6 +345,36 @@ TEST(GeneratorTest, FailureInTheMiddleOfAPasswordGivesNoPartialOne) {
     result = GeneratePassword(OptionAllowed, rules, pool, random);
     EXPECT_EQ(result.Status, GenerationStatus::Generated);
     EXPECT_EQ(result.Text.size(), 80u);
+}
+
+// The bytes of a block that a password was made of are cleared when it is done; the rest of the block is not
+// touched. The bytes 1 to 80 are never refused for a pool of 81 and are never zero.
+unsigned char* seenBlock = nullptr;
+std::size_t seenSize = 0;
+bool NonzeroBytes(void* buffer, std::size_t size) {
+    seenBlock = static_cast<unsigned char*>(buffer);
+    seenSize = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        seenBlock[i] = static_cast<unsigned char>(1 + (i * 37) % 80);
+    }
+    return true;
+}
+
+TEST(GeneratorTest, TheRandomBytesOfAPasswordAreClearedWithIt) {
+    RandomSource random(NonzeroBytes);
+    const PasswordRules rules;
+    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    ASSERT_EQ(pool.size(), 81u);
+    for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
+        ASSERT_EQ(GeneratePassword(mode, rules, pool, random).Status, GenerationStatus::Generated);
+        ASSERT_NE(seenBlock, nullptr);
+        const std::size_t cleared = static_cast<std::size_t>(
+            std::find_if(seenBlock, seenBlock + seenSize, [](unsigned char b) { return b; }) - seenBlock);
+        // At least one byte per character was used; everything after the cleared part is still unused.
+        EXPECT_GE(cleared, 12u);
+        EXPECT_LT(cleared, seenSize);
+        EXPECT_TRUE(std::none_of(seenBlock + cleared, seenBlock + seenSize, [](unsigned char b) { return b == 0; }));
+    }
 }
 
 TEST(GeneratorTest, SystemGeneratorPasswordsDiffer) {

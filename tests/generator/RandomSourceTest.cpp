@@ -158,85 +158,214 @@ TEST(RandomSourceTest, ShuffleKeepsTheElements) {
     EXPECT_EQ(values, original);
 }
 
-// A byte source that counts its calls, fills with a pattern and remembers where the block lives.
+// A byte source that counts its calls, copies a script to the front of each block (the rest is 0xA5) and
+// remembers where the block lives. It reports failure from call failFromCall on. When called, it notes whether the
+// block it is handed had been cleared where it was used.
 struct FakeBytes {
     static inline int calls = 0;
     static inline int failFromCall = 1 << 30;
-    static inline void* lastBuffer = nullptr;
+    static inline unsigned char* lastBuffer = nullptr;
     static inline std::size_t lastSize = 0;
+    static inline std::vector<unsigned char> script;
+    static inline bool handedCleared = true;
 
-    static void Reset(int failFrom) {
+    static void Reset(int failFrom, std::vector<unsigned char> front = {}) {
         calls = 0;
         failFromCall = failFrom;
         lastBuffer = nullptr;
         lastSize = 0;
+        script = std::move(front);
+        handedCleared = true;
     }
     static bool Fill(void* buffer, std::size_t size) {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        if (calls > 0 && !std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; })) {
+            handedCleared = false; // every draw used one byte, so a refill must find the whole block cleared
+        }
         ++calls;
-        lastBuffer = buffer;
+        lastBuffer = bytes;
         lastSize = size;
         std::memset(buffer, 0xA5, size);
+        std::copy_n(script.begin(), std::min(size, script.size()), bytes);
         return calls < failFromCall;
+    }
+    // Bytes from the start of the last block that are zero.
+    static std::size_t ClearedPrefix() {
+        return static_cast<std::size_t>(
+            std::find_if(lastBuffer, lastBuffer + lastSize, [](unsigned char b) { return b != 0; }) - lastBuffer);
     }
 };
 
-TEST(RandomSourceTest, UnseededDrawsComeFromTheByteSourceInBlocks) {
-    FakeBytes::Reset(1 << 30);
-    RandomSource source(FakeBytes::Fill);
-    StepWords words = source.Step();
-    EXPECT_EQ(words.Y, 0xA5A5A5A5u);
-    EXPECT_EQ(words.Z, 0xA5A5A5A5u);
-    EXPECT_EQ(FakeBytes::calls, 1);
-    EXPECT_EQ(FakeBytes::lastSize, RandomSource::BlockWords * sizeof(std::uint32_t));
-    const int stepsPerBlock = RandomSource::BlockWords / 2;
-    for (int i = 1; i < stepsPerBlock; ++i) {
-        source.UpTo(1000);
+void AppendLittleEndian(std::vector<unsigned char>& bytes, std::uint64_t value, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
     }
+}
+
+// Each row: a bound n, the fewest bytes whose range covers 0 to n, and the largest raw value that is accepted
+// (one below the last whole multiple of n + 1 in that range).
+struct RejectionCase {
+    const char* name;
+    friend void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
+    std::uint64_t bound;
+    unsigned bytes;
+    std::uint64_t limit;
+};
+
+class RejectionTest : public ::testing::TestWithParam<RejectionCase> {};
+
+// The script: the first refused value (if any), the last accepted one, then 1. UpTo must skip the first, map the
+// second to n, and read exactly `bytes` bytes per value, so that the third gives 1.
+TEST_P(RejectionTest, RefusesExactlyAboveTheLimitAndReadsTheFewestBytes) {
+    const RejectionCase& c = GetParam();
+    const std::uint64_t largest = c.bytes == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * c.bytes)) - 1;
+    const bool refuses = c.limit < largest;
+    std::vector<unsigned char> script;
+    if (refuses) {
+        AppendLittleEndian(script, c.limit + 1, c.bytes);
+    }
+    AppendLittleEndian(script, c.limit, c.bytes);
+    AppendLittleEndian(script, 1, c.bytes);
+    FakeBytes::Reset(1 << 30, script);
+    RandomSource source(FakeBytes::Fill);
+    EXPECT_EQ(source.UpTo(c.bound), c.bound);
+    EXPECT_EQ(source.UpTo(c.bound), 1u);
+    EXPECT_FALSE(source.Failed());
     EXPECT_EQ(FakeBytes::calls, 1);
-    source.UpTo(1000);
-    EXPECT_EQ(FakeBytes::calls, 2);
+    EXPECT_EQ(FakeBytes::lastSize, RandomSource::BlockBytes);
+    source.WipeUsed();
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), script.size()) << "bytes read (and cleared)";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, RejectionTest,
+    ::testing::Values(RejectionCase{"One", 1, 1, 255}, RejectionCase{"Two", 2, 1, 254},
+                      RejectionCase{"Pool_of_81", 80, 1, 242}, RejectionCase{"Byte_max", 255, 1, 255},
+                      RejectionCase{"Two_fifty_six", 256, 2, 65534}, RejectionCase{"Two_fifty_seven", 257, 2, 65531},
+                      RejectionCase{"Two_to_the_16", 65536, 3, 16711934},
+                      RejectionCase{"Two_to_the_32", 1ull << 32, 5, 1095216660734ull},
+                      RejectionCase{"All_64_bits_but_one", ~std::uint64_t{1}, 8, ~std::uint64_t{1}},
+                      RejectionCase{"All_64_bits", ~std::uint64_t{0}, 8, ~std::uint64_t{0}}),
+    [](const ::testing::TestParamInfo<RejectionCase>& info) { return std::string(info.param.name); });
+
+// Bytes that run through every raw value of one or two bytes, little-endian, over and over: the i-th value is
+// i times an odd number modulo the range, which spreads the refused values (a long run of them would count as a
+// broken source).
+struct CountingBytes {
+    static inline unsigned width = 1;
+    static inline std::uint64_t index = 0;
+    static bool Fill(void* buffer, std::size_t size) {
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        const std::uint64_t range = std::uint64_t{1} << (8 * width);
+        const std::uint64_t step = width == 1 ? 157 : 40503;
+        for (std::size_t i = 0; i + width <= size; i += width) {
+            const std::uint64_t value = index * step % range;
+            for (unsigned b = 0; b < width; ++b) {
+                bytes[i + b] = static_cast<unsigned char>(value >> (8 * b));
+            }
+            index = (index + 1) % range;
+        }
+        return true;
+    }
+};
+
+class UnbiasedTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+// One pass over every raw value gives every result equally often and nothing else: the refused values are
+// skipped (the next draw starts the next pass with 0).
+TEST_P(UnbiasedTest, EveryRawValueOnceGivesEveryResultEquallyOften) {
+    const std::uint64_t n = GetParam();
+    CountingBytes::width = n < 256 ? 1 : 2;
+    CountingBytes::index = 0;
+    const std::uint64_t range = std::uint64_t{1} << (8 * CountingBytes::width);
+    const std::uint64_t perResult = range / (n + 1);
+    RandomSource source(CountingBytes::Fill);
+    std::vector<std::uint64_t> counts(n + 1, 0);
+    for (std::uint64_t i = 0; i < perResult * (n + 1); ++i) {
+        std::uint64_t value = source.UpTo(n);
+        ASSERT_LE(value, n);
+        ++counts[value];
+    }
+    EXPECT_TRUE(std::all_of(counts.begin(), counts.end(), [&](std::uint64_t c) { return c == perResult; }));
+    EXPECT_EQ(source.UpTo(n), 0u) << "the refused top values were not all skipped"; // the next pass starts at 0
     EXPECT_FALSE(source.Failed());
 }
 
-TEST(RandomSourceTest, ConsumedWordsAreClearedAtOnce) {
+INSTANTIATE_TEST_SUITE_P(Bounds, UnbiasedTest,
+                         ::testing::Values(1u, 2u, 6u, 80u, 127u, 128u, 254u, 255u, 256u, 300u, 40000u));
+
+TEST(RandomSourceTest, BoundZeroTakesNoByte) {
+    FakeBytes::Reset(1 << 30, {7});
+    RandomSource source(FakeBytes::Fill);
+    EXPECT_EQ(source.UpTo(0), 0u);
+    EXPECT_EQ(FakeBytes::calls, 0);
+    EXPECT_EQ(source.UpTo(255), 7u);
+    EXPECT_EQ(FakeBytes::calls, 1);
+}
+
+TEST(RandomSourceTest, DrawsComeFromTheByteSourceInBlocksClearedBeforeRefilling) {
     FakeBytes::Reset(1 << 30);
     RandomSource source(FakeBytes::Fill);
-    for (int i = 0; i < 3; ++i) {
-        source.Step();
+    EXPECT_EQ(source.UpTo(255), 0xA5u);
+    EXPECT_EQ(FakeBytes::calls, 1);
+    EXPECT_GE(FakeBytes::lastSize, 4096u);
+    for (std::size_t i = 1; i < RandomSource::BlockBytes; ++i) {
+        source.UpTo(255);
     }
-    // The block is a member of the source, still alive: look at it through the pointer the byte source saw.
-    const auto* block = static_cast<const std::uint32_t*>(FakeBytes::lastBuffer);
-    ASSERT_NE(block, nullptr);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(block[i], 0u) << "word " << i;
+    EXPECT_EQ(FakeBytes::calls, 1);
+    source.UpTo(255);
+    EXPECT_EQ(FakeBytes::calls, 2);
+    EXPECT_TRUE(FakeBytes::handedCleared);
+    EXPECT_FALSE(source.Failed());
+}
+
+TEST(RandomSourceTest, ValuesDoNotStraddleBlocks) {
+    FakeBytes::Reset(1 << 30);
+    RandomSource source(FakeBytes::Fill);
+    for (std::size_t i = 0; i < RandomSource::BlockBytes - 1; ++i) {
+        source.UpTo(255);
     }
-    EXPECT_EQ(block[6], 0xA5A5A5A5u);
+    // One byte is left; a two-byte value comes whole from the next block.
+    EXPECT_EQ(source.UpTo(0xFFFF), 0xA5A5u);
+    EXPECT_EQ(FakeBytes::calls, 2);
+}
+
+TEST(RandomSourceTest, UsedBytesAreClearedWhenAsked) {
+    FakeBytes::Reset(1 << 30);
+    RandomSource source(FakeBytes::Fill);
+    source.UpTo(255);
+    source.UpTo(0xFFFF);
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), 0u);
+    source.WipeUsed();
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), 3u);
+    source.UpTo(0xFF'FFFF);
+    source.WipeUsed();
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), 6u);
+    EXPECT_EQ(FakeBytes::lastBuffer[6], 0xA5);
 }
 
 TEST(RandomSourceTest, AFailingByteSourceYieldsZerosAndIsReported) {
     FakeBytes::Reset(2); // the first block is good, every later one fails
     RandomSource source(FakeBytes::Fill);
-    for (std::size_t i = 0; i < RandomSource::BlockWords / 2; ++i) {
-        source.Step();
+    for (std::size_t i = 0; i < RandomSource::BlockBytes; ++i) {
+        source.UpTo(255);
     }
     EXPECT_FALSE(source.Failed());
-    StepWords words = source.Step();
+    EXPECT_EQ(source.UpTo(255), 0u);
     EXPECT_TRUE(source.Failed());
-    EXPECT_EQ(words.Y, 0u);
-    EXPECT_EQ(words.Z, 0u);
     // The failed block leaves nothing of its bytes behind.
-    const auto* block = static_cast<const std::uint32_t*>(FakeBytes::lastBuffer);
-    EXPECT_TRUE(std::all_of(block, block + RandomSource::BlockWords, [](std::uint32_t w) { return w == 0; }));
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), RandomSource::BlockBytes);
     source.ClearFailure();
     EXPECT_FALSE(source.Failed());
 }
 
-TEST(RandomSourceTest, SystemDrawsScaleLikeSeededOnes) {
-    // The same two words give the same value whichever source made them.
-    FakeBytes::Reset(1 << 30);
-    RandomSource system(FakeBytes::Fill);
-    EXPECT_EQ(system.UpTo(99), ScaleToBound({0xA5A5A5A5u, 0xA5A5A5A5u}, 99));
-    EXPECT_EQ(ScaleToBound({0xA5A5A5A5u, 0xA5A5A5A5u}, 99), (0xA5A5A5A5ull * 100) >> 32);
+// A byte source stuck on one refused value is broken: the draw gives up rather than looping.
+TEST(RandomSourceTest, EndlessRefusalsCountAsFailure) {
+    FakeBytes::Reset(1 << 30, std::vector<unsigned char>(RandomSource::BlockBytes, 0xFF));
+    RandomSource source(FakeBytes::Fill);
+    EXPECT_EQ(source.UpTo(2), 0u);
+    EXPECT_TRUE(source.Failed());
+    EXPECT_EQ(FakeBytes::calls, 1);
 }
 
 TEST(RandomSourceTest, DrawsThroughTheGeneratorsViewFollowTheSource) {
@@ -245,13 +374,19 @@ TEST(RandomSourceTest, DrawsThroughTheGeneratorsViewFollowTheSource) {
     EXPECT_EQ(draws.UpTo(99), 72u);
     EXPECT_EQ(draws.Between(100, 1), 19);
     EXPECT_FALSE(draws.Failed());
-    FakeBytes::Reset(1);
+    FakeBytes::Reset(1, {42});
     RandomSource failing(FakeBytes::Fill);
     RandomDraws failingDraws(failing);
     EXPECT_EQ(failingDraws.UpTo(99), 0u);
     EXPECT_TRUE(failingDraws.Failed());
     failingDraws.ClearFailure();
     EXPECT_FALSE(failing.Failed());
+    FakeBytes::Reset(1 << 30, {42, 43});
+    RandomSource working(FakeBytes::Fill);
+    RandomDraws workingDraws(working);
+    EXPECT_EQ(workingDraws.UpTo(99), 42u);
+    workingDraws.WipeUsed();
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), 1u);
 }
 
 TEST(RandomSourceTest, TwoUnseededSourcesDiffer) {

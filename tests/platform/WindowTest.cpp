@@ -57,6 +57,24 @@ TEST_F(WindowTest, RefusesAWindowNumberThatIsOpenAndUsesACaptionWithoutStyleFlag
     EXPECT_EQ(GetWindowLongW(plain, GWL_STYLE) & WS_SYSMENU, 0);
 }
 
+TEST_F(WindowTest, AHiddenWindowGetsItsControlsUnseenAndAppearsWhenShown) {
+    HWND hidden =
+        OpenTopWindow(4, Rect{0, 0, 200, 100}, u"hidden", WindowFlagCaption | WindowFlagCentre | WindowFlagHidden);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_EQ(GetWindowLongW(hidden, GWL_STYLE) & 0x2, 0) << "the flag is no style";
+    HWND button = CreateButton(40, Rect{10, 10, 80, 24}, u"OK");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(GetParent(button), hidden);
+    EXPECT_FALSE(IsWindowVisible(button));
+    ShowTopWindow(4);
+    EXPECT_TRUE(IsWindowVisible(hidden));
+    EXPECT_TRUE(IsWindowVisible(button));
+    RECT outer{};
+    GetWindowRect(hidden, &outer);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
+}
+
 TEST_F(WindowTest, CloseRaisesCloseEventAndTheWindowStays) {
     SendMessageW(window_, WM_CLOSE, 0, 0);
     const auto events = Pump();
