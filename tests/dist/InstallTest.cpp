@@ -101,7 +101,12 @@ protected:
 
     void Uninstall() {
         ASSERT_NO_FATAL_FAILURE(RunUninstaller());
-        EXPECT_FALSE(PathExists(programFolder_)) << "the program folder is still there";
+        EXPECT_TRUE(FolderGoes(programFolder_)) << "the program folder is still there";
+    }
+
+    // The uninstaller's copy may not be listed yet when the wait for its end begins: wait for the folder itself.
+    static bool FolderGoes(const std::wstring& folder) {
+        return WaitUntil([&] { return !PathExists(folder); }, 60000);
     }
 
     // Program Files without the final backslash, as /D= takes it.
@@ -202,7 +207,7 @@ TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
     EXPECT_TRUE(PathExists(folder + L"Quorix.exe"));
     EXPECT_FALSE(PathExists(programFolder_)) << "installed into the default folder instead";
     ASSERT_NO_FATAL_FAILURE(RunUninstaller(folder));
-    EXPECT_FALSE(PathExists(folder));
+    EXPECT_TRUE(FolderGoes(folder));
     EXPECT_FALSE(UninstallKeyExists());
     RemoveTree(tools);
 }
