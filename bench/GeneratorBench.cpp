@@ -16,7 +16,8 @@ namespace quorix {
 namespace {
 
 void RunGenerator(benchmark::State& state, std::int64_t mode, const PasswordRules& rules) {
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    const PreparedPool pool(
+        BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters)); // as the window keeps it
     RandomSource random;
     for (auto _ : state) {
         GeneratedPassword result = GeneratePassword(mode, rules, pool, random);

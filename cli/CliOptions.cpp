@@ -233,7 +233,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     parse.Request.Rules = settings.Rules;
     ApplyOptions(texts, parse.Request.Rules);
     parse.Request.Pool =
-        BuildCharacterPool(parse.Request.Rules.CharacterClasses, parse.Request.Rules.SpecialCharacters);
+        PreparedPool(BuildCharacterPool(parse.Request.Rules.CharacterClasses, parse.Request.Rules.SpecialCharacters));
     return SettleLength(texts, std::move(parse));
 }
 

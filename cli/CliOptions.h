@@ -11,7 +11,7 @@ namespace quorix {
 struct CliRequest {
     std::int64_t Count = 1;
     PasswordRules Rules; // the settings file's (or default) rules fitted to the window's ranges, then the options
-    std::u16string Pool; // BuildCharacterPool of Rules
+    PreparedPool Pool;   // BuildCharacterPool of Rules
 };
 
 struct CliParse {

@@ -18,7 +18,7 @@ RuleEdit Unchanged(const PasswordRules& rules, const RulesWindowState& state) {
 
 // Pool from the classes and the special field's text, then the limit against the length field's number.
 void RebuildPool(RuleEdit& edit, std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
-    edit.State.CharacterPool = BuildCharacterPool(edit.Rules.CharacterClasses, specialFieldText);
+    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(edit.Rules.CharacterClasses, specialFieldText));
     UpdateLengthLimit(edit, TextToInteger(lengthFieldText));
 }
 
@@ -44,7 +44,7 @@ void UpdateLengthLimit(RuleEdit& edit, std::int64_t comparisonLength) {
 
 RuleEdit StartRuleEditing(const PasswordRules& rules) {
     RuleEdit edit = Unchanged(rules, RulesWindowState{});
-    edit.State.CharacterPool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
     UpdateLengthLimit(edit, rules.Length);
     return edit;
 }

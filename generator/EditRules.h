@@ -21,7 +21,7 @@ namespace quorix {
 
 // What the window keeps beside the rules while it is open; never saved.
 struct RulesWindowState {
-    std::u16string CharacterPool;
+    PreparedPool CharacterPool;
     std::int64_t LengthLimit = MaxLength;
     std::u16string LastGoodSpecialSet; // last special text of 4 or more characters; empty at start-up
 

@@ -40,13 +40,17 @@ bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
     return true;
 }
 
-bool HasUsesLeft(std::int64_t count, std::int64_t maxEqual) {
+// How often one pool position was used in the password being made. A password has at most MaxLength characters
+// (the forced ones of required mode included), so a byte holds any count.
+using UseCount = std::uint8_t;
+static_assert(MaxLength + 4 <= 0xFF, "a use count must fit its type");
+
+bool HasUsesLeft(UseCount count, std::int64_t maxEqual) {
     return maxEqual == NoLimit || count < maxEqual;
 }
 
 // Whether `have` characters plus what the pool's remaining uses allow can reach `length`.
-bool FillCanReach(std::span<const std::int64_t> useCounts, std::int64_t maxEqual, std::size_t have,
-                  std::int64_t length) {
+bool FillCanReach(std::span<const UseCount> useCounts, std::int64_t maxEqual, std::size_t have, std::int64_t length) {
     std::int64_t reach = static_cast<std::int64_t>(have);
     if (maxEqual == NoLimit) {
         return !useCounts.empty() || reach >= length;
@@ -59,7 +63,8 @@ bool FillCanReach(std::span<const std::int64_t> useCounts, std::int64_t maxEqual
 }
 
 // Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
-// 128 positions (any pool of the four classes with a short special set) live in the object itself.
+// 256 positions (any pool of the four classes with a special set of up to 175 characters) live in the object
+// itself. The counters start at zero.
 class WorkingCopies {
 public:
     explicit WorkingCopies(std::size_t poolSize) {
@@ -68,8 +73,8 @@ public:
             UseCounts = heapCounts_;
         } else {
             UseCounts = std::span(inlineCounts_.data(), poolSize);
+            std::fill(UseCounts.begin(), UseCounts.end(), UseCount{0});
         }
-        Reset();
     }
     WorkingCopies(const WorkingCopies&) = delete;
     WorkingCopies& operator=(const WorkingCopies&) = delete;
@@ -78,18 +83,19 @@ public:
         Wipe(Text);
         WipeBytes(&Draws, sizeof Draws);
     }
+    // Back to the start for another attempt; a fresh object needs none.
     void Reset() {
-        std::fill(UseCounts.begin(), UseCounts.end(), 0);
+        std::fill(UseCounts.begin(), UseCounts.end(), UseCount{0});
         Text.clear();
     }
 
-    std::span<std::int64_t> UseCounts;
+    std::span<UseCount> UseCounts;
     std::u16string Text;
     std::int64_t Draws = 0;
 
 private:
-    std::array<std::int64_t, 128> inlineCounts_;
-    std::vector<std::int64_t> heapCounts_;
+    std::array<UseCount, 256> inlineCounts_;
+    std::vector<UseCount> heapCounts_;
 };
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
@@ -113,54 +119,24 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool ma
     return result;
 }
 
-// The first pool position of a character, looked up in a table for ASCII (where nearly every forced character
-// lies) rather than searched for in each attempt. The table holds position + 1, 0 for none.
-class FirstPositions {
-public:
-    static constexpr std::size_t None = std::u16string_view::npos;
-
-    explicit FirstPositions(std::u16string_view pool) : pool_(pool) {
-        if (pool.size() >= 0xFFFF) {
-            return; // positions that do not fit the table: search
-        }
-        tabled_ = true;
-        for (std::size_t i = pool.size(); i-- > 0;) {
-            if (pool[i] < first_.size()) {
-                first_[pool[i]] = static_cast<std::uint16_t>(i + 1);
-            }
-        }
-    }
-    std::size_t Of(char16_t c) const {
-        if (!tabled_ || c >= first_.size()) {
-            return pool_.find(c);
-        }
-        return first_[c] == 0 ? None : first_[c] - std::size_t{1};
-    }
-
-private:
-    std::u16string_view pool_;
-    bool tabled_ = false;
-    std::array<std::uint16_t, 128> first_{};
-};
-
 // Counts one use of a forced character x at its first pool position with uses left. False when every position
 // holding x is used up: one more x would break the use limit. A character missing from a stale pool (the special
 // set was edited and the pool not yet rebuilt) is kept uncounted.
-bool CountForcedUse(std::u16string_view pool, const FirstPositions& positions, std::int64_t maxEqual,
-                    WorkingCopies& work, char16_t x) {
-    for (std::size_t at = positions.Of(x); at != FirstPositions::None; at = pool.find(x, at + 1)) {
+bool CountForcedUse(const PreparedPool& pool, std::int64_t maxEqual, WorkingCopies& work, char16_t x) {
+    const std::size_t first = pool.FirstPosition(x);
+    for (std::size_t at = first; at != PreparedPool::None; at = pool.Text().find(x, at + 1)) {
         if (HasUsesLeft(work.UseCounts[at], maxEqual)) {
             ++work.UseCounts[at];
             return true;
         }
     }
-    return positions.Of(x) == FirstPositions::None;
+    return first == PreparedPool::None;
 }
 
 // Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.
 // False when a drawn character has no use left.
-bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, const FirstPositions& positions,
-                         RandomDraws& random, WorkingCopies& work) {
+bool AddForcedCharacters(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random,
+                         WorkingCopies& work) {
     for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
         if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
             ++work.Draws;
@@ -169,7 +145,7 @@ bool AddForcedCharacters(const PasswordRules& rules, std::u16string_view pool, c
         }
     }
     return std::all_of(work.Text.begin(), work.Text.end(),
-                       [&](char16_t c) { return CountForcedUse(pool, positions, rules.MaxEqual, work, c); });
+                       [&](char16_t c) { return CountForcedUse(pool, rules.MaxEqual, work, c); });
 }
 
 // Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot, also when the
@@ -192,15 +168,15 @@ bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDr
     return true;
 }
 
+// How an attempt ended. Each attempt starts from empty working copies; the caller resets them between attempts.
 enum class Attempt { Passed, RunBroken, Stop };
 
-Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, const FirstPositions& positions,
-                        RandomDraws& random, WorkingCopies& work) {
-    work.Reset();
-    if (!AddForcedCharacters(rules, pool, positions, random, work)) {
+Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random,
+                        WorkingCopies& work) {
+    if (!AddForcedCharacters(rules, pool, random, work)) {
         return Attempt::RunBroken; // another draw of the forced characters may fit
     }
-    if (!FillRequired(rules, pool, random, work)) {
+    if (!FillRequired(rules, pool.Text(), random, work)) {
         return Attempt::Stop;
     }
     work.Draws += static_cast<std::int64_t>(work.Text.size());
@@ -208,15 +184,15 @@ Attempt RequiredAttempt(const PasswordRules& rules, std::u16string_view pool, co
     return PassesRunRule(work.Text, rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
 }
 
-GeneratedPassword GenerateRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
+GeneratedPassword GenerateRequired(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random) {
     WorkingCopies work(pool.size());
     work.Text.reserve(static_cast<std::size_t>(rules.Length) + 4);
-    const FirstPositions positions(pool);
     for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
-        Attempt outcome = RequiredAttempt(rules, pool, positions, random, work);
+        Attempt outcome = RequiredAttempt(rules, pool, random, work);
         if (outcome != Attempt::RunBroken) {
             return Finish(work, random, outcome == Attempt::Passed);
         }
+        work.Reset();
     }
     return Finish(work, random, false);
 }
@@ -237,9 +213,8 @@ bool DeadEnd(const PasswordRules& rules, std::u16string_view pool, const Working
     return true;
 }
 
-// Allowed mode, one pass: Passed when the text reached Length, RunBroken at a dead end.
+// Allowed mode, one pass from an empty text: Passed when the text reached Length, RunBroken at a dead end.
 Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random, WorkingCopies& work) {
-    work.Reset();
     RunState run;
     while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
         std::int64_t i = DrawPosition(random, work);
@@ -268,13 +243,14 @@ GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_vie
         if (outcome != Attempt::RunBroken) {
             return Finish(work, random, outcome == Attempt::Passed);
         }
+        work.Reset();
     }
     return Finish(work, random, false);
 }
 
 } // namespace
 
-GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,
+GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool,
                                    RandomDraws random) {
     GeneratedPassword result;
     if (rules.Length <= 0 || rules.CharacterClasses == 0) {
@@ -290,7 +266,12 @@ GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules
         RandomDraws& Random;
         ~WipeDrawn() { Random.WipeUsed(); }
     } wipeDrawn{random};
-    return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool, random);
+    return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool.Text(), random);
+}
+
+GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,
+                                   RandomDraws random) {
+    return GeneratePassword(mode, rules, PreparedPool(std::u16string(pool)), random);
 }
 
 } // namespace quorix

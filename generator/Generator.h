@@ -28,6 +28,10 @@ inline constexpr std::int64_t MaxDrawsPerPassword = 1 << 24; // backstop on rand
 // "New password" clicked (or Return): mode is OptionRequired for the required option, anything else is allowed
 // mode. Draws from random (the program's RandomSource, or a seeded source in tests); the result becomes the
 // window's current password.
+GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool,
+                                   RandomDraws random);
+
+// The same for a pool given as text, prepared for this one call.
 GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,
                                    RandomDraws random);
 

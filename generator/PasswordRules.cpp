@@ -1,5 +1,7 @@
 #include "generator/PasswordRules.h"
 
+#include <utility>
+
 namespace quorix {
 
 std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText) {
@@ -17,6 +19,18 @@ std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_
         pool += specialText;
     }
     return pool;
+}
+
+PreparedPool::PreparedPool(std::u16string text) : text_(std::move(text)) {
+    if (text_.size() >= 0xFFFF) {
+        tabled_ = false;
+        return;
+    }
+    for (std::size_t i = text_.size(); i-- > 0;) {
+        if (text_[i] < first_.size()) {
+            first_[text_[i]] = static_cast<std::uint16_t>(i + 1);
+        }
+    }
 }
 
 std::int64_t ComputeLengthLimit(std::size_t poolLength, std::int64_t maxEqual) {

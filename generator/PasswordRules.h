@@ -53,6 +53,37 @@ inline std::array<CharacterClass, 4> ClassSets(std::u16string_view specialText) 
 // lowercase, special. A plain concatenation: a character in two sets occupies two positions.
 std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText);
 
+// A pool ready for drawing: its text and, for the ASCII characters (where nearly every character that required
+// mode forces in lies), the first position each holds. Built once when the pool changes, so that making a password
+// need not search the pool.
+class PreparedPool {
+public:
+    static constexpr std::size_t None = std::u16string_view::npos;
+
+    PreparedPool() = default;
+    explicit PreparedPool(std::u16string text);
+
+    std::u16string_view Text() const { return text_; }
+    std::size_t size() const { return text_.size(); }
+    bool empty() const { return text_.empty(); }
+    char16_t operator[](std::size_t i) const { return text_[i]; }
+
+    // The first position of c in the pool, None when it is not there.
+    std::size_t FirstPosition(char16_t c) const {
+        if (!tabled_ || c >= first_.size()) {
+            return text_.find(c);
+        }
+        return first_[c] == 0 ? None : first_[c] - std::size_t{1};
+    }
+
+    friend bool operator==(const PreparedPool&, const PreparedPool&) = default;
+
+private:
+    std::u16string text_;
+    bool tabled_ = true;                     // false for pools too long for 16-bit positions: FirstPosition searches
+    std::array<std::uint16_t, 128> first_{}; // position + 1 of each ASCII character, 0 for none
+};
+
 // The largest Length that a pool of poolLength positions allows with maxEqual uses per position: their product,
 // at most MaxLength; MaxLength when maxEqual is NoLimit. Other negative maxEqual values allow nothing (0).
 std::int64_t ComputeLengthLimit(std::size_t poolLength, std::int64_t maxEqual);

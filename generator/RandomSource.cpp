@@ -59,10 +59,28 @@ bool RandomSource::Take(unsigned count, std::uint64_t& value) {
     return true;
 }
 
+// A one-byte bound m (2 to 256) after the inline draw refused a byte or found the block used up.
+std::uint64_t RandomSource::DrawByte(unsigned m) {
+    for (int refusals = 0; refusals < MaxRefusalsInARow; ++refusals) {
+        if (next_ == block_.size() && !Refill()) {
+            return 0;
+        }
+        unsigned result = 0;
+        if (AcceptByte(block_[next_++], m, result)) {
+            return result;
+        }
+    }
+    failed_ = true;
+    return 0;
+}
+
 // Every draw but the inline common case: wider bounds, a refused byte or an exhausted block.
 std::uint64_t RandomSource::DrawRefusing(std::uint64_t n) {
     if (n == 0) {
         return 0;
+    }
+    if (n <= 0xFF) {
+        return DrawByte(static_cast<unsigned>(n) + 1);
     }
     const unsigned bytes = (static_cast<unsigned>(std::bit_width(n)) + 7) / 8;
     const std::uint64_t m = n + 1; // 0 for the full 64-bit range

@@ -40,6 +40,16 @@ template <typename Source, typename T> void ShuffleWith(Source& source, T* first
     }
 }
 
+// ceil(2^16 / m) for m from 2 to 256: for a byte b, (b * ByteReciprocals[m]) >> 16 is b / m exactly, since the
+// rounding adds less than b / 2^16 < 1 / 256 <= 1 / m. A multiplication where a division would be slow.
+inline constexpr auto ByteReciprocals = [] {
+    std::array<std::uint16_t, 257> table{};
+    for (unsigned m = 2; m <= 256; ++m) {
+        table[m] = static_cast<std::uint16_t>((65536 + m - 1) / m);
+    }
+    return table;
+}();
+
 class RandomSource {
 public:
     static constexpr std::size_t BlockBytes = 4096;
@@ -60,10 +70,8 @@ public:
     std::uint64_t UpTo(std::uint64_t n) {
         // The common case inline: a one-byte bound and an accepted byte of the current block.
         if (n - 1 < 0xFF && next_ < BlockBytes) {
-            const unsigned m = static_cast<unsigned>(n) + 1;
-            const unsigned raw = block_[next_];
-            const unsigned result = raw % m;
-            if (raw - result <= 256 - m) {
+            unsigned result = 0;
+            if (AcceptByte(block_[next_], static_cast<unsigned>(n) + 1, result)) {
                 ++next_;
                 return result;
             }
@@ -82,6 +90,13 @@ public:
     void ClearFailure() { failed_ = false; }
 
 private:
+    // For a bound m from 2 to 256: whether the byte raw is below the last whole multiple of m in 0 to 255, and
+    // then raw mod m in result.
+    static bool AcceptByte(unsigned raw, unsigned m, unsigned& result) {
+        result = raw - m * ((raw * ByteReciprocals[m]) >> 16);
+        return raw - result <= 256 - m;
+    }
+    std::uint64_t DrawByte(unsigned m);
     std::uint64_t DrawRefusing(std::uint64_t n);
     bool Take(unsigned count, std::uint64_t& value);
     bool Refill();

@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, ReturnInTheSpecialFieldTakesTheEditedSetFirst) {
     Type(SpecialField, u"\u00a7\u00a7\u00a7\u00a7");
     HandleShortcut(state, ShortcutReturn);
     ASSERT_TRUE(PumpEvents(state));
-    EXPECT_EQ(state.RuleState.CharacterPool, u"\u00a7\u00a7\u00a7\u00a7");
+    EXPECT_EQ(state.RuleState.CharacterPool.Text(), u"\u00a7\u00a7\u00a7\u00a7");
     ASSERT_EQ(state.CurrentPassword.size(), 12u);
     EXPECT_TRUE(OnlyFrom(state.CurrentPassword, u"\u00a7")) << Narrow(state.CurrentPassword);
 }
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, TheOnlySelectedClassCannotBeCleared) {
     HandleControlEvent(state, UpperBox, TypeClick);
     EXPECT_EQ(GetControlState(UpperBox), 0);
     EXPECT_EQ(state.Current.Rules.CharacterClasses, ClassDigits);
-    EXPECT_EQ(Narrow(state.RuleState.CharacterPool), Narrow(DigitSet));
+    EXPECT_EQ(Narrow(state.RuleState.CharacterPool.Text()), Narrow(DigitSet));
     EXPECT_EQ(state.RuleState.LengthLimit, 40);
 }
 
@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, ExtraClassBitsDoNotLetTheLastBoxBeCleared) {
     HandleControlEvent(state, LowerBox, TypeClick);
     EXPECT_EQ(GetControlState(LowerBox), 1);
     EXPECT_EQ(state.Current.Rules.CharacterClasses, ClassLower | 32);
-    EXPECT_EQ(Narrow(state.RuleState.CharacterPool), Narrow(LowerSet));
+    EXPECT_EQ(Narrow(state.RuleState.CharacterPool.Text()), Narrow(LowerSet));
     HandleControlEvent(state, NewButton, TypeClick);
     EXPECT_EQ(state.CurrentPassword.size(), 12u);
 }

@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, ClassesFiveTickDigitsAndLowercaseOnly) {
     EXPECT_EQ(GetControlState(UpperBox), 0);
     EXPECT_EQ(GetControlState(LowerBox), 1);
     EXPECT_EQ(GetControlState(SpecialBox), 0);
-    EXPECT_EQ(Narrow(state.RuleState.CharacterPool), Narrow(std::u16string(DigitSet) + LowerSet));
+    EXPECT_EQ(Narrow(state.RuleState.CharacterPool.Text()), Narrow(std::u16string(DigitSet) + LowerSet));
 }
 
 TEST_F(MainWindowTest, LengthFollowsTheLimitOfTheLoadedRules) {

@@ -65,7 +65,7 @@ TEST(EditRulesTest, DeselectingTheOnlyClassIsRefused) {
     RuleEdit edit = DeselectClass(s.rules, s.state, ClassLower, u"!#$%", u"12");
     EXPECT_TRUE(edit.RetickClass);
     EXPECT_EQ(edit.Rules.CharacterClasses, ClassLower);
-    EXPECT_EQ(edit.State.CharacterPool, LowerSet);
+    EXPECT_EQ(edit.State.CharacterPool.Text(), LowerSet);
 }
 
 // A settings file may carry bits beside the four class bits; they select nothing, so the last ticked class is
@@ -75,14 +75,14 @@ TEST(EditRulesTest, BitsOutsideTheClassesDoNotCountAsAnotherClass) {
     RuleEdit edit = DeselectClass(s.rules, s.state, ClassLower, u"!#$%", u"12");
     EXPECT_TRUE(edit.RetickClass);
     EXPECT_EQ(edit.Rules.CharacterClasses, ClassLower | 16 | 64);
-    EXPECT_EQ(edit.State.CharacterPool, LowerSet);
+    EXPECT_EQ(edit.State.CharacterPool.Text(), LowerSet);
     EXPECT_EQ(edit.State.LengthLimit, 80);
 
     Started both(With(ClassDigits | ClassLower | 16, 1, 12));
     RuleEdit cleared = DeselectClass(both.rules, both.state, ClassLower, u"!#$%", u"12");
     EXPECT_FALSE(cleared.RetickClass);
     EXPECT_EQ(cleared.Rules.CharacterClasses, ClassDigits | 16);
-    EXPECT_EQ(cleared.State.CharacterPool, DigitSet);
+    EXPECT_EQ(cleared.State.CharacterPool.Text(), DigitSet);
     EXPECT_EQ(cleared.Rules.Length, 10);
 }
 
@@ -92,7 +92,7 @@ TEST(EditRulesTest, DeselectingClearsTheBitAndRebuildsFromTheFieldText) {
     RuleEdit edit = DeselectClass(s.rules, s.state, ClassSpecial, u"ab", u"30");
     EXPECT_FALSE(edit.RetickClass);
     EXPECT_EQ(edit.Rules.CharacterClasses, ClassDigits);
-    EXPECT_EQ(edit.State.CharacterPool, DigitSet);
+    EXPECT_EQ(edit.State.CharacterPool.Text(), DigitSet);
     EXPECT_EQ(edit.State.LengthLimit, 10);
     EXPECT_EQ(edit.LengthMaximum, 10);
     EXPECT_EQ(edit.LengthField, 10); // the field's 30 is above the new limit
@@ -104,7 +104,7 @@ TEST(EditRulesTest, SelectingAddsTheSetAndKeepsALengthWithinTheLimit) {
     Started s(With(ClassDigits, 1, 10));
     RuleEdit edit = SelectClass(s.rules, s.state, ClassSpecial, u"xy", u"9");
     EXPECT_EQ(edit.Rules.CharacterClasses, ClassDigits | ClassSpecial);
-    EXPECT_EQ(edit.State.CharacterPool, u"0123456789xy");
+    EXPECT_EQ(edit.State.CharacterPool.Text(), u"0123456789xy");
     EXPECT_EQ(edit.State.LengthLimit, 12);
     EXPECT_EQ(edit.LengthMaximum, 12);
     EXPECT_FALSE(edit.LengthField.has_value());
@@ -143,7 +143,7 @@ TEST(EditRulesTest, FourCharactersCountAsGood) {
 TEST(EditRulesTest, LeavingTheSpecialFieldRebuildsThePool) {
     Started s(With(ClassSpecial, 4, 12));
     RuleEdit edit = LeaveSpecialField(s.rules, s.state, u"!!", u"12");
-    EXPECT_EQ(edit.State.CharacterPool, u"!!");
+    EXPECT_EQ(edit.State.CharacterPool.Text(), u"!!");
     EXPECT_EQ(edit.State.LengthLimit, 8);
     EXPECT_EQ(edit.LengthField, 8);
     EXPECT_EQ(edit.Rules.Length, 8);

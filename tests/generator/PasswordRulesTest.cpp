@@ -63,6 +63,56 @@ TEST(PasswordRulesTest, DefaultPoolHasEightyOnePositions) {
     EXPECT_EQ(BuildCharacterPool(AllClasses, DefaultSpecialSet).size(), 81u);
 }
 
+// Each row: a pool, a character and the first position it holds there (PreparedPool::None for none). The pool
+// is also searched directly, so the table and the search must agree.
+struct FirstPositionCase {
+    const char* name;
+    friend void PrintTo(const FirstPositionCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string pool;
+    char16_t c;
+    std::size_t expected;
+};
+
+class FirstPositionTest : public ::testing::TestWithParam<FirstPositionCase> {};
+
+TEST_P(FirstPositionTest, IsWhereTheCharacterFirstStands) {
+    const FirstPositionCase& c = GetParam();
+    const PreparedPool pool(c.pool);
+    EXPECT_EQ(pool.FirstPosition(c.c), c.expected);
+    EXPECT_EQ(pool.FirstPosition(c.c), c.pool.find(c.c));
+    EXPECT_EQ(pool.Text(), c.pool);
+}
+
+std::u16string LongPool() {
+    std::u16string pool(70000, u'\u00e9'); // more positions than the table can hold
+    pool[69998] = u'x';
+    pool[69999] = u'x';
+    return pool;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, FirstPositionTest,
+    ::testing::Values(FirstPositionCase{"First_of_the_pool", u"0123456789!", u'0', 0},
+                      FirstPositionCase{"Last_of_the_pool", u"0123456789!", u'!', 10},
+                      FirstPositionCase{"Digit_repeated_in_special_set", u"01234567897", u'7', 7},
+                      FirstPositionCase{"Special_repeated", u"ab!!c!", u'!', 2},
+                      FirstPositionCase{"Missing", u"abc", u'z', PreparedPool::None},
+                      FirstPositionCase{"Zero_unit_missing", u"abc", u'\0', PreparedPool::None},
+                      FirstPositionCase{"Zero_unit_present", std::u16string(u"a\0b", 3), u'\0', 1},
+                      FirstPositionCase{"Last_ASCII_unit", u"ab\u007f", u'\u007f', 2},
+                      FirstPositionCase{"Beyond_ASCII", u"a\u00a7b\u00a7", u'\u00a7', 1},
+                      FirstPositionCase{"Surrogate_half", u"\xD83D\xDE00", u'\xDE00', 1},
+                      FirstPositionCase{"Empty_pool", u"", u'a', PreparedPool::None},
+                      FirstPositionCase{"Long_pool_searched", LongPool(), u'x', 69998},
+                      FirstPositionCase{"Long_pool_missing", LongPool(), u'y', PreparedPool::None}),
+    [](const ::testing::TestParamInfo<FirstPositionCase>& info) { return std::string(info.param.name); });
+
+TEST(PasswordRulesTest, PreparedPoolsCompareByText) {
+    EXPECT_EQ(PreparedPool(u"abc"), PreparedPool(u"abc"));
+    EXPECT_FALSE(PreparedPool(u"abc") == PreparedPool(u"abd"));
+    EXPECT_EQ(PreparedPool(), PreparedPool(u""));
+}
+
 struct LimitCase {
     const char* name;
     friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }

@@ -294,6 +294,23 @@ TEST_P(UnbiasedTest, EveryRawValueOnceGivesEveryResultEquallyOften) {
 INSTANTIATE_TEST_SUITE_P(Bounds, UnbiasedTest,
                          ::testing::Values(1u, 2u, 6u, 80u, 127u, 128u, 254u, 255u, 256u, 300u, 40000u));
 
+// Every bound of one byte against every byte: an accepted byte gives its remainder and takes one byte; a refused
+// one (at or above the last whole multiple of n + 1) is skipped, so the draw gives the next byte's remainder.
+TEST(RandomSourceTest, EveryByteGivesItsRemainderOrIsRefusedForEveryOneByteBound) {
+    for (unsigned n = 1; n <= 255; ++n) {
+        const unsigned m = n + 1;
+        for (unsigned b = 0; b <= 255; ++b) {
+            const bool accepted = b < 256 - 256 % m;
+            FakeBytes::Reset(1 << 30, {static_cast<unsigned char>(b), 1});
+            RandomSource source(FakeBytes::Fill);
+            const std::uint64_t value = source.UpTo(n);
+            source.WipeUsed();
+            ASSERT_EQ(value, accepted ? b % m : 1u) << "bound " << n << ", byte " << b;
+            ASSERT_EQ(FakeBytes::ClearedPrefix(), accepted ? 1u : 2u) << "bytes taken: bound " << n << ", byte " << b;
+        }
+    }
+}
+
 TEST(RandomSourceTest, BoundZeroTakesNoByte) {
     FakeBytes::Reset(1 << 30, {7});
     RandomSource source(FakeBytes::Fill);
