@@ -10,19 +10,18 @@
 namespace quorix {
 namespace {
 
-// The run rule: counts of consecutive ascending and descending code-unit steps ending at the last character.
+// The run rule: counts of consecutive ascending and descending code-unit steps ending at the last character. The
+// text starts after code 0, so a first character U+0001 is a step up. A step is a difference of exactly one,
+// without wrapping round from U+FFFF to 0 or back.
 struct RunState {
     char16_t Previous = 0;
-    std::int64_t Up = 0;
-    std::int64_t Down = 0;
+    int Up = 0; // a password has at most MaxLength characters
+    int Down = 0;
 };
 
 RunState After(const RunState& run, char16_t x) {
-    RunState next;
-    next.Previous = x;
-    next.Up = x == static_cast<char16_t>(run.Previous + 1) && run.Previous != 0xFFFF ? run.Up + 1 : 0;
-    next.Down = x == static_cast<char16_t>(run.Previous - 1) && run.Previous != 0 ? run.Down + 1 : 0;
-    return next;
+    const int step = static_cast<int>(x) - static_cast<int>(run.Previous);
+    return {x, step == 1 ? run.Up + 1 : 0, step == -1 ? run.Down + 1 : 0};
 }
 
 bool Breaks(const RunState& run, std::int64_t maxSequence) {
@@ -30,10 +29,13 @@ bool Breaks(const RunState& run, std::int64_t maxSequence) {
 }
 
 bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
+    if (maxSequence == NoLimit) {
+        return true;
+    }
     RunState run;
     for (char16_t c : text) {
         run = After(run, c);
-        if (Breaks(run, maxSequence)) {
+        if (std::max(run.Up, run.Down) > maxSequence) {
             return false;
         }
     }
@@ -41,9 +43,10 @@ bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
 }
 
 // How often one pool position was used in the password being made. A password has at most MaxLength characters
-// (the forced ones of required mode included), so a byte holds any count.
-using UseCount = std::uint8_t;
-static_assert(MaxLength + 4 <= 0xFF, "a use count must fit its type");
+// (the forced ones of required mode included). Not a byte type: a store through one could alias anything, the
+// random source's position in its block included, which the compiler would then read again after every count.
+using UseCount = std::uint16_t;
+static_assert(MaxLength + 4 <= 0xFFFF, "a use count must fit its type");
 
 bool HasUsesLeft(UseCount count, std::int64_t maxEqual) {
     return maxEqual == NoLimit || count < maxEqual;
@@ -61,6 +64,27 @@ bool FillCanReach(std::span<const UseCount> useCounts, std::int64_t maxEqual, st
     }
     return reach >= length;
 }
+
+// The password being made, in place: no attempt allocates. Holds MaxLength characters and the forced ones of
+// required mode, which are counted before Length is checked; the guard in push_back only keeps memory safe.
+struct PasswordText {
+    static constexpr std::size_t Capacity = MaxLength + 4;
+
+    std::size_t size() const { return Size; }
+    char16_t* data() { return Units.data(); }
+    char16_t* begin() { return Units.data(); }
+    char16_t* end() { return Units.data() + Size; }
+    std::u16string_view View() const { return {Units.data(), Size}; }
+    void push_back(char16_t c) {
+        if (Size < Capacity) {
+            Units[Size++] = c;
+        }
+    }
+    void clear() { Size = 0; }
+
+    std::array<char16_t, Capacity> Units;
+    std::size_t Size = 0;
+};
 
 // Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
 // 256 positions (any pool of the four classes with a special set of up to 175 characters) live in the object
@@ -80,7 +104,7 @@ public:
     WorkingCopies& operator=(const WorkingCopies&) = delete;
     ~WorkingCopies() {
         WipeBytes(UseCounts.data(), UseCounts.size_bytes());
-        Wipe(Text);
+        WipeBytes(Text.Units.data(), sizeof Text.Units); // also what longer earlier attempts left beyond Size
         WipeBytes(&Draws, sizeof Draws);
     }
     // Back to the start for another attempt; a fresh object needs none.
@@ -90,7 +114,7 @@ public:
     }
 
     std::span<UseCount> UseCounts;
-    std::u16string Text;
+    PasswordText Text;
     std::int64_t Draws = 0;
 
 private:
@@ -114,7 +138,7 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool ma
         result.Status = GenerationStatus::Impossible;
     } else {
         result.Status = GenerationStatus::Generated;
-        result.Text = std::move(work.Text); // the reserved buffer moves out, no copy is left behind
+        result.Text.assign(work.Text.data(), work.Text.size());
     }
     return result;
 }
@@ -181,12 +205,11 @@ Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, Ra
     }
     work.Draws += static_cast<std::int64_t>(work.Text.size());
     random.ShuffleSequence(work.Text.data(), work.Text.size());
-    return PassesRunRule(work.Text, rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
+    return PassesRunRule(work.Text.View(), rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
 }
 
 GeneratedPassword GenerateRequired(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random) {
     WorkingCopies work(pool.size());
-    work.Text.reserve(static_cast<std::size_t>(rules.Length) + 4);
     for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
         Attempt outcome = RequiredAttempt(rules, pool, random, work);
         if (outcome != Attempt::RunBroken) {
@@ -234,7 +257,6 @@ Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random
 
 GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
     WorkingCopies work(pool.size());
-    work.Text.reserve(static_cast<std::size_t>(rules.Length));
     if (!FillCanReach(work.UseCounts, rules.MaxEqual, 0, rules.Length)) {
         return Finish(work, random, false);
     }
