@@ -148,13 +148,16 @@ GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool ma
 // set was edited and the pool not yet rebuilt) is kept uncounted.
 bool CountForcedUse(const PreparedPool& pool, std::int64_t maxEqual, WorkingCopies& work, char16_t x) {
     const std::size_t first = pool.FirstPosition(x);
+    if (first == PreparedPool::None) {
+        return true;
+    }
     for (std::size_t at = first; at != PreparedPool::None; at = pool.Text().find(x, at + 1)) {
         if (HasUsesLeft(work.UseCounts[at], maxEqual)) {
             ++work.UseCounts[at];
             return true;
         }
     }
-    return first == PreparedPool::None;
+    return false;
 }
 
 // Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.

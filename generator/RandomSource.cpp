@@ -36,7 +36,7 @@ bool RandomSource::Refill() {
     WipeUsed();
     if (!bytes_(block_.data(), block_.size())) {
         WipeBytes(block_.data(), block_.size());
-        next_ = used_ = block_.size();
+        next_ = used_ = BlockBytes;
         failed_ = true;
         return false;
     }
@@ -62,7 +62,7 @@ bool RandomSource::Take(unsigned count, std::uint64_t& value) {
 // A one-byte bound m (2 to 256) after the inline draw refused a byte or found the block used up.
 std::uint64_t RandomSource::DrawByte(unsigned m) {
     for (int refusals = 0; refusals < MaxRefusalsInARow; ++refusals) {
-        if (next_ == block_.size() && !Refill()) {
+        if (next_ == BlockBytes && !Refill()) {
             return 0;
         }
         unsigned result = 0;

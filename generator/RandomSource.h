@@ -103,8 +103,10 @@ private:
 
     RandomBytesFunction bytes_;
     std::array<unsigned char, BlockBytes> block_{};
-    std::size_t next_ = BlockBytes; // first unused byte of block_; BlockBytes when it is used up
-    std::size_t used_ = BlockBytes; // first used byte that is not yet cleared
+    // Positions in block_. Not std::size_t: the generator keeps its own counts in that type, and a store to one of
+    // them could otherwise be taken for a store to these, which would be read again after every character.
+    std::uint32_t next_ = BlockBytes; // first unused byte of block_; BlockBytes when it is used up
+    std::uint32_t used_ = BlockBytes; // first used byte that is not yet cleared
     bool failed_ = false;
 };
 
