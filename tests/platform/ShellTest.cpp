@@ -1,6 +1,8 @@
 // Opening programs and documents with OpenWithAssociatedProgram, under a real shell.
 #include "platform/win32/Shell.h"
 
+#include "platform/win32/ShellLibraries.h"
+
 #include "ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +46,14 @@ bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
 class OpenWithAssociatedProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::CoInitialize(nullptr);
+        // No COM here: opening a document starts it on the thread itself.
         // A folder name with a space: the path must reach the started program quoted.
         folder_ = temp_.path() + u"with space\\";
         ASSERT_TRUE(::CreateDirectoryW(WidePtr(folder_), nullptr));
         program_ = folder_ + u"marker writer.exe";
         ASSERT_TRUE(CopyFileTo(HelperPath(u"quorix_marker_writer.exe"), program_));
     }
-    void TearDown() override { ::CoUninitialize(); }
+    void TearDown() override { StopCom(); }
 
     TempFolder temp_;
     std::u16string folder_;
