@@ -2,19 +2,11 @@
 // common controls started as Quorix starts them, and one control of each library kind it shows (a themed push
 // button, an edit with an up-down control, a status bar). The start-up benchmark measures it beside the minimal
 // window, so that the cost of these libraries can be told apart from Quorix's own start-up work.
-#include <windows.h>
+#include "BenchWindow.h"
 
 #include <commctrl.h>
 
 namespace {
-
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        ::PostQuitMessage(0);
-        return 0;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
 
 void AddControls(HWND window, HINSTANCE instance) {
     const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -37,28 +29,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
                                ICC_INTERNET_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES;
     INITCOMMONCONTROLSEX classes{sizeof(classes), kClasses};
     ::InitCommonControlsEx(&classes);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = L"ControlsWindow";
-    if (!::RegisterClassW(&windowClass)) {
-        return 0;
-    }
-    HWND window = ::CreateWindowExW(0, L"ControlsWindow", L"Controls window", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, 710, 475, nullptr, nullptr, instance, nullptr);
-    if (!window) {
-        return 0;
-    }
-    AddControls(window, instance);
-    ::ShowWindow(window, show);
-    MSG message;
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (!::IsDialogMessageW(window, &message)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-    }
-    return 0;
+    return bench::RunBenchWindow(instance, show, L"ControlsWindow", L"Controls window", AddControls);
 }
