@@ -6,12 +6,13 @@
 
 namespace quorix {
 
-// The exported function `name` of shell32.dll or ole32.dll, cast to the function type F. The library is loaded from
-// the system folder only (LoadSystemLibrary) at the first call and stays loaded until the process ends, as an
-// imported one would. nullptr when the library or the function is missing.
+// The exported function `name` of shell32.dll or ole32.dll. The library is loaded from the system folder only
+// (LoadSystemLibrary) at the first call and stays loaded until the process ends, as an imported one would. nullptr
+// when the library or the function is missing.
 FARPROC ShellLibraryFunction(const char* name);
 FARPROC ComLibraryFunction(const char* name);
 
+// The same, cast to the function type F.
 template <typename F> F ShellFunction(const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(ShellLibraryFunction(name)));
 }
