@@ -23,8 +23,12 @@ constexpr int VistaVersionCode = 70;
 
 void WorkOutFolders(AppState& state) {
     state.ProgramFolder = PathPart(ProgramPath());
-    SettingsLocation location =
-        LocateSettings(state.ProgramFolder, SpecialFolder(kProgramFilesFolder), SpecialFolder(kRoamingAppDataFolder));
+    const std::u16string programFiles = SpecialFolder(kProgramFilesFolder);
+    // Only an installed copy keeps its settings in the application-data folder; a portable one does not load the
+    // shell to look it up.
+    const std::u16string appData =
+        UnderProgramFiles(state.ProgramFolder, programFiles) ? SpecialFolder(kRoamingAppDataFolder) : u"";
+    SettingsLocation location = LocateSettings(state.ProgramFolder, programFiles, appData);
     state.SettingsInProgramFolder = location.InProgramFolder;
     state.SettingsFolder = location.Folder;
     state.SettingsFile = location.File;

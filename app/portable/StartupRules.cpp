@@ -16,9 +16,13 @@ std::u16string OwnFolderName(std::u16string_view programFolder) {
 
 } // namespace
 
+bool UnderProgramFiles(std::u16string_view programFolder, std::u16string_view programFilesFolder) {
+    return !programFilesFolder.empty() && FindTextNoCase(programFolder, programFilesFolder, 1) == 1;
+}
+
 SettingsLocation LocateSettings(std::u16string_view programFolder, std::u16string_view programFilesFolder,
                                 std::u16string_view appDataFolder) {
-    bool underProgramFiles = !programFilesFolder.empty() && FindTextNoCase(programFolder, programFilesFolder, 1) == 1;
+    const bool underProgramFiles = UnderProgramFiles(programFolder, programFilesFolder);
     SettingsLocation location;
     // Without an application-data folder the path would be relative to whatever the working folder is.
     location.InProgramFolder = !underProgramFiles || appDataFolder.empty();

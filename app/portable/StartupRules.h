@@ -17,6 +17,10 @@ struct SettingsLocation {
     std::u16string File;
 };
 
+// True when the program folder begins with the Program Files folder (letter case ignored); never for an empty
+// Program Files folder. Only then does LocateSettings use the application-data folder.
+bool UnderProgramFiles(std::u16string_view programFolder, std::u16string_view programFilesFolder);
+
 // The settings lie beside the program unless the program folder begins with the Program Files folder
 // (letter case ignored); then they lie in the roaming application-data folder, in a folder named like the
 // program's own folder. When the application-data folder is unknown they stay beside the program.

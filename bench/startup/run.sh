@@ -3,7 +3,8 @@
 # Start-up cost of Quorix.exe under Wine, against a minimal Win32 window program built with the same options:
 # the time from process start until the main window is shown and the program waits for input (median of
 # `runs` starts each, default 15, after one unmeasured start each), their ratio, the working set after start,
-# and the size of Quorix.exe. Both programs are stripped as in the packages and started from a scratch folder
+# and the size of Quorix.exe. A third program, the minimal window with Quorix's manifest and one control of each
+# common-controls kind Quorix shows, gives the floor that those libraries set; Quorix is compared with it as well. Both programs are stripped as in the packages and started from a scratch folder
 # (Quorix.exe with lang\ and a complete Quorix.ini, so no message box stops it). A benchmark, not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,15 +20,17 @@ if [[ -n ${QUORIX_WINDOWS_BUILD:-} ]]; then
 else
     cmake --preset windows >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target Quorix quorix_startup_probe quorix_minimal_window
+cmake --build "$build" -j "$(nproc)" --target Quorix quorix_startup_probe quorix_minimal_window \
+    quorix_controls_window
 
 scratch=$(mktemp -d "$build/startup-bench.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/quorix" "$scratch/minimal"
+mkdir -p "$scratch/quorix" "$scratch/minimal" "$scratch/controls"
 x86_64-w64-mingw32-strip -o "$scratch/quorix/Quorix.exe" "$build/app/Quorix.exe"
 cp -r "$root/lang" "$scratch/quorix/lang"
 cp "$root/resources/default_settings.ini" "$scratch/quorix/Quorix.ini"
 x86_64-w64-mingw32-strip -o "$scratch/minimal/minimal_window.exe" "$build/quorix_minimal_window.exe"
+x86_64-w64-mingw32-strip -o "$scratch/controls/controls_window.exe" "$build/quorix_controls_window.exe"
 probe=$build/quorix_startup_probe.exe
 
 source "$root/scripts/wine-env.sh"
@@ -37,11 +40,14 @@ wine_env_start "$build/wineprefix"
 minimal_exe=$scratch/minimal/minimal_window.exe
 quorix_exe=$scratch/quorix/Quorix.exe
 win() { local path=$1; echo "Z:${path//\//\\}"; }
-probe_args=("$(win "$minimal_exe")" "$(win "$scratch/minimal")" "$(win "$quorix_exe")" "$(win "$scratch/quorix")")
+controls_exe=$scratch/controls/controls_window.exe
+probe_args=("$(win "$minimal_exe")" "$(win "$scratch/minimal")" "$(win "$quorix_exe")" "$(win "$scratch/quorix")"
+    "$(win "$controls_exe")" "$(win "$scratch/controls")")
 
 echo "== Warm-up"
 wine "$probe" 1 "${probe_args[@]}" >/dev/null
-echo "== $runs starts each, taking turns (program 1: minimal window, program 2: Quorix.exe)"
+echo "== $runs starts each, taking turns (program 1: minimal window, program 2: Quorix.exe, program 3: minimal window" \
+    "with common controls 6)"
 output=$(wine "$probe" "$runs" "${probe_args[@]}" | tr -d '\r')
 echo "$output"
 
@@ -56,6 +62,13 @@ ws_min=$(value 1 working_set_kib)
 printf 'working set after start: Quorix.exe %s KiB (peak %s KiB), minimal window %s KiB (peak %s KiB), difference %s MiB (goal <= +2 MiB)\n' \
     "$ws_q" "$(value 2 peak_working_set_kib)" "$ws_min" "$(value 1 peak_working_set_kib)" \
     "$(awk -v a="$ws_q" -v b="$ws_min" 'BEGIN { printf "%+.1f", (a - b) / 1024 }')"
+m_c=$(value 3 median_ms)
+ws_c=$(value 3 working_set_kib)
+printf 'libraries floor: the minimal window with common controls 6 %s ms, ratio %s to the minimal window, working set %s; Quorix.exe against it: ratio %s, working set %s\n' \
+    "$m_c" "$(awk -v a="$m_c" -v b="$m_min" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(awk -v a="$ws_c" -v b="$ws_min" 'BEGIN { printf "%+.1f MiB", (a - b) / 1024 }')" \
+    "$(awk -v a="$m_q" -v b="$m_c" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(awk -v a="$ws_q" -v b="$ws_c" 'BEGIN { printf "%+.1f MiB", (a - b) / 1024 }')"
 size=$(stat -c %s "$quorix_exe")
 printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 256 KiB goal; %s bytes as built (with debug information)\n' \
     "$size" "$(awk -v a="$size" 'BEGIN { printf "%.0f", a / 1024 }')" "$(stat -c %s "$build/app/Quorix.exe")"

@@ -1,7 +1,6 @@
 #pragma once
 // Move-only owners for Windows handles and resources: one template, one line per resource kind.
 #include <windows.h>
-#include <objbase.h>
 
 #include <cstdint>
 #include <utility>
@@ -54,7 +53,6 @@ inline void DestroyAcceleratorTableValue(HACCEL h) { ::DestroyAcceleratorTable(h
 inline void FreeLibraryValue(HMODULE h) { ::FreeLibrary(h); }
 inline void FindCloseValue(HANDLE h) { ::FindClose(h); }
 inline void DeleteDcValue(HDC h) { ::DeleteDC(h); }
-inline void CoTaskMemFreeValue(void* p) { ::CoTaskMemFree(p); }
 } // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
@@ -68,9 +66,6 @@ using UniqueBrush = Unique<HBRUSH, detail::DeleteObjectValue>;
 using UniqueAccelerators = Unique<HACCEL, detail::DestroyAcceleratorTableValue>;
 using UniqueLibrary = Unique<HMODULE, detail::FreeLibraryValue>;
 using UniqueDc = Unique<HDC, detail::DeleteDcValue>;
-// Memory handed out by COM or the shell (item lists, known-folder paths), freed with CoTaskMemFree.
-template <typename T>
-using UniqueCoTaskMem = Unique<T*, detail::CoTaskMemFreeValue>;
 
 // Runs a function when the scope ends, for one-off clean-up.
 template <typename F>

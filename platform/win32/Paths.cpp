@@ -2,9 +2,9 @@
 #include "platform/win32/Paths.h"
 
 #include "platform/portable/LongPath.h"
-#include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
+#include "platform/win32/ShellLibraries.h"
 
 #include <shlobj.h>
 
@@ -31,33 +31,57 @@ bool DriveExists(const std::u16string& root) {
     return ::GetDriveTypeW(WidePtr(root)) > DRIVE_NO_ROOT_DIR;
 }
 
+// Memory the shell hands out (item lists, known-folder paths).
+template <typename T> using UniqueShellMemory = Unique<T*, FreeComMemory>;
+
+using FolderLocationFunction = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, PIDLIST_ABSOLUTE*);
+using PathFromListFunction = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, LPWSTR);
+using KnownFolderPathFunction = HRESULT(WINAPI*)(REFGUID, DWORD, HANDLE, PWSTR*);
+
 // Folder of a CSIDL through the shell's item list; empty on failure.
 std::u16string CsidlFolder(int csidl) {
+    auto folderLocation = ShellFunction<FolderLocationFunction>("SHGetFolderLocation");
+    auto pathFromList = ShellFunction<PathFromListFunction>("SHGetPathFromIDListW");
     PIDLIST_ABSOLUTE list = nullptr;
-    if (FAILED(::SHGetFolderLocation(nullptr, csidl, nullptr, 0, &list))) {
+    if (!folderLocation || !pathFromList || FAILED(folderLocation(nullptr, csidl, nullptr, 0, &list))) {
         return {};
     }
-    UniqueCoTaskMem<ITEMIDLIST> owner(list);
+    UniqueShellMemory<ITEMIDLIST> owner(list);
     wchar_t buffer[MAX_PATH] = {};
-    if (!::SHGetPathFromIDListW(owner.get(), buffer)) {
+    if (!pathFromList(owner.get(), buffer)) {
         return {};
     }
     return WithTrailingBackslash(FromWide(buffer));
 }
 
+// The Program Files folder as Windows records it (HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion,
+// ProgramFilesDir), the value the shell's Program Files folder and %ProgramFiles% are made from. Read through the
+// registry, the look-up that every start needs does not load the shell. Empty when the value is missing, is no
+// text or does not fit MAX_PATH.
+std::u16string RecordedProgramFiles() {
+    wchar_t buffer[MAX_PATH] = {};
+    DWORD bytes = sizeof(buffer);
+    // A REG_EXPAND_SZ value is expanded and accepted as REG_SZ.
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir",
+                       RRF_RT_REG_SZ, nullptr, buffer, &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    return WithTrailingBackslash(FromWide(buffer));
+}
+
+std::u16string ProgramFilesFolder() {
+    std::u16string recorded = RecordedProgramFiles();
+    return recorded.empty() ? CsidlFolder(CSIDL_PROGRAM_FILES) : recorded;
+}
+
 // {374DE290-123F-4565-9164-39C4925E467B}
 constexpr GUID kDownloadsFolderId = {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}};
 
-using KnownFolderPathFunction = HRESULT(WINAPI*)(REFGUID, DWORD, HANDLE, PWSTR*);
-
 std::u16string DownloadsFolder() {
-    UniqueLibrary shell = LoadSystemLibrary(u"Shell32.DLL");
-    FARPROC address = LibraryFunction(shell, u"SHGetKnownFolderPath");
-    if (address) {
-        auto knownFolderPath = reinterpret_cast<KnownFolderPathFunction>(reinterpret_cast<void*>(address));
+    if (auto knownFolderPath = ShellFunction<KnownFolderPathFunction>("SHGetKnownFolderPath")) {
         PWSTR path = nullptr;
         HRESULT result = knownFolderPath(kDownloadsFolderId, 0, nullptr, &path);
-        UniqueCoTaskMem<wchar_t> owner(path);
+        UniqueShellMemory<wchar_t> owner(path);
         if (SUCCEEDED(result) && path && *path) {
             return WithTrailingBackslash(FromWide(path));
         }
@@ -93,6 +117,9 @@ std::u16string SpecialFolder(int kind) {
                                       CSIDL_COMMON_DOCUMENTS};
     if (kind < 0 || kind >= static_cast<int>(std::size(kCsidls))) {
         return {};
+    }
+    if (kind == kProgramFilesFolder) {
+        return ProgramFilesFolder();
     }
     return kind == kDownloadsFolder ? DownloadsFolder() : CsidlFolder(kCsidls[kind]);
 }

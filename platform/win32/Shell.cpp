@@ -3,6 +3,7 @@
 
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
+#include "platform/win32/ShellLibraries.h"
 
 #include <shellapi.h>
 
@@ -32,7 +33,15 @@ std::u16string WorkingFolder(std::u16string_view path) {
     return std::u16string(path.substr(0, last));
 }
 
+using ShellExecuteFunction = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+
 bool OpenAsDocument(std::u16string_view path, std::u16string_view parameters) {
+    // The shell may hand the document to an extension that needs COM on this thread.
+    StartCom();
+    auto shellExecute = ShellFunction<ShellExecuteFunction>("ShellExecuteExW");
+    if (!shellExecute) {
+        return false;
+    }
     std::u16string file = Unquoted(path);
     std::u16string folder = WorkingFolder(file);
     std::u16string arguments(parameters);
@@ -44,7 +53,7 @@ bool OpenAsDocument(std::u16string_view path, std::u16string_view parameters) {
     info.lpParameters = WidePtr(arguments);
     info.lpDirectory = folder.empty() ? nullptr : WidePtr(folder);
     info.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&info)) {
+    if (!shellExecute(&info)) {
         return false;
     }
     UniqueHandle process(info.hProcess);

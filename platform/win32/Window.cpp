@@ -3,10 +3,10 @@
 
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
+#include "platform/win32/ShellLibraries.h"
 #include "platform/win32/WindowLayer.h"
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,6 @@ struct TopWindow {
 
 struct LayerState {
     bool started = false;
-    bool comStarted = false;
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
@@ -463,7 +462,6 @@ void StartWindowLayer() {
                               ICC_INTERNET_CLASSES | ICC_UPDOWN_CLASS | ICC_BAR_CLASSES;
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), classes};
     InitCommonControlsEx(&icc);
-    s.comStarted = SUCCEEDED(CoInitialize(nullptr));
     s.instance = GetModuleHandleW(nullptr);
     layer::StartPostedEvents(s.instance);
     s.icon = LoadIconW(s.instance, MAKEINTRESOURCEW(1));
@@ -492,10 +490,7 @@ void StopWindowLayer() {
     UnregisterStaleClasses();
     layer::ResetEvents();
     layer::SetStopping(false);
-    if (s.comStarted) {
-        CoUninitialize();
-    }
-    s.comStarted = false;
+    StopCom(); // COM is started by the first use of the shell
     s.dpiX = s.dpiY = 96;
     s.started = false;
 }

@@ -77,7 +77,7 @@ struct Event {
 using EventHandler = void (*)();
 
 // Once, before anything else of the window and control layers; StopWindowLayer at exit destroys every window
-// and releases everything the layers hold.
+// and releases everything the layers hold, and ends COM if the first use of the shell started it (StartCom).
 void StartWindowLayer();
 void StopWindowLayer();
 

@@ -1,6 +1,7 @@
 // The real Quorix.exe, started in copies of its program folder and driven from outside: what a user sees, what
 // lands in the settings file and what is left on the clipboard.
 #include "ClipboardHolder.h"
+#include "DocumentAssociation.h"
 #include "QuorixDriver.h"
 
 #include "app/ClipboardTransfer.h"
@@ -472,6 +473,32 @@ TEST_F(EndToEnd, F1WithoutHelpPageShowsTheErrorWithThePath) {
     // The close comes after the click: the program ends only once the click has been handled without a box (a
     // box would hold the program in its own message loop).
     EXPECT_EQ(program.CloseAndWait(), 0) << "a message box is open: " << program.OpenBox().has_value();
+}
+
+// F1 opens the help page with the program the system associates with .htm pages (the marker writer stands in for
+// a browser; the test prefix has none). The shell that opens it is loaded only now, at its first use.
+TEST_F(EndToEnd, F1OpensTheHelpPageWithItsProgram) {
+    ProgramCopy copy(TempFolder() + Unique(L"helpopen"));
+    copy.WriteSettings(DefaultSettingsLines());
+    const std::wstring browser = copy.Folder() + L"browser.exe";
+    ASSERT_TRUE(::CopyFileW(WinePath(QUORIX_MARKER_WRITER).c_str(), browser.c_str(), FALSE));
+    DocumentAssociation association(L".htm", browser);
+    if (association.Existing()) {
+        GTEST_SKIP() << ".htm pages already open with a program here; the test does not replace it";
+    }
+    ASSERT_TRUE(association);
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    program.Focus(LengthSpin);
+    program.PressKey(VK_F1);
+    const std::wstring marker = browser + L".ran";
+    ASSERT_TRUE(WaitUntil([&] { return FileExists(marker); }, 20000)) << "the help page was not opened";
+    const std::string ran = ReadFileBytes(marker);
+    const std::wstring record(reinterpret_cast<const wchar_t*>(ran.data()), ran.size() / sizeof(wchar_t));
+    EXPECT_NE(record.find(copy.Folder() + L"doc\\Quorix_en.htm"), std::wstring::npos)
+        << "started as: " << std::string(record.begin(), record.end());
+    EXPECT_FALSE(program.OpenBox());
+    EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
 TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {

@@ -333,6 +333,31 @@ bool WaitForNoProcessNamed(const wchar_t* exeName, DWORD timeoutMs) {
         timeoutMs);
 }
 
+std::vector<std::wstring> ModulesOf(DWORD processId) {
+    std::vector<std::wstring> modules;
+    UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId));
+    MODULEENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    if (!snapshot || !::Module32FirstW(snapshot.get(), &entry)) {
+        return modules;
+    }
+    do {
+        modules.emplace_back(entry.szExePath);
+    } while (::Module32NextW(snapshot.get(), &entry));
+    return modules;
+}
+
+std::wstring ModuleNamed(const std::vector<std::wstring>& modules, std::wstring_view fileName) {
+    for (const std::wstring& path : modules) {
+        std::size_t slash = path.find_last_of(L"\\/");
+        std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+        if (_wcsicmp(name.c_str(), std::wstring(fileName).c_str()) == 0) {
+            return path;
+        }
+    }
+    return {};
+}
+
 bool RunAndWait(const std::wstring& exe, const std::wstring& arguments, DWORD timeoutMs, DWORD* exitCode) {
     Program program = StartProgram(exe, {}, arguments);
     if (!program.process) {

@@ -80,6 +80,12 @@ std::optional<std::wstring> ClipboardText();
 // Waits until no process runs whose executable file is named `exeName`; false when the time is up first.
 bool WaitForNoProcessNamed(const wchar_t* exeName, DWORD timeoutMs);
 
+// Full paths of the modules (the program and its DLLs) loaded in a running process; empty when they cannot be read.
+std::vector<std::wstring> ModulesOf(DWORD processId);
+
+// The path of the module named `fileName` (letter case ignored) among `modules`; empty when none has that name.
+std::wstring ModuleNamed(const std::vector<std::wstring>& modules, std::wstring_view fileName);
+
 // Runs a program and waits for its end; false when it cannot be started or does not end in time.
 bool RunAndWait(const std::wstring& exe, const std::wstring& arguments, DWORD timeoutMs, DWORD* exitCode);
 

@@ -88,5 +88,43 @@ TEST_F(DllSearchTest, PlantedDllLeavesMarkerWhenLoaded) {
     EXPECT_TRUE(PathExists(marker)) << "the planted DLL left no marker";
 }
 
+// The shell (shell32.dll) is loaded when F1 first needs it, not at start, and then from the system folder only.
+// (Under Wine every window program loads ole32.dll for its first window, so only shell32 tells here; on Windows
+// ole32 is absent at start as well.)
+TEST_F(DllSearchTest, ShellIsLoadedFromTheSystemFolderWhenF1FirstNeedsIt) {
+    folder_ = PrepareProgramFolder(L"quorix-late-shell");
+    ASSERT_FALSE(folder_.empty());
+    // A shell32.dll beside the program: the one loaded at run time must still be the system's.
+    std::wstring marker = Plant(folder_, L"shell32.dll");
+    program_ = StartProgram(folder_ + L"Quorix.exe", folder_);
+    WindowWait wait = WaitForMainWindow(program_, 20000);
+    ASSERT_NE(wait.window, nullptr) << "the main window did not appear";
+    std::vector<std::wstring> modules = ModulesOf(program_.id);
+    ASSERT_FALSE(ModuleNamed(modules, L"user32.dll").empty()) << "the program's modules cannot be read";
+    EXPECT_EQ(ModuleNamed(modules, L"shell32.dll"), L"") << "a portable copy loads the shell at start";
+
+    // The folder has no doc\ pages: the shell is asked and fails, and the program says so.
+    ::PostMessageW(wait.window, WM_KEYDOWN, VK_F1, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (HWND window : TopLevelWindowsOf(program_.id)) {
+                if (ClassName(window) == L"#32770" && ::IsWindowVisible(window)) {
+                    box = window;
+                }
+            }
+            return box != nullptr;
+        },
+        20000))
+        << "F1 showed no message box";
+    std::wstring shell = ModuleNamed(ModulesOf(program_.id), L"shell32.dll");
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
+    EXPECT_EQ(_wcsicmp(shell.c_str(), (std::wstring(system) + L"\\shell32.dll").c_str()), 0) << Narrow(shell);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EndProgram(program_);
+    EXPECT_FALSE(PathExists(marker)) << "Quorix.exe loaded shell32.dll from its own folder";
+}
+
 } // namespace
 } // namespace quorix::dist

@@ -47,6 +47,12 @@ add_test(NAME dist.no_process_start COMMAND bash ${dist_dir}/check_no_process_st
 add_test(NAME dist.no_process_start_rejects_a_test_program
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* imports: .*CreateProcessW"
         bash ${dist_dir}/check_no_process_start.sh $<TARGET_FILE:platform_paths_tests>)
+# The shell and COM are loaded at their first use (F1, the link, an installed copy's folders), never at start: the
+# program does not import them. A test program that uses the shell shows that the check sees the import.
+add_test(NAME dist.no_shell_at_start COMMAND bash ${dist_dir}/check_no_shell_imports.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.no_shell_at_start_rejects_a_test_program
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* imports at start: .*SHELL32"
+        bash ${dist_dir}/check_no_shell_imports.sh $<TARGET_FILE:dist_dll_search_tests>)
 add_test(NAME dist.imports_reject_runtime_dlls
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED (libstdc\\+\\+-6|libgcc_s_seh-1)\\.dll"
         bash ${dist_dir}/check_imports.sh $<TARGET_FILE:dist_sample_dynamic>)
@@ -58,7 +64,7 @@ endforeach()
 set_tests_properties(dist.imports dist.imports_known_dlls dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
     dist.cli_imports dist.cli_imports_known_dlls dist.cli_hardening dist.cli_console_subsystem
     dist.no_seeded_source dist.no_seeded_source_rejects_a_test_program dist.no_process_start
-    dist.no_process_start_rejects_a_test_program
+    dist.no_process_start_rejects_a_test_program dist.no_shell_at_start dist.no_shell_at_start_rejects_a_test_program
     dist.hardening_rejects_without_DYNAMIC_BASE dist.hardening_rejects_without_HIGH_ENTROPY_VA
     dist.hardening_rejects_without_NX_COMPAT dist.hardening_rejects_without___stack_chk_fail
     PROPERTIES LABELS dist TIMEOUT 120)

@@ -1,6 +1,9 @@
 // Opening programs and documents with OpenWithAssociatedProgram, under a real shell.
 #include "platform/win32/Shell.h"
 
+#include "platform/win32/ShellLibraries.h"
+
+#include "DocumentAssociation.h"
 #include "ServicesTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +47,14 @@ bool EqualNoCase(const std::u16string& a, const std::u16string& b) {
 class OpenWithAssociatedProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::CoInitialize(nullptr);
+        // No COM here: opening a document starts it on the thread itself.
         // A folder name with a space: the path must reach the started program quoted.
         folder_ = temp_.path() + u"with space\\";
         ASSERT_TRUE(::CreateDirectoryW(WidePtr(folder_), nullptr));
         program_ = folder_ + u"marker writer.exe";
         ASSERT_TRUE(CopyFileTo(HelperPath(u"quorix_marker_writer.exe"), program_));
     }
-    void TearDown() override { ::CoUninitialize(); }
+    void TearDown() override { StopCom(); }
 
     TempFolder temp_;
     std::u16string folder_;
@@ -83,64 +86,12 @@ TEST_F(OpenWithAssociatedProgramTest, DocumentWithoutAssociationGivesZero) {
     EXPECT_EQ(OpenWithAssociatedProgram(document), 0);
 }
 
-// Registers a document type whose open command is the marker writer: for this user, as Windows reads it. Wine's
-// HKEY_CLASSES_ROOT does not show the user's classes (HKCU\Software\Classes), so where the type does not appear
-// there it is registered for the machine as well (HKLM\Software\Classes; the Wine prefix runs as administrator).
-class DocumentAssociation {
-public:
-    DocumentAssociation(const std::wstring& extension, const std::u16string& program) : extension_(extension) {
-        std::wstring command = L"\"" + ToWide(program) + L"\" \"%1\"";
-        ok_ = Register(HKEY_CURRENT_USER, command);
-        if (ok_ && !Visible()) {
-            ok_ = Register(HKEY_LOCAL_MACHINE, command) && Visible();
-        }
-    }
-    ~DocumentAssociation() {
-        for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-            ::RegDeleteTreeW(root, (kClasses + extension_).c_str());
-            ::RegDeleteTreeW(root, (std::wstring(kClasses) + kTypeName).c_str());
-        }
-    }
-    explicit operator bool() const { return ok_; }
-
-private:
-    static constexpr const wchar_t* kClasses = L"Software\\Classes\\";
-    static constexpr const wchar_t* kTypeName = L"QuorixTest.Document";
-
-    bool Register(HKEY root, const std::wstring& command) const {
-        return SetDefault(root, kClasses + extension_, kTypeName) &&
-               SetDefault(root, kClasses + std::wstring(kTypeName) + L"\\shell\\open\\command", command);
-    }
-    bool Visible() const {
-        HKEY key = nullptr;
-        if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, extension_.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
-            return false;
-        }
-        ::RegCloseKey(key);
-        return true;
-    }
-    static bool SetDefault(HKEY root, const std::wstring& key, const std::wstring& value) {
-        HKEY handle = nullptr;
-        if (::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-            ERROR_SUCCESS) {
-            return false;
-        }
-        LONG result = ::RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        ::RegCloseKey(handle);
-        return result == ERROR_SUCCESS;
-    }
-
-    std::wstring extension_;
-    bool ok_ = false;
-};
-
 // The help page takes this path: the shell opens it with its associated program in the document's own folder. (Under
 // Wine a .htm file opens Wine's browser launcher only when the prefix has Gecko; the project's test prefix has none, so
 // .htm has no association there, as on a machine without a browser. A document type of our own makes the test
 // independent of that.)
 TEST_F(OpenWithAssociatedProgramTest, OpensADocumentWithItsProgramInItsFolder) {
-    DocumentAssociation association(L".quorixdoc", program_);
+    DocumentAssociation association(L".quorixdoc", ToWide(program_));
     ASSERT_TRUE(association);
     std::u16string docs = temp_.path() + u"docs";
     ASSERT_TRUE(::CreateDirectoryW(WidePtr(docs), nullptr));
@@ -163,7 +114,7 @@ TEST_F(OpenWithAssociatedProgramTest, AProgramNamedLikeADocumentIsOpenedNotStart
     if (testing::UnderWine()) {
         GTEST_SKIP() << "Wine's ShellExecuteExW starts a program file itself, whatever its name";
     }
-    DocumentAssociation association(L".quorixdoc", program_);
+    DocumentAssociation association(L".quorixdoc", ToWide(program_));
     ASSERT_TRUE(association);
     const std::u16string disguised = folder_ + u"Quorix_en.quorixdoc";
     ASSERT_TRUE(CopyFileTo(HelperPath(u"quorix_marker_writer.exe"), disguised));
