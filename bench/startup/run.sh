@@ -4,8 +4,9 @@
 # the time from process start until the main window is shown and the program waits for input (median of
 # `runs` starts each, default 15, after one unmeasured start each), their ratio, the working set after start,
 # and the size of Quorix.exe. A third program, the minimal window with Quorix's manifest and one control of each
-# common-controls kind Quorix shows, gives the floor that those libraries set; Quorix is compared with it as well. Both programs are stripped as in the packages and started from a scratch folder
-# (Quorix.exe with lang\ and a complete Quorix.ini, so no message box stops it). A benchmark, not a test.
+# common-controls kind Quorix shows, gives the floor that those libraries set; Quorix is compared with it as well.
+# All programs are stripped as in the packages and started from a scratch folder (Quorix.exe with lang\ and a
+# complete Quorix.ini, so no message box stops it). A benchmark, not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-15}
