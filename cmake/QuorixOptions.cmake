@@ -40,8 +40,8 @@ endif()
 add_library(quorix_program_code INTERFACE)
 if(QUORIX_WINDOWS)
     target_compile_options(quorix_program_code INTERFACE -flto -ffat-lto-objects)
-    # One partition: with the default partitioning, mingw-w64 g++ 12 stops with an internal compiler error on
-    # this code.
+    # One partition: the program is small, so splitting it for parallel compilation gains nothing, and the result
+    # does not depend on how the compiler would split it.
     set(whole_program "$<BOOL:$<TARGET_PROPERTY:QUORIX_WHOLE_PROGRAM>>")
     target_link_options(quorix_options INTERFACE "$<IF:${whole_program},-flto,-fno-lto>"
         "$<${whole_program}:-flto-partition=none>")
