@@ -9,8 +9,8 @@ if(QUORIX_WINDOWS)
         _WIN32_WINNT=0x0601 WINVER=0x0601 _FORTIFY_SOURCE=2)
     target_compile_options(quorix_options INTERFACE -Wall -Wextra -fstack-protector-strong)
     # Size: optimised for size (nothing in the program is bound by speed: one password per click), and each
-    # function and object in a section of its own, so that the linker drops what nothing uses. Link-time
-    # optimisation is not used: mingw-w64 g++ 12 fails with an internal compiler error on this code.
+    # function and object in a section of its own, so that the linker drops what nothing uses. Quorix.exe is also
+    # optimised as a whole when it is linked (quorix_program_code, quorix_link_whole_program below).
     target_compile_options(quorix_options INTERFACE -Os -ffunction-sections -fdata-sections)
     target_link_options(quorix_options INTERFACE -Wl,--gc-sections)
     # Static: the program and its tests need nothing but Windows. Hardened PE flags.
@@ -31,3 +31,24 @@ else()
         target_compile_options(quorix_options INTERFACE -fsanitize=fuzzer-no-link)
     endif()
 endif()
+
+# Link-time optimisation of Quorix.exe. The code of the program's libraries (linked PRIVATE to this target) is
+# compiled to machine code and to the compiler's intermediate form at once ("fat" objects). A target marked by
+# quorix_link_whole_program is optimised as one whole when it is linked; every other target (the tests,
+# quorix-cli) links with -fno-lto, which takes the objects' machine code as before, so those links stay quick.
+# The compile options do not reach the targets that link these libraries.
+add_library(quorix_program_code INTERFACE)
+if(QUORIX_WINDOWS)
+    target_compile_options(quorix_program_code INTERFACE -flto -ffat-lto-objects)
+    # One partition: the program is small, so splitting it for parallel compilation gains nothing, and the result
+    # does not depend on how the compiler would split it.
+    set(whole_program "$<BOOL:$<TARGET_PROPERTY:QUORIX_WHOLE_PROGRAM>>")
+    target_link_options(quorix_options INTERFACE "$<IF:${whole_program},-flto,-fno-lto>"
+        "$<${whole_program}:-flto-partition=none>")
+endif()
+
+# Links target as one whole program from the intermediate form of its objects (Windows build).
+function(quorix_link_whole_program target)
+    set_target_properties(${target} PROPERTIES QUORIX_WHOLE_PROGRAM ON)
+    target_link_libraries(${target} PRIVATE quorix_program_code)
+endfunction()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the Quorix icon: a blue shield with white password asterisks.
 
-Writes a multi-image Windows icon (256x256 as PNG, 48x48, 32x32 and 16x16 as 32-bit bitmaps with alpha).
+Writes a multi-image Windows icon: 256x256, 48x48, 32x32 and 16x16, each a 32-bit PNG with alpha (Windows reads
+PNG images in icons of every size since Vista).
 Every image is rendered from the same shapes with supersampling, so edges are anti-aliased.
 Only the standard library is used (zlib and struct).
 
@@ -122,28 +123,52 @@ def png_chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
 
+def paeth(left, up, up_left):
+    estimate = left + up - up_left
+    near_left, near_up, near_up_left = abs(estimate - left), abs(estimate - up), abs(estimate - up_left)
+    if near_left <= near_up and near_left <= near_up_left:
+        return left
+    return up if near_up <= near_up_left else up_left
+
+
+def filter_row(kind, row, prior):
+    """One scanline under PNG filter kind (0 none, 1 sub, 2 up, 3 average, 4 Paeth); 4 bytes per pixel."""
+    out = bytearray(len(row))
+    for i, value in enumerate(row):
+        left = row[i - 4] if i >= 4 else 0
+        up = prior[i]
+        up_left = prior[i - 4] if i >= 4 else 0
+        predicted = (0, left, up, (left + up) // 2, paeth(left, up, up_left))[kind]
+        out[i] = (value - predicted) & 0xFF
+    return bytes(out)
+
+
+def filtered_rows(rows, choose):
+    """The filtered image data; choose(candidates) picks one of the five filtered forms of each row."""
+    prior = bytes(len(rows[0]))
+    data = b""
+    for row in rows:
+        candidates = [bytes((kind,)) + filter_row(kind, row, prior) for kind in range(5)]
+        data += choose(candidates)
+        prior = row
+    return data
+
+
+def smallest_sum(candidates):
+    """The usual heuristic: the row whose bytes, read as signed, are closest to zero."""
+    return min(candidates, key=lambda c: sum(v if v < 128 else 256 - v for v in c[1:]))
+
+
 def encode_png(pixels):
+    """Straight RGBA, 8 bits per channel. The image data is filtered with each filter for every row and with the
+    per-row heuristic; the smallest compressed result is kept. Every choice decodes to the same pixels."""
     size = len(pixels)
-    raw = b"".join(b"\x00" + bytes(v for px in line for v in px) for line in pixels)
+    rows = [bytes(v for px in line for v in px) for line in pixels]
+    choices = [smallest_sum] + [lambda c, kind=kind: c[kind] for kind in range(5)]
+    idat = min((zlib.compress(filtered_rows(rows, choose), 9) for choose in choices), key=len)
     header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", zlib.compress(raw, 9)) +
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + png_chunk(b"IDAT", idat) +
             png_chunk(b"IEND", b""))
-
-
-def encode_bitmap(pixels):
-    """BITMAPINFOHEADER, bottom-up BGRA rows, then the 1-bit AND mask (set where fully transparent)."""
-    size = len(pixels)
-    mask_stride = ((size + 31) // 32) * 4
-    colour = b"".join(bytes((b, g, r, a)) for line in reversed(pixels) for (r, g, b, a) in line)
-    mask = bytearray()
-    for line in reversed(pixels):
-        bits = bytearray(mask_stride)
-        for col, px in enumerate(line):
-            if px[3] == 0:
-                bits[col // 8] |= 0x80 >> (col % 8)
-        mask += bits
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(colour) + len(mask), 0, 0, 0, 0)
-    return header + colour + bytes(mask)
 
 
 def encode_icon(images):
@@ -167,9 +192,7 @@ def main(argv):
             preview = args.pop(0)
         else:
             out = arg
-    large = render(256)
-    images = [(256, encode_png(large))]
-    images += [(size, encode_bitmap(render(size))) for size in (48, 32, 16)]
+    images = [(size, encode_png(render(size))) for size in (256, 48, 32, 16)]
     with open(out, "wb") as f:
         f.write(encode_icon(images))
     if preview:

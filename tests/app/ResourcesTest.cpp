@@ -58,7 +58,49 @@ struct IconGroupEntry {
 };
 #pragma pack(pop)
 
-TEST_F(Resources, IconGroupOneHasTheFourSizesAndALargePngImage) {
+// Width and height from a PNG image's header chunk, which follows the 8-byte signature; 0 when the image is no
+// 32-bit RGBA PNG (8 bits per channel, colour type 6).
+int PngRgbaSize(const std::string& image) {
+    if (image.size() < 33 || !image.starts_with("\x89PNG\r\n\x1a\n") || image.compare(12, 4, "IHDR") != 0) {
+        return 0;
+    }
+    auto big_endian = [&](size_t at) {
+        return static_cast<int>(
+            static_cast<unsigned char>(image[at]) << 24 | static_cast<unsigned char>(image[at + 1]) << 16 |
+            static_cast<unsigned char>(image[at + 2]) << 8 | static_cast<unsigned char>(image[at + 3]));
+    };
+    int width = big_endian(16);
+    bool rgba = image[24] == 8 && image[25] == 6;
+    return rgba && width == big_endian(20) ? width : 0;
+}
+
+// The size of the colour bitmap of an icon made from one image of the group, as the system decodes it.
+int DecodedIconSize(const std::string& image, int size) {
+    auto* bits = reinterpret_cast<BYTE*>(const_cast<char*>(image.data()));
+    // 0x00030000: the icon format version the function requires (the SDK has no name for it).
+    HICON icon = ::CreateIconFromResourceEx(bits, static_cast<DWORD>(image.size()), TRUE, 0x00030000, size, size,
+                                            LR_DEFAULTCOLOR);
+    if (!icon) {
+        return 0;
+    }
+    ICONINFO info{};
+    BITMAP bitmap{};
+    int decoded = 0;
+    if (::GetIconInfo(icon, &info)) {
+        if (info.hbmColor && ::GetObjectW(info.hbmColor, sizeof bitmap, &bitmap) == sizeof bitmap &&
+            bitmap.bmWidth == bitmap.bmHeight) {
+            decoded = bitmap.bmWidth;
+        }
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+    }
+    ::DestroyIcon(icon);
+    return decoded;
+}
+
+// Every size is a PNG image (the smallest form of the same pixels; Windows reads PNG icons of every size since
+// Vista) that the system decodes to an icon of its size.
+TEST_F(Resources, IconGroupOneHasTheFourSizesAsPngImages) {
     std::string group = Resource(RT_GROUP_ICON, MAKEINTRESOURCEW(1));
     ASSERT_GE(group.size(), 6u);
     WORD count = *reinterpret_cast<const WORD*>(group.data() + 4);
@@ -72,8 +114,8 @@ TEST_F(Resources, IconGroupOneHasTheFourSizesAndALargePngImage) {
         EXPECT_EQ(entry->bitCount, 32);
         std::string image = Resource(RT_ICON, MAKEINTRESOURCEW(entry->id));
         ASSERT_EQ(image.size(), entry->bytes);
-        bool png = image.starts_with("\x89PNG");
-        EXPECT_EQ(png, size == 256) << size;
+        EXPECT_EQ(PngRgbaSize(image), size);
+        EXPECT_EQ(DecodedIconSize(image, size), size);
     }
     EXPECT_EQ(sizes, (std::vector<int>{256, 48, 32, 16}));
 }
