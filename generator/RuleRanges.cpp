@@ -12,7 +12,8 @@ void FitRulesToWindowRanges(PasswordRules& rules) {
     if ((rules.CharacterClasses & AllClasses) == 0) {
         rules.CharacterClasses = AllClasses;
     }
-    rules.Length = std::max(rules.Length, LengthRange.Min);
+    // A copy of the bound: std::max would take the constant by reference, which makes the linker keep it.
+    rules.Length = std::max(rules.Length, std::int64_t{LengthRange.Min});
     if (rules.MaxEqual != NoLimit) {
         rules.MaxEqual = MaxEqualRange.Clamp(rules.MaxEqual);
     }
