@@ -123,14 +123,14 @@ private:
 };
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
-std::int64_t DrawPosition(RandomDraws& random, WorkingCopies& work) {
+template <typename Random> std::int64_t DrawPosition(Random& random, WorkingCopies& work) {
     if (random.Failed() || ++work.Draws > MaxDrawsPerPassword) {
         return -1;
     }
     return static_cast<std::int64_t>(random.UpTo(work.UseCounts.size() - 1));
 }
 
-GeneratedPassword Finish(WorkingCopies& work, const RandomDraws& random, bool made) {
+template <typename Random> GeneratedPassword Finish(WorkingCopies& work, const Random& random, bool made) {
     GeneratedPassword result;
     if (random.Failed()) {
         result.Status = GenerationStatus::RandomFailure;
@@ -162,8 +162,8 @@ bool CountForcedUse(const PreparedPool& pool, std::int64_t maxEqual, WorkingCopi
 
 // Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.
 // False when a drawn character has no use left.
-bool AddForcedCharacters(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random,
-                         WorkingCopies& work) {
+template <typename Random>
+bool AddForcedCharacters(const PasswordRules& rules, const PreparedPool& pool, Random& random, WorkingCopies& work) {
     for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
         if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
             ++work.Draws;
@@ -177,7 +177,8 @@ bool AddForcedCharacters(const PasswordRules& rules, const PreparedPool& pool, R
 
 // Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot, also when the
 // required classes alone need more characters than Length.
-bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random, WorkingCopies& work) {
+template <typename Random>
+bool FillRequired(const PasswordRules& rules, std::u16string_view pool, Random& random, WorkingCopies& work) {
     if (static_cast<std::int64_t>(work.Text.size()) > rules.Length ||
         !FillCanReach(work.UseCounts, rules.MaxEqual, work.Text.size(), rules.Length)) {
         return false;
@@ -198,8 +199,8 @@ bool FillRequired(const PasswordRules& rules, std::u16string_view pool, RandomDr
 // How an attempt ended. Each attempt starts from empty working copies; the caller resets them between attempts.
 enum class Attempt { Passed, RunBroken, Stop };
 
-Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random,
-                        WorkingCopies& work) {
+template <typename Random>
+Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, Random& random, WorkingCopies& work) {
     if (!AddForcedCharacters(rules, pool, random, work)) {
         return Attempt::RunBroken; // another draw of the forced characters may fit
     }
@@ -211,7 +212,8 @@ Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, Ra
     return PassesRunRule(work.Text.View(), rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
 }
 
-GeneratedPassword GenerateRequired(const PasswordRules& rules, const PreparedPool& pool, RandomDraws& random) {
+template <typename Random>
+GeneratedPassword GenerateRequired(const PasswordRules& rules, const PreparedPool& pool, Random& random) {
     WorkingCopies work(pool.size());
     for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
         Attempt outcome = RequiredAttempt(rules, pool, random, work);
@@ -240,7 +242,8 @@ bool DeadEnd(const PasswordRules& rules, std::u16string_view pool, const Working
 }
 
 // Allowed mode, one pass from an empty text: Passed when the text reached Length, RunBroken at a dead end.
-Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random, WorkingCopies& work) {
+template <typename Random>
+Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random& random, WorkingCopies& work) {
     RunState run;
     while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
         std::int64_t i = DrawPosition(random, work);
@@ -258,7 +261,8 @@ Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random
     return Attempt::Passed;
 }
 
-GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, RandomDraws& random) {
+template <typename Random>
+GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, Random& random) {
     WorkingCopies work(pool.size());
     if (!FillCanReach(work.UseCounts, rules.MaxEqual, 0, rules.Length)) {
         return Finish(work, random, false);
@@ -271,6 +275,11 @@ GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_vie
         work.Reset();
     }
     return Finish(work, random, false);
+}
+
+template <typename Random>
+GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool, Random& random) {
+    return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool.Text(), random);
 }
 
 } // namespace
@@ -291,7 +300,12 @@ GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules
         RandomDraws& Random;
         ~WipeDrawn() { Random.WipeUsed(); }
     } wipeDrawn{random};
-    return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool.Text(), random);
+    // The program's own source is called directly, so that its byte draw is inlined into the loops; any other
+    // (the tests' seeded one) through the view.
+    if (RandomSource* system = random.System()) {
+        return Generate(mode, rules, pool, *system);
+    }
+    return Generate(mode, rules, pool, random);
 }
 
 GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules, std::u16string_view pool,

@@ -135,6 +135,8 @@ public:
     bool Failed() const { return system_ ? system_->Failed() : failed_(other_); }
     void ClearFailure() { system_ ? system_->ClearFailure() : clearFailure_(other_); }
     void WipeUsed() { system_ ? system_->WipeUsed() : wipeUsed_(other_); }
+    // The program's source when the view is of it, else nullptr.
+    RandomSource* System() const { return system_; }
 
 private:
     RandomSource* system_ = nullptr;
