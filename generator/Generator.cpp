@@ -35,7 +35,7 @@ bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
     RunState run;
     for (char16_t c : text) {
         run = After(run, c);
-        if (std::max(run.Up, run.Down) > maxSequence) {
+        if (Breaks(run, maxSequence)) {
             return false;
         }
     }
@@ -87,7 +87,7 @@ struct PasswordText {
 };
 
 // Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
-// 256 positions (any pool of the four classes with a special set of up to 175 characters) live in the object
+// 256 positions (any pool of the four classes with a special set of up to 197 characters) live in the object
 // itself. The counters start at zero.
 class WorkingCopies {
 public:
