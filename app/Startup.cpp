@@ -6,7 +6,6 @@
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "platform/portable/Wipe.h"
-#include "platform/system/System.h"
 #include "platform/system/TextCase.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
