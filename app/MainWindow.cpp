@@ -95,7 +95,7 @@ void BuildNumberFields(AppState& state) {
                         {85, 269, 40, 20},
                         SpinRangeOf(MaxEqualRange),
                         EqualLabel,
-                        {135, 270, 90, 20},
+                        {135, 270, 130, 20}, // wider than the English text needs: the row is empty to its right
                         u"equal"},
                        rules.MaxEqual);
     CreateLabelledSpin(state,
@@ -123,7 +123,7 @@ void BuildButtons(const AppState& state) {
     DisableControl(CopyButton, 1);
     CreateLabelledSpin(state,
                        {ForLabel,
-                        {566, 405, 20, 20},
+                        {560, 405, 26, 20}, // from just after the copy button's right edge (558) to the spin
                         u"for",
                         SecondsSpin,
                         {588, 403, 40, 25},

@@ -6,7 +6,6 @@
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "platform/portable/Wipe.h"
-#include "platform/system/System.h"
 #include "platform/system/TextCase.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
@@ -18,8 +17,6 @@
 
 namespace quorix {
 namespace {
-
-constexpr int VistaVersionCode = 70;
 
 void WorkOutFolders(AppState& state) {
     state.ProgramFolder = PathPart(ProgramPath());
@@ -70,27 +67,6 @@ void ActOnSettingsReadResult(AppState& state) {
     }
 }
 
-using LocaleNameFunction = int(WINAPI*)(LPWSTR name, int units);
-
-std::u16string UserLocaleCode() {
-    UniqueLibrary kernel = LoadSystemLibrary(u"kernel32.dll");
-    if (!kernel) {
-        return {};
-    }
-    auto function = reinterpret_cast<LocaleNameFunction>(
-        reinterpret_cast<void (*)()>(LibraryFunction(kernel, u"GetUserDefaultLocaleName")));
-    std::u16string code;
-    if (function) {
-        std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
-        if (function(name.data(), LOCALE_NAME_MAX_LENGTH) != 0) {
-            std::u16string whole = FromWide(name.data());
-            code = whole.substr(0, 2);
-        }
-    }
-    FreeSystemLibrary(kernel);
-    return code;
-}
-
 void OnSessionEnd() {
     ShutDown(App());
 }
@@ -118,17 +94,18 @@ void CreateFolderChain(std::u16string_view path) {
     CreateFolderChain(path, SystemFolderOperations());
 }
 
-std::u16string DetectLanguageCode() {
-    if (WindowsVersionCode() < VistaVersionCode) {
-        return LanguageCodeOfLangId(::GetUserDefaultLangID());
+std::u16string UserLocaleName() {
+    std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
+    if (::GetUserDefaultLocaleName(name.data(), LOCALE_NAME_MAX_LENGTH) == 0) {
+        return {};
     }
-    return UserLocaleCode();
+    return FromWide(name.data());
 }
 
 void PrepareStart(AppState& state) {
     WorkOutFolders(state);
     state.SettingsReadResult = ReadSettings(state.SettingsFile, state.Current);
-    state.LanguageName = ChooseLanguageName(state.Current.Language, DetectLanguageCode);
+    state.LanguageName = ChooseLanguageName(state.Current.Language, UserLocaleName);
     LoadLanguageOrWarn(state);
     state.HelpFile = HelpFileOf(state.ProgramFolder, state.LanguageName);
     ActOnSettingsReadResult(state);

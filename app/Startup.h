@@ -19,8 +19,8 @@ FolderOperations SystemFolderOperations();
 // CreateFolderChain on the real folders.
 void CreateFolderChain(std::u16string_view path);
 
-// The two-letter code of the user's language ("de", "en", ...), or empty.
-std::u16string DetectLanguageCode();
+// The name of the user's locale ("de-DE", "pt-BR", ...), or empty when Windows gives none.
+std::u16string UserLocaleName();
 
 // The start-up steps before the window: folders, settings, language, messages. Boxes go through state.ShowBox.
 void PrepareStart(AppState& state);

@@ -39,8 +39,9 @@ LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader
 // before an extension or blanks). A name that fails is treated like a language file that does not exist.
 bool IsLanguageName(std::u16string_view name);
 
-// The access-key rule for file texts: with exactly one "&" that stands before a letter A-Z (after upper-casing)
-// the text stays; otherwise every "&" is removed.
+// The access-key rule for file texts: with exactly one "&" that stands before a letter of any script (IsLetter:
+// "&Save", "&Éditer", "&Łącz", "&Новый") the text stays; otherwise (a digit, a space, a sign, a character outside
+// the Basic Multilingual Plane, which cannot be an access key, or the end of the text) every "&" is removed.
 std::u16string ApplyAmpersandRule(std::u16string_view text);
 
 } // namespace quorix

@@ -129,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"LengthLabel", LengthLabel, {20, 240, 120, 20}}, PlaceCase{"Length", LengthSpin, {140, 239, 40, 20}},
         PlaceCase{"Characters", CharactersLabel, {190, 240, 60, 20}},
         PlaceCase{"MaxEqualLabel", MaxEqualLabel, {20, 270, 60, 20}},
-        PlaceCase{"MaxEqual", MaxEqualSpin, {85, 269, 40, 20}}, PlaceCase{"Equal", EqualLabel, {135, 270, 90, 20}},
+        PlaceCase{"MaxEqual", MaxEqualSpin, {85, 269, 40, 20}}, PlaceCase{"Equal", EqualLabel, {135, 270, 130, 20}},
         PlaceCase{"MaxSequenceLabel", MaxSequenceLabel, {20, 300, 60, 20}},
         PlaceCase{"MaxSequence", MaxSequenceSpin, {85, 299, 40, 20}},
         PlaceCase{"Sequence", SequenceLabel, {135, 300, 230, 20}},
         PlaceCase{"Password", PasswordDisplay, {20, 350, 670, 22}}, PlaceCase{"New", NewButton, {20, 400, 110, 30}},
-        PlaceCase{"For", ForLabel, {566, 405, 20, 20}}, PlaceCase{"Seconds", SecondsSpin, {588, 403, 40, 25}},
+        PlaceCase{"For", ForLabel, {560, 405, 26, 20}}, PlaceCase{"Seconds", SecondsSpin, {588, 403, 40, 25}},
         PlaceCase{"SecondsLabel", SecondsLabel, {636, 405, 60, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 

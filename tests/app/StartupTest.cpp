@@ -36,11 +36,14 @@ TEST(CreateFolderChainOnDisk, CreatesTheMissingLevelsAndLeavesExistingOnes) {
     }
 }
 
-// Wine reports en-US on a machine with only the C locale (a German locale gives "de" per process).
-TEST(DetectLanguageCode, GivesTwoLettersOfTheUserLocale) {
+// Wine reports en-US on a machine with only the C locale (a built locale gives its name per process); the end-to-end
+// tests start the program under other locales.
+TEST(UserLocaleName, IsTheWholeNameOfTheUserLocale) {
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     ASSERT_GT(::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
-    EXPECT_EQ(DetectLanguageCode(), FromWide(std::wstring_view(name).substr(0, 2)));
+    const std::u16string locale = UserLocaleName();
+    EXPECT_EQ(locale, FromWide(name));
+    EXPECT_GT(locale.size(), 2u) << "language and region, not the language alone";
 }
 
 // ---- Exit: the settings are read back from the window and written only when a value changed ---------------------

@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quorix::dist {
 namespace {
@@ -128,6 +129,23 @@ protected:
     std::wstring shortcut_;
 };
 
+// lang\\*.lng and doc\\*.htm of the source tree, as paths relative to the program folder.
+std::vector<std::wstring> ShippedLanguageFilesAndHelpPages() {
+    std::vector<std::wstring> files;
+    for (const wchar_t* pattern : {L"lang\\*.lng", L"doc\\*.htm"}) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileW((HostPath(QUORIX_SOURCE_DIR) + L"\\" + pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        do {
+            files.push_back(std::wstring(pattern).substr(0, std::wstring(pattern).find(L'\\') + 1) + found.cFileName);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    return files;
+}
+
 struct RegistryTextCase {
     const wchar_t* name;
     std::wstring expected;
@@ -137,9 +155,16 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     ASSERT_NO_FATAL_FAILURE(Install());
 
     std::wstring folder = programFolder_.substr(0, programFolder_.size() - 1);
-    for (const wchar_t* file : {L"Quorix.exe", L"quorix-cli.exe", L"Uninstall.exe", L"LICENSE", L"lang\\English.lng",
-                                L"lang\\Deutsch.lng", L"doc\\Quorix_en.htm", L"doc\\Quorix_de.htm"}) {
+    for (const wchar_t* file : {L"Quorix.exe", L"quorix-cli.exe", L"Uninstall.exe", L"LICENSE"}) {
         EXPECT_TRUE(PathExists(programFolder_ + file)) << Narrow(file) << " was not installed";
+    }
+    // Every language file and help page of the source tree, under its own name (some are not ASCII: "Español.lng")
+    // and with its bytes.
+    const std::vector<std::wstring> shipped = ShippedLanguageFilesAndHelpPages();
+    EXPECT_GE(shipped.size(), 4u);
+    for (const std::wstring& file : shipped) {
+        EXPECT_EQ(ReadBytes(programFolder_ + file), ReadBytes(HostPath(QUORIX_SOURCE_DIR) + L"\\" + file))
+            << Narrow(file) << " was not installed as it is";
     }
     // The installed command-line program runs: it makes a password with the default rules.
     DWORD cliExitCode = 1;

@@ -101,7 +101,7 @@ add_test(NAME dist.package COMMAND ${CMAKE_CPACK_COMMAND} -G "ZIP;NSIS" --config
     -B ${dist_package_dir})
 set_tests_properties(dist.package PROPERTIES FIXTURES_SETUP quorix_package LABELS dist TIMEOUT 300)
 add_test(NAME dist.package_contents
-    COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip)
+    COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip ${PROJECT_SOURCE_DIR})
 set_tests_properties(dist.package_contents PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 120)
 # The installer script as makensis compiled it starts no program (the installer runs elevated); a sample script
 # that does is rejected.

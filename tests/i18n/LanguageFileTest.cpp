@@ -102,20 +102,27 @@ TEST_P(AmpersandRuleTest, Applies) {
     EXPECT_EQ(ApplyAmpersandRule(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AmpersandRuleTest,
-                         ::testing::Values(AmpersandCase{"None", u"Save", u"Save"}, AmpersandCase{"Empty", u"", u""},
-                                           AmpersandCase{"BeforeCapital", u"&Save", u"&Save"},
-                                           AmpersandCase{"BeforeSmallLetter", u"Sa&ve", u"Sa&ve"},
-                                           AmpersandCase{"BeforeSpace", u"Save & exit", u"Save  exit"},
-                                           AmpersandCase{"BeforeDigit", u"&1", u"1"},
-                                           AmpersandCase{"BeforeSmallAUmlaut", u"&\u00e4ndern", u"\u00e4ndern"},
-                                           AmpersandCase{"BeforeCapitalAUmlaut", u"&\u00c4ndern", u"\u00c4ndern"},
-                                           AmpersandCase{"BeforeCyrillic", u"&\u0436", u"\u0436"},
-                                           AmpersandCase{"TwoMarks", u"&Save &As", u"Save As"},
-                                           AmpersandCase{"DoubledMark", u"A && B", u"A  B"},
-                                           AmpersandCase{"Trailing", u"Save&", u"Save"},
-                                           AmpersandCase{"Alone", u"&", u""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A mark before a letter of any script is an access key and stays; before anything else it goes.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AmpersandRuleTest,
+    ::testing::Values(
+        AmpersandCase{"None", u"Save", u"Save"}, AmpersandCase{"Empty", u"", u""},
+        AmpersandCase{"BeforeCapital", u"&Save", u"&Save"}, AmpersandCase{"BeforeSmallLetter", u"Sa&ve", u"Sa&ve"},
+        AmpersandCase{"BeforeSmallAUmlaut", u"&\u00e4ndern", u"&\u00e4ndern"},
+        AmpersandCase{"BeforeCapitalEAcute", u"&\u00c9diter", u"&\u00c9diter"},
+        AmpersandCase{"BeforeCapitalLStroke", u"&\u0141\u0105cz", u"&\u0141\u0105cz"},
+        AmpersandCase{"BeforeCyrillic", u"&\u0436", u"&\u0436"}, AmpersandCase{"BeforeGreek", u"&\u03a9", u"&\u03a9"},
+        AmpersandCase{"BeforeCjk", u"&\u4e2d", u"&\u4e2d"}, AmpersandCase{"BeforeHebrewLetter", u"&\u05d0", u"&\u05d0"},
+        AmpersandCase{"BeforeSpace", u"Save & exit", u"Save  exit"}, AmpersandCase{"BeforeDigit", u"&1", u"1"},
+        AmpersandCase{"BeforeArabicIndicDigit", u"&\u0663", u"\u0663"},
+        AmpersandCase{"BeforeNoBreakSpace", u"&\u00a0x", u"\u00a0x"},
+        AmpersandCase{"BeforeSign", u"&\u20ac5", u"\u20ac5"},
+        AmpersandCase{"BeforeCombiningAcute", u"&\u0301e", u"\u0301e"},
+        AmpersandCase{"BeforeLetterOutsideTheBasicPlane", u"&\U0001d400", u"\U0001d400"},
+        AmpersandCase{"BeforeLoneSurrogate", u"&\xdc00", u"\xdc00"},
+        AmpersandCase{"TwoMarks", u"&Save &As", u"Save As"}, AmpersandCase{"DoubledMark", u"A && B", u"A  B"},
+        AmpersandCase{"Trailing", u"Save&", u"Save"}, AmpersandCase{"Alone", u"&", u""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Which language names may name a file in lang\ ----
 
