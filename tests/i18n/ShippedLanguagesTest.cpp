@@ -93,8 +93,25 @@ TEST_P(ShippedLanguageTest, AccessKeysOnlyOnCaptionsAndUnique) {
     EXPECT_EQ(letters.size(), CaptionKeys.size());
 }
 
+// Test names allow only ASCII letters, digits and '_': other characters of a file name ("Русский") are written as
+// '_' and their code in hex, so that every name stays unique and readable in the output.
+std::string TestName(const std::filesystem::path& file) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string name;
+    for (const char16_t c : file.stem().u16string()) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) {
+            name += static_cast<char>(c);
+            continue;
+        }
+        name += '_';
+        for (int shift = 12; shift >= 0; shift -= 4)
+            name += Hex[(c >> shift) & 0xF];
+    }
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest, ::testing::ValuesIn(ShippedFiles()),
-                         [](const auto& info) { return info.param.stem().string(); });
+                         [](const auto& info) { return TestName(info.param); });
 
 TEST(ShippedLanguagesTest, EnglishAndGermanAreShipped) {
     const auto files = ShippedFiles();
