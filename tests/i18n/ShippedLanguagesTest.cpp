@@ -108,6 +108,10 @@ constexpr std::u16string_view NamedLanguages[] = {
     u"Fran\u00e7ais",
     u"Italiano",
     u"Portugu\u00eas (Brasil)",
+    u"Magyar",
+    u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439",
+    u"Nederlands",
+    u"Polski",
 };
 // clang-format on
 
