@@ -48,6 +48,7 @@ TEST(DpiScale, UnitsAndPixelsAtTheCommonResolutions) {
     EXPECT_EQ(PixelsToUnits(888, 120), 710); // 710.4
     EXPECT_EQ(PixelsToUnits(3, 192), 2);     // 1.5: halves go up
     EXPECT_EQ(PixelsToUnits(-3, 192), -1);   // -1.5: floor(-1.5 + 0.5)
+    EXPECT_EQ(PixelsToUnits(-2, 144), -1);   // -1.33: floor, not truncation
     EXPECT_EQ(FontHeightAtDpi(9, 96), -12);
     EXPECT_EQ(FontHeightAtDpi(9, 144), -18);
     EXPECT_EQ(FontHeightAtDpi(9, 120), -15);
