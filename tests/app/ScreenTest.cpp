@@ -108,7 +108,7 @@ TEST_F(Screen, MovedToScreensOfOtherResolutionsTheWindowIsLaidOutAsIfStartedTher
     ASSERT_NE(program.WaitForWindow(), nullptr);
     ASSERT_EQ(program.Layout(), atStart[96]);
     program.Click(NewButton);
-    ASSERT_TRUE(WaitUntil([&] { return !program.Text(PasswordDisplay).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !program.Text(PasswordDisplay).empty() && program.Enabled(CopyButton); }));
     program.Click(CopyButton);
     ASSERT_TRUE(WaitUntil([&] { return program.StatusText().starts_with(L" Still in the clipboard"); }));
     program.Focus(SpecialField);
