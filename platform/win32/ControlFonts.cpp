@@ -35,10 +35,10 @@ struct FontState {
     HFONT defaultFont = nullptr;
     HFONT next = nullptr;
     int fontDpi = 96;
-    int systemDpi = 96;      // the resolution of the system's metrics below
-    LOGFONTW messageFont{};  // the system's message font: the layer's default
-    LOGFONTW statusFont{};   // the system's status-bar font
-    UniqueFont ownStatus;    // the status-bar font at fontDpi; empty when the system gave none
+    int systemDpi = 96;     // the resolution of the system's metrics below
+    LOGFONTW messageFont{}; // the system's message font: the layer's default
+    LOGFONTW statusFont{};  // the system's status-bar font
+    UniqueFont ownStatus;   // the status-bar font at fontDpi; empty when the system gave none
     std::map<int64_t, MadeFont> fonts;
     std::vector<UniqueFont> replaced; // controls may still use them: kept until the layer stops
     std::map<COLORREF, SharedBrush> brushes;

@@ -221,7 +221,8 @@ void RescaleControls(HWND parent, int fromDpi, int toDpi) {
             continue;
         }
         const RECT old = ControlPixels(*c);
-        const LayoutBox box = RescaleBox({old.left, old.top, old.right - old.left, old.bottom - old.top}, fromDpi, toDpi);
+        const LayoutBox box =
+            RescaleBox({old.left, old.top, old.right - old.left, old.bottom - old.top}, fromDpi, toDpi);
         const RECT now{box.x, box.y, box.x + box.w, box.y + box.h};
         if (c->kind == KindSpin) {
             LayoutSpin(*c, now);

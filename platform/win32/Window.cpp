@@ -32,7 +32,7 @@ struct Shortcut {
 struct TopWindow {
     int64_t number = 0;
     HWND handle = nullptr;
-    Rect inner;      // the inner rectangle in 96-DPI units, kept at every resolution
+    Rect inner; // the inner rectangle in 96-DPI units, kept at every resolution
     DWORD style = 0;
     std::wstring className;
     std::vector<Shortcut> shortcuts;

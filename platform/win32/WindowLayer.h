@@ -46,8 +46,7 @@ void ShowCuesIfHidden(HWND window);
 
 // A function of user32.dll that older Windows versions lack, looked up at run time; nullptr where it is missing.
 FARPROC UserFunction(const char16_t* name);
-template <typename F>
-F UserFunctionAs(const char16_t* name) {
+template <typename F> F UserFunctionAs(const char16_t* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(UserFunction(name)));
 }
 

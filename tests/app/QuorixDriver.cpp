@@ -318,9 +318,9 @@ bool WindowLayout::operator==(const WindowLayout& o) const {
 std::ostream& operator<<(std::ostream& out, const WindowLayout& layout) {
     out << "client " << layout.client.cx << "x" << layout.client.cy << "\n";
     for (const ControlLayout& c : layout.controls) {
-        out << "  " << std::string(c.className.begin(), c.className.end()) << " " << c.id << ": " << c.rect.left
-            << "," << c.rect.top << " " << c.rect.right - c.rect.left << "x" << c.rect.bottom - c.rect.top
-            << " text end " << c.textEnd << "\n";
+        out << "  " << std::string(c.className.begin(), c.className.end()) << " " << c.id << ": " << c.rect.left << ","
+            << c.rect.top << " " << c.rect.right - c.rect.left << "x" << c.rect.bottom - c.rect.top << " text end "
+            << c.textEnd << "\n";
     }
     return out;
 }
@@ -397,10 +397,9 @@ bool RunningProgram::ChangeDpi(int dpi, const RECT& suggested) const {
         return false;
     }
     DWORD_PTR result = 0;
-    const bool sent =
-        ::WriteProcessMemory(process_, remote, &suggested, sizeof suggested, nullptr) &&
-        ::SendMessageTimeoutW(window_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote),
-                              SMTO_ABORTIFHUNG, kWaitMs, &result) != 0;
+    const bool sent = ::WriteProcessMemory(process_, remote, &suggested, sizeof suggested, nullptr) &&
+                      ::SendMessageTimeoutW(window_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                            reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, kWaitMs, &result) != 0;
     ::VirtualFreeEx(process_, remote, 0, MEM_RELEASE);
     return sent;
 }
@@ -416,7 +415,8 @@ WindowLayout RunningProgram::Layout() const {
         c.id = ::GetDlgCtrlID(child);
         ::GetWindowRect(child, &c.rect);
         ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&c.rect), 2);
-        if (const LRESULT length = ::SendMessageW(child, WM_GETTEXTLENGTH, 0, 0); length > 0 && c.className == L"Edit") {
+        if (const LRESULT length = ::SendMessageW(child, WM_GETTEXTLENGTH, 0, 0);
+            length > 0 && c.className == L"Edit") {
             c.textEnd = static_cast<short>(LOWORD(::SendMessageW(child, EM_POSFROMCHAR, length - 1, 0)));
         }
         layout.controls.push_back(c);

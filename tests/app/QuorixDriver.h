@@ -5,8 +5,8 @@
 #include <windows.h>
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,8 +84,8 @@ private:
 struct ControlLayout {
     std::wstring className;
     int id = 0;
-    RECT rect{};      // in the main window's client coordinates
-    int textEnd = 0;  // edits: where their last character starts (EM_POSFROMCHAR), which the font decides
+    RECT rect{};     // in the main window's client coordinates
+    int textEnd = 0; // edits: where their last character starts (EM_POSFROMCHAR), which the font decides
     bool operator==(const ControlLayout& other) const;
 };
 

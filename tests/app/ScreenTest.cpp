@@ -52,8 +52,7 @@ int HeightOf(const RECT& rect) {
 // Everywhere: a window larger than the screen (710 x 475 units at 144 DPI on Wine's 1024 x 768 desktop) is cut
 // to the screen, at creation and on a move by different rules, so its inner size is compared only where it fits.
 void SetAsideWhatCannotBeCompared(WindowLayout& now, WindowLayout& expected, int dpi, int barHeightAt96) {
-    const bool fits =
-        expected.client.cx == UnitsToPixels(710, dpi) && expected.client.cy == UnitsToPixels(475, dpi);
+    const bool fits = expected.client.cx == UnitsToPixels(710, dpi) && expected.client.cy == UnitsToPixels(475, dpi);
     if (!fits) {
         EXPECT_LE(now.client.cx, UnitsToPixels(710, dpi)) << dpi;
         now.client = expected.client;
@@ -150,7 +149,8 @@ void ExpectKeptOutOfCapture(HWND window, const char* what) {
     DWORD reported = WDA_NONE;
     ::GetWindowDisplayAffinity(window, &reported);
     if (RunningUnderWine()) {
-        EXPECT_EQ(requested, static_cast<DWORD>(WDA_MONITOR)) << what << ": Wine refuses both, the second is asked last";
+        EXPECT_EQ(requested, static_cast<DWORD>(WDA_MONITOR))
+            << what << ": Wine refuses both, the second is asked last";
     } else {
         EXPECT_TRUE(requested == WDA_EXCLUDEFROMCAPTURE || requested == WDA_MONITOR) << what << ": " << requested;
         EXPECT_EQ(reported, requested) << what;

@@ -30,16 +30,16 @@ TEST_P(ScaleRoundedTest, RoundsLikeMulDiv) {
 #endif
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ScaleRoundedTest,
-    ::testing::Values(ScaleCase{"Unchanged", 110, 96, 96, 110}, ScaleCase{"At144", 110, 144, 96, 165},
-                      ScaleCase{"At120HalfGoesUp", 475, 144, 96, 713}, // 712.5
-                      ScaleCase{"At120", 11, 120, 96, 14},                // 13.75
-                      ScaleCase{"QuarterGoesDown", 1, 120, 96, 1},        // 1.25
-                      ScaleCase{"NegativeHalfGoesAwayFromZero", -475, 144, 96, -713},
-                      ScaleCase{"NegativeFont", -9, 144, 72, -18}, ScaleCase{"Zero", 0, 144, 96, 0},
-                      ScaleCase{"FontAt120", 9, 120, 72, 15}),
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ScaleRoundedTest,
+                         ::testing::Values(ScaleCase{"Unchanged", 110, 96, 96, 110},
+                                           ScaleCase{"At144", 110, 144, 96, 165},
+                                           ScaleCase{"At120HalfGoesUp", 475, 144, 96, 713}, // 712.5
+                                           ScaleCase{"At120", 11, 120, 96, 14},             // 13.75
+                                           ScaleCase{"QuarterGoesDown", 1, 120, 96, 1},     // 1.25
+                                           ScaleCase{"NegativeHalfGoesAwayFromZero", -475, 144, 96, -713},
+                                           ScaleCase{"NegativeFont", -9, 144, 72, -18},
+                                           ScaleCase{"Zero", 0, 144, 96, 0}, ScaleCase{"FontAt120", 9, 120, 72, 15}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
 
 TEST(DpiScale, UnitsAndPixelsAtTheCommonResolutions) {
     EXPECT_EQ(UnitsToPixels(20, 144), 30);
@@ -74,8 +74,8 @@ TEST(DpiScale, RescaledLayoutNeverDrifts) {
         for (int from : resolutions) {
             for (int to : resolutions) {
                 const LayoutBox moved = RescaleBox(at(from), from, to);
-                ASSERT_EQ(moved, at(to)) << u.x << "," << u.y << " " << u.w << "x" << u.h << " from " << from
-                                         << " to " << to;
+                ASSERT_EQ(moved, at(to)) << u.x << "," << u.y << " " << u.w << "x" << u.h << " from " << from << " to "
+                                         << to;
             }
         }
     }
