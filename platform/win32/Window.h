@@ -141,7 +141,8 @@ int FromPixelsX(int pixels);
 int FromPixelsY(int pixels);
 int ScreenDpiX();
 int ScreenDpiY();
-// Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer).
+// Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer). A
+// window opened afterwards takes the resolution of its screen again where Windows reports one.
 void OverrideScreenDpi(int dpiX, int dpiY);
 
 } // namespace quorix

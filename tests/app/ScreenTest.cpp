@@ -89,7 +89,9 @@ protected:
 // Windows sends WM_DPICHANGED when the window is moved to a screen of another resolution. The window then lies
 // where Windows suggests and is laid out as if the program had started on that screen, its fonts and status line
 // included (the reference is the program itself, started with that resolution), while what the user did stays:
-// the focus, the texts, the password and the countdown.
+// the focus, the texts, the password and the countdown. Font handles belong to the program and say nothing to
+// another process: the font shows here in the edits' text positions and in the status bar's height; the window
+// layer's own test checks every font of every control.
 TEST_F(Screen, MovedToScreensOfOtherResolutionsTheWindowIsLaidOutAsIfStartedThere) {
     ProgramCopy copy(TempFolder() + Unique(L"dpi"));
     copy.WriteSettings(DefaultSettingsLines(60));
