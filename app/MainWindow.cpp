@@ -113,13 +113,19 @@ void BuildNumberFields(AppState& state) {
     ApplyRuleEdit(state, StartRuleEditing(state.Current.Rules));
 }
 
+// The copy button as wide as its text needs in the window's font, its right edge in place; again at every change of
+// the screen's resolution, where the text's width does not scale exactly with the font.
+void FitCopyButton() {
+    int width = std::min(ControlWidth(CopyButton, WidthForText) + 20, CopyButtonMaxWidth);
+    ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
+}
+
 void BuildButtons(const AppState& state) {
     CreateTextControl(PasswordDisplay, {20, 350, 670, 22}, u"", TextBorder);
     SetControlFont(PasswordDisplay, FontHandle(PasswordFont));
     CreateButton(NewButton, {20, 400, 110, 30}, TextOf(state, u"new"), ButtonDefault);
     CreateButton(CopyButton, {418, 400, 140, 30}, TextOf(state, u"copy"), 0);
-    int width = std::min(ControlWidth(CopyButton, WidthForText) + 20, CopyButtonMaxWidth);
-    ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
+    FitCopyButton();
     DisableControl(CopyButton, 1);
     CreateLabelledSpin(state,
                        {ForLabel,
@@ -189,6 +195,7 @@ bool BuildMainWindow(AppState& state) {
     BuildNumberFields(state);
     BuildButtons(state);
     BuildStatusAndShortcuts(state);
+    BindEventHandler(DpiChangeEvent, FitCopyButton);
     ShowTopWindow(MainWindowNumber);
     FocusControl(SelectedOption(state));
     ShowKeyboardCues(MainWindowNumber);

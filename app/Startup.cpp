@@ -3,6 +3,7 @@
 #include "app/ClipboardTransfer.h"
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
+#include "app/portable/CommandLine.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "platform/portable/Wipe.h"
@@ -146,6 +147,8 @@ void ShutDown(AppState& state) {
 
 int RunProgram() {
     StartWindowLayer();
+    // Before the first window or message box: they are kept out of screen capture unless the switch says otherwise.
+    AllowScreenCapture(AllowsScreenCapture(FromWide(::GetCommandLineW())));
     AppState& state = App();
     state.Current = EmptySettings();
     state.Loaded = EmptySettings();

@@ -1,4 +1,4 @@
-// Quorix: a single-window password generator. The command line is not read.
+// Quorix: a single-window password generator. The command line is read for one switch only (--allow-screen-capture).
 #include "app/Startup.h"
 #include "platform/system/System.h"
 

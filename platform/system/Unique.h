@@ -53,6 +53,7 @@ inline void DestroyAcceleratorTableValue(HACCEL h) { ::DestroyAcceleratorTable(h
 inline void FreeLibraryValue(HMODULE h) { ::FreeLibrary(h); }
 inline void FindCloseValue(HANDLE h) { ::FindClose(h); }
 inline void DeleteDcValue(HDC h) { ::DeleteDC(h); }
+inline void UnhookValue(HHOOK h) { ::UnhookWindowsHookEx(h); }
 } // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
@@ -66,6 +67,7 @@ using UniqueBrush = Unique<HBRUSH, detail::DeleteObjectValue>;
 using UniqueAccelerators = Unique<HACCEL, detail::DestroyAcceleratorTableValue>;
 using UniqueLibrary = Unique<HMODULE, detail::FreeLibraryValue>;
 using UniqueDc = Unique<HDC, detail::DeleteDcValue>;
+using UniqueHook = Unique<HHOOK, detail::UnhookValue>;
 
 // Runs a function when the scope ends, for one-off clean-up.
 template <typename F>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cwctype>
 #include <functional>
@@ -43,6 +44,29 @@ std::optional<DWORD> RegistryNumber(const wchar_t* name) {
     return value;
 }
 
+// The arguments that a Start-menu entry passes to its program; nothing when the entry cannot be read.
+std::optional<std::wstring> ShortcutArguments(const std::wstring& path) {
+    std::optional<std::wstring> arguments;
+    const bool comStarted = SUCCEEDED(::CoInitialize(nullptr));
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                     reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t text[MAX_PATH] = {};
+            if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) && SUCCEEDED(link->GetArguments(text, MAX_PATH))) {
+                arguments = text;
+            }
+            file->Release();
+        }
+        link->Release();
+    }
+    if (comStarted) {
+        ::CoUninitialize();
+    }
+    return arguments;
+}
+
 bool UninstallKeyExists() {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
@@ -59,6 +83,8 @@ protected:
         programFolder_ = SpecialFolder(CSIDL_PROGRAM_FILES) + L"Quorix\\";
         settingsFolder_ = SpecialFolder(CSIDL_APPDATA) + L"Quorix\\";
         shortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix.lnk";
+        // Named in the installer's language, English here.
+        captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix (screen capture allowed).lnk";
         ASSERT_NE(programFolder_, L"Quorix\\");
         ASSERT_NE(settingsFolder_, L"Quorix\\");
         RemoveEarlierInstallation();
@@ -127,6 +153,7 @@ protected:
     std::wstring programFolder_;
     std::wstring settingsFolder_;
     std::wstring shortcut_;
+    std::wstring captureShortcut_;
 };
 
 // lang\\*.lng and doc\\*.htm of the source tree, as paths relative to the program folder.
@@ -171,6 +198,8 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     EXPECT_TRUE(RunAndWait(programFolder_ + L"quorix-cli.exe", L"-n 3", 20000, &cliExitCode));
     EXPECT_EQ(cliExitCode, 0u);
     EXPECT_TRUE(PathExists(shortcut_)) << "no Start-menu entry";
+    EXPECT_EQ(ShortcutArguments(shortcut_), L"");
+    EXPECT_EQ(ShortcutArguments(captureShortcut_), L"--allow-screen-capture") << "no entry that allows capture";
     const RegistryTextCase texts[] = {
         {L"DisplayName", L"Quorix 1.00 (x64)"}, {L"DisplayVersion", L"1.00"},
         {L"Publisher", L"Quorix team"},         {L"UninstallString", L"\"" + programFolder_ + L"Uninstall.exe\""},
@@ -198,6 +227,7 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     ASSERT_NO_FATAL_FAILURE(Uninstall());
     EXPECT_FALSE(PathExists(programFolder_));
     EXPECT_FALSE(PathExists(shortcut_)) << "the Start-menu entry is still there";
+    EXPECT_FALSE(PathExists(captureShortcut_)) << "the entry that allows capture is still there";
     EXPECT_FALSE(UninstallKeyExists()) << "Windows still lists the program";
     EXPECT_TRUE(PathExists(settingsFolder_ + L"Quorix.ini")) << "the uninstaller removed the user's settings";
 }
