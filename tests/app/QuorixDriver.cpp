@@ -422,8 +422,29 @@ void RunningProgram::TypeText(const std::wstring& text) const {
     }
 }
 
+HWND RunningProgram::PostedEventWindow() const {
+    // Hidden, so not found by FindTopLevel.
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, L"PostEventClass", nullptr); window;
+         window = ::FindWindowExW(nullptr, window, L"PostEventClass", nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId_) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool RunningProgram::Running() const {
+    return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
 long RunningProgram::CloseAndWait(DWORD timeoutMs) {
     ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    return WaitForExit(timeoutMs);
+}
+
+long RunningProgram::WaitForExit(DWORD timeoutMs) {
     if (::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) {
         return -1;
     }

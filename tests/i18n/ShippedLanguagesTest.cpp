@@ -2,6 +2,7 @@
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "platform/system/TextCase.h"
+#include "settings/PreferenceReader.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,18 @@ TEST_P(ShippedLanguageTest, AccessKeysOnlyOnCaptionsAndUnique) {
         EXPECT_TRUE(letters.insert(letter).second) << "access key used twice";
     }
     EXPECT_EQ(letters.size(), CaptionKeys.size());
+}
+
+// Keys added after 1.00 fall back to English when a file lacks them; a shipped file holds every key itself.
+TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
+    PreferenceReader reader;
+    ASSERT_TRUE(OpenPreferenceFile(reader, GetParam().u16string()));
+    ASSERT_EQ(SelectGroup(reader, MainGroupName), 1);
+    constexpr std::u16string_view Absent = u"\x1F absent \x1F";
+    for (const std::u16string& key : BuiltInKeys()) {
+        EXPECT_NE(ReadTextValue(reader, key, Absent), Absent) << std::string(key.begin(), key.end());
+    }
+    ClosePreferenceFile(reader);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest, ::testing::ValuesIn(ShippedFiles()),
