@@ -574,8 +574,7 @@ TEST_F(EndToEnd, PostedEventMessagesFromAnotherProgramAreHarmless) {
     }
     // The program handles its messages in order: once a click after the posts is handled, so are they.
     const std::wstring password = NewPassword(program);
-    EXPECT_EQ(password.size(), 12u);
-    EXPECT_TRUE(program.Running());
+    ASSERT_EQ(password.size(), 12u) << "the program no longer answers";
     Copy(program);
     ASSERT_EQ(ClipboardText(), password);
     program.Click(DigitsBox);
