@@ -221,9 +221,9 @@ void CountdownTick(AppState& state) {
     case CountdownStep::EndAndRemove:
         state.Countdown.Counting = false;
         state.SecondsLeft = 0;
-        TryRemoval(state, now);
-        ShowHelpHint(state);
+        ShowHelpHint(state); // first: a removal given up at once (a tick a minute late) says so after it
         DisableControl(CopyButton, 0);
+        TryRemoval(state, now);
         break;
     case CountdownStep::RetryRemoval:
         TryRemoval(state, now);

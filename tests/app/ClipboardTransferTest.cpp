@@ -259,6 +259,16 @@ TEST_F(ClipboardTransferTest, RetriesThatTheClockOvertookAreGivenUpAndTheStatusL
     Tick(RemovalRetryMs + 5000);
     EXPECT_TRUE(TimerStopped());
     EXPECT_EQ(Narrow(StatusText()), " The copied password could not be removed from the clipboard.");
+
+    // The deadline's own tick came more than a minute late.
+    holder.Release();
+    TransferPassword(state);
+    ClipboardHolder again;
+    ASSERT_TRUE(again.held());
+    Tick(5000 + RemovalRetryMs + 1000);
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_EQ(Narrow(StatusText()), " The copied password could not be removed from the clipboard.");
+    EXPECT_TRUE(Enabled(CopyButton));
 }
 
 TEST_F(ClipboardTransferTest, ClipboardHeldAtExitIsGivenUpAndTheExitGoesOn) {
