@@ -55,9 +55,9 @@ struct AppState {
     bool WindowBuilt = false;
     bool ExitStepsRunning = false; // the exit steps are under way (a box of theirs may be open)
 
-    RandomSource* Random = nullptr;       // nullptr: the process's random source
-    MessageBoxFunction ShowBox = nullptr; // nullptr: ShowMessageBox of the window layer
-    std::uint64_t (*Clock)() = nullptr;   // milliseconds of a monotonic clock; nullptr: GetTickCount64
+    RandomSource* Random = nullptr;                    // nullptr: the process's random source
+    MessageBoxFunction ShowBox = nullptr;              // nullptr: ShowMessageBox of the window layer
+    std::uint64_t (*Clock)() = nullptr;                // milliseconds of a monotonic clock; nullptr: GetTickCount64
     OpenClipboardFunction OpenClipboardOnce = nullptr; // one attempt to open the clipboard; nullptr: OpenClipboard
 };
 

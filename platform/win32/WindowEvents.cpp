@@ -78,7 +78,7 @@ void RunHandlers(const Event& event) {
 // A posted event stays in the layer's own list; the thread's queue carries only a wake-up for it: the registered
 // message with the event's serial number as wParam. Any program on the desktop can post that message too, so
 // nothing it carries is trusted: lParam is never looked at, and wParam only says up to which serial the events
-// the layer itself holds are due. A forged wake-up can at most deliver one of the program's own events early.
+// the layer itself holds are due. A forged wake-up can at most deliver the program's own waiting events early.
 void DeliverPostedUpTo(WPARAM serial) {
     EventState& s = State();
     while (!s.posted.empty() && s.posted.front().serial <= serial) {

@@ -59,8 +59,8 @@ private:
         wc.hInstance = ::GetModuleHandleW(nullptr);
         wc.lpszClassName = L"QuorixTestDelayedRenderer";
         ::RegisterClassW(&wc);
-        HWND window = ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance,
-                                        nullptr);
+        HWND window =
+            ::CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
         ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         if (window && ::OpenClipboard(window)) {
             // SetClipboardData without data gives no handle back, whether it worked or not: the check is below.

@@ -208,8 +208,8 @@ TEST(LanguageFileTest, ValidFileWithoutMainGroupAnswersMarkersForTheKeysOfTheFir
     LoadBuiltInLanguage(english);
     for (const BuiltInText& pair : BuiltInEnglishTable()) {
         if (pair.Key != GroupMarkerKey && pair.Key != EndMarkerKey) {
-            const std::u16string expected = pair.Age == TextAge::AddedLater ? LookupText(english, pair.Key)
-                                                                             : std::u16string(TextNotFound);
+            const std::u16string expected =
+                pair.Age == TextAge::AddedLater ? LookupText(english, pair.Key) : std::u16string(TextNotFound);
             EXPECT_EQ(LookupText(table, pair.Key), expected);
         }
     }

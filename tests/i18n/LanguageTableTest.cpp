@@ -17,10 +17,9 @@ protected:
 
 // The keys of 1.00, in their order: every language file of 1.00 holds them. Keys added since are marked as such.
 constexpr std::u16string_view FirstReleaseKeys[] = {
-    u"optRequired", u"optAllowed", u"digits",     u"upper",       u"lower",      u"special",
-    u"length",      u"chars",      u"max",        u"equal",       u"seq",        u"new",
-    u"copy",        u"for",        u"seconds",    u"f1",          u"clip",       u"errIniFind",
-    u"errIniRead",  u"errIniWrite", u"errCopy",   u"errHelp"};
+    u"optRequired", u"optAllowed", u"digits",     u"upper",       u"lower",   u"special", u"length",  u"chars",
+    u"max",         u"equal",      u"seq",        u"new",         u"copy",    u"for",     u"seconds", u"f1",
+    u"clip",        u"errIniFind", u"errIniRead", u"errIniWrite", u"errCopy", u"errHelp"};
 
 TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheKeysOfTheFirstReleaseAndTheLaterOnes) {
     ASSERT_EQ(table.Groups.size(), 1u);
