@@ -645,6 +645,39 @@ TEST_F(EndToEnd, ExitThatGivesUpTheRemovalWarnsAndAnEndOfTheSessionDuringTheWarn
     EXPECT_FALSE(FileExists(copy.SettingsFile()));
 }
 
+// Copy P1, make P2, copy while another program holds the clipboard: the copy fails and P1's countdown goes on
+// where it was, instead of starting again (a restart would show the full seconds once more).
+TEST_F(EndToEnd, AFailedCopyLeavesTheRunningCountdownAsItWas) {
+    ProgramCopy copy(TempFolder() + Unique(L"failedcopy"));
+    copy.WriteSettings(DefaultSettingsLines(10));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    const std::wstring first = NewPassword(program);
+    Copy(program);
+    ASSERT_TRUE(WaitUntil([&] { return program.StatusText() == L" Still in the clipboard for 8 seconds"; }));
+    NewPassword(program);
+    std::optional<MessageBoxSeen> box;
+    {
+        test::ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        // Posted: the click's handler runs the box's own loop, which a sent click would wait for.
+        ::PostMessageW(program.Control(CopyButton), BM_CLICK, 0, 0);
+        box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error copying password to the clipboard.");
+        // Counted down from 8 at most: a restart would show 10, then 9, 8 only two seconds later.
+        const std::wstring status = program.StatusText();
+        const std::wstring prefix = L" Still in the clipboard for ";
+        ASSERT_EQ(status.substr(0, prefix.size()), prefix) << "status line: " << status.size() << " units";
+        EXPECT_LE(std::stoi(status.substr(prefix.size())), 8);
+    }
+    EXPECT_EQ(ClipboardText(), first);
+    ASSERT_TRUE(program.PressOk(*box));
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 10000)); // at P1's own deadline
+    EXPECT_EQ(program.StatusText(), kHelpHint);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
 // Another program that puts its text on the clipboard for rendering on request is never asked for it: at the end
 // of the countdown and at exit the clipboard is no longer the program's, so nothing of it is read.
 TEST_F(EndToEnd, TextRenderedOnRequestByAnotherProgramIsNeverAskedFor) {
