@@ -69,7 +69,7 @@ void ActOnSettingsReadResult(AppState& state) {
 }
 
 void OnSessionEnd() {
-    ShutDown(App());
+    RunExitSteps(App(), ExitMoment::SessionEnd);
 }
 
 // After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
@@ -132,17 +132,38 @@ Settings SettingsFromControls(const Settings& current) {
     return shown;
 }
 
-void ShutDown(AppState& state) {
-    if (state.ShutdownDone || !state.WindowBuilt) {
+void RunExitSteps(AppState& state, ExitMoment moment) {
+    // A step that shows a box runs a message loop, in which the end of the session can arrive: the steps it would
+    // run are the ones already under way.
+    if (state.ExitStepsRunning || !state.WindowBuilt) {
         return;
     }
-    state.ShutdownDone = true;
-    RemovePasswordFromClipboard(state);
+    state.ExitStepsRunning = true;
+    ScopeExit done([&state] { state.ExitStepsRunning = false; });
+    const bool removalGivenUp = RemovePasswordFromClipboard(state) == RemovalResult::GivenUp;
     state.Current = SettingsFromControls(state.Current);
-    if (!(state.Current == state.Loaded) && WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten) {
-        ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
+    bool notWritten = false;
+    if (!(state.Current == state.Loaded)) {
+        notWritten = WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten;
+        if (!notWritten) {
+            state.Loaded = state.Current; // a later exit writes only what changes from here on
+        }
+    }
+    if (moment == ExitMoment::SessionEnd) {
+        return; // the program may go on (the end was cancelled, or the message was not from Windows)
     }
     Wipe(state.CurrentPassword);
+    // Every step is done before a box is shown: the end of the session can come while it is open.
+    if (removalGivenUp) {
+        ShowBoxWithTitle(state, TextOf(state, u"errClear"), MB_ICONWARNING);
+    }
+    if (notWritten) {
+        ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
+    }
+}
+
+void ShutDown(AppState& state) {
+    RunExitSteps(state, ExitMoment::ProgramExit);
 }
 
 int RunProgram() {

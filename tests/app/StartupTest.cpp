@@ -4,7 +4,9 @@
 #include "app/ClipboardTransfer.h"
 
 #include "AppTestSupport.h"
+#include "ClipboardHolder.h"
 #include "platform/system/WinText.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/Paths.h"
 #include "settings/SettingsFile.h"
 
@@ -105,8 +107,62 @@ TEST_F(ShutDownTest, ValuesAreReadBackFromTheWindowAndWrittenOnce) {
     EXPECT_EQ(test::Narrow(saved.Language), "auto");
 
     ::DeleteFileW(ToWide(file).c_str());
-    ShutDown(state); // the end of the session ran the exit steps already: a later exit does not repeat them
+    ShutDown(state); // nothing changed since it was written: it is not written again
     EXPECT_FALSE(Written());
+}
+
+// An end of the session that does not end the process leaves the program working: what is copied and changed
+// afterwards is still removed and saved at exit.
+TEST_F(ShutDownTest, AfterTheEndOfTheSessionAnExitStillRemovesAndSaves) {
+    Build();
+    HandleControlEvent(state, NewButton, TypeClick);
+    TransferPassword(state);
+    Type(MaxEqualSpin, u"2");
+    RunExitSteps(state, ExitMoment::SessionEnd);
+    EXPECT_TRUE(ReadClipboardText().empty());
+    Settings saved;
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
+    EXPECT_FALSE(state.CurrentPassword.empty()); // still shown and copyable
+    EXPECT_TRUE(Enabled(CopyButton));
+
+    TransferPassword(state);
+    ASSERT_EQ(ReadClipboardText(), state.CurrentPassword);
+    Type(MaxSequenceSpin, u"1");
+    ShutDown(state);
+    EXPECT_TRUE(ReadClipboardText().empty());
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
+    EXPECT_EQ(saved.Rules.MaxSequence, 1);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
+}
+
+// A removal given up because another program holds the clipboard open: a warning at exit, nothing at the end of
+// the session. The settings are saved before the box.
+TEST_F(ShutDownTest, GivingUpTheRemovalWarnsAtExitOnly) {
+    Build();
+    HandleControlEvent(state, NewButton, TypeClick);
+    TransferPassword(state);
+    {
+        test::ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        RunExitSteps(state, ExitMoment::SessionEnd);
+    }
+    EXPECT_TRUE(test::RecordedBoxes().empty());
+    EXPECT_EQ(ReadClipboardText(), state.CurrentPassword);
+
+    TransferPassword(state);
+    Type(MaxEqualSpin, u"2");
+    test::ClipboardHolder holder;
+    ASSERT_TRUE(holder.held());
+    ShutDown(state);
+    ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+    EXPECT_EQ(test::Narrow(test::RecordedBoxes()[0].text),
+              "The copied password could not be removed from the clipboard.");
+    EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONWARNING));
+    Settings saved;
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
 }
 
 TEST_F(ShutDownTest, NoLimitFromTheFileSurvivesAnUntouchedField) {
