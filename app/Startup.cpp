@@ -54,8 +54,8 @@ void ActOnSettingsReadResult(AppState& state) {
     if (result == SettingsGroupMissing || result == SettingsFileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
     }
-    // A refused file (too large to be settings, or a device) is not replaced by the defaults at exit unless a value
-    // is changed; a file that lacks a group is (Loaded stays empty).
+    // A file left unread (locked, too large to be settings, or a device) is never replaced by the defaults: a change
+    // is only reported at exit (SettingsExitStepFor). A file that lacks a group is rewritten (Loaded stays empty).
     if (result == SettingsRead || result == SettingsFileRefused) {
         state.Loaded = state.Current;
     }
@@ -92,7 +92,7 @@ std::u16string UserLocaleCode() {
 }
 
 void OnSessionEnd() {
-    ShutDown(App());
+    ShutDown(App(), true);
 }
 
 // After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
@@ -154,14 +154,17 @@ Settings SettingsFromControls(const Settings& current) {
     return shown;
 }
 
-void ShutDown(AppState& state) {
+void ShutDown(AppState& state, bool sessionEnding) {
     if (state.ShutdownDone || !state.WindowBuilt) {
         return;
     }
     state.ShutdownDone = true;
     RemovePasswordFromClipboard(state);
     state.Current = SettingsFromControls(state.Current);
-    if (!(state.Current == state.Loaded) && WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten) {
+    const SettingsExitStep step =
+        SettingsExitStepFor(state.SettingsReadResult, !(state.Current == state.Loaded), sessionEnding);
+    if (step == SettingsExitStep::ReportUnwritten ||
+        (step == SettingsExitStep::Write && WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten)) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
     }
     Wipe(state.CurrentPassword);

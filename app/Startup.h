@@ -29,8 +29,9 @@ void PrepareStart(AppState& state);
 Settings SettingsFromControls(const Settings& current);
 
 // The exit steps, at most once: the password leaves the clipboard, the settings are read back from the window
-// and written when a value differs from what was loaded. Also run when the session ends.
-void ShutDown(AppState& state);
+// and written when a value differs from what was loaded (SettingsExitStepFor). Also run when the session ends
+// (sessionEnding true).
+void ShutDown(AppState& state, bool sessionEnding = false);
 
 // The whole program; returns the exit code (always 0).
 int RunProgram();

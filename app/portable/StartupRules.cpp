@@ -2,6 +2,7 @@
 
 #include "platform/portable/PathText.h"
 #include "platform/system/TextCase.h"
+#include "settings/SettingsFile.h"
 
 namespace quorix {
 namespace {
@@ -107,6 +108,16 @@ std::u16string LanguageFileOf(std::u16string_view programFolder, std::u16string_
 
 std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view languageName) {
     return std::u16string(programFolder) + (languageName == u"Deutsch" ? u"doc\\Quorix_de.htm" : u"doc\\Quorix_en.htm");
+}
+
+SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding) {
+    if (!changed) {
+        return SettingsExitStep::Nothing;
+    }
+    if (readResult != SettingsFileRefused) {
+        return SettingsExitStep::Write;
+    }
+    return sessionEnding ? SettingsExitStep::Nothing : SettingsExitStep::ReportUnwritten;
 }
 
 } // namespace quorix
