@@ -41,8 +41,7 @@ using WaitFunction = void (*)(std::uint32_t milliseconds);
 
 // Calls tryOpen until it opens the file or finds it missing, or until it has found it locked LockedFileTries
 // times, waiting with wait before every try after the first. Gives the last try's result.
-template <typename TryOpen>
-OpenTry OpenRetryingLocked(TryOpen&& tryOpen, WaitFunction wait) {
+template <typename TryOpen> OpenTry OpenRetryingLocked(TryOpen&& tryOpen, WaitFunction wait) {
     OpenTry found = tryOpen();
     for (int tries = 1; found == OpenTry::Locked && tries < LockedFileTries; ++tries) {
         wait(LockedFileWaitMs);

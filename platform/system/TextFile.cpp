@@ -44,8 +44,8 @@ void WriteBuffered(TextFile& file, std::string_view data) {
 } // namespace
 
 const FileCalls& SystemFileCalls() {
-    static constexpr FileCalls calls{detail::ResolveTarget, detail::TemporaryNameNumber,  detail::CreateNewFile,
-                                     detail::WriteBytes,    detail::FlushToDisk,          detail::CloseFile,
+    static constexpr FileCalls calls{detail::ResolveTarget,        detail::TemporaryNameNumber, detail::CreateNewFile,
+                                     detail::WriteBytes,           detail::FlushToDisk,         detail::CloseFile,
                                      detail::ReplaceKeepingTarget, detail::RemoveFile};
     return calls;
 }

@@ -18,8 +18,8 @@ HANDLE AsHandle(std::intptr_t handle) {
 
 // The attributes a replaced file hands on to its successor. ReplaceFileW carries them on Windows; Wine 8's does
 // not, so they are set on the temporary file before as well.
-constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                                 FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+constexpr DWORD KeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // The final path of an open file, or empty when the system cannot tell it.
 std::u16string FinalPath(HANDLE file) {
@@ -66,8 +66,8 @@ std::uint64_t TemporaryNameNumber() {
 }
 
 std::intptr_t CreateNewFile(std::u16string_view path, bool& taken) {
-    HANDLE file = ::CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                nullptr);
+    HANDLE file =
+        ::CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
         // A folder of that name gives access denied; a name taken by a file gives "exists".
@@ -109,8 +109,8 @@ bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to) {
                ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     }
     if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
-        // Windows refuses to replace a read-only file anyway; saying so here keeps it that way everywhere (Wine
-        // running as root would replace it).
+        // ReplaceFileW refuses a read-only file (Windows and Wine 8 alike); saying so first keeps it that way
+        // whatever the system's own checks, and a folder is never replaced by a file.
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
@@ -120,8 +120,8 @@ bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to) {
     }
     // The replaced file's owner, access rights and attributes stay with the name (Windows). Without a backup name a
     // failure leaves the target as it was.
-    return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                          nullptr) != 0;
+    return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) !=
+           0;
 }
 
 bool RemoveFile(std::u16string_view path) {

@@ -270,8 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExitStepCase{"GroupMissingAtSessionEnd", SettingsGroupMissing, true, true, Step::Write},
                     ExitStepCase{"UnreadUnchanged", SettingsFileRefused, false, false, Step::Nothing},
                     ExitStepCase{"UnreadChangedIsReported", SettingsFileRefused, true, false, Step::ReportUnwritten},
-                    ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsFileRefused, true, true,
-                                 Step::Nothing}),
+                    ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsFileRefused, true, true, Step::Nothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

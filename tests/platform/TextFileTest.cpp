@@ -259,9 +259,9 @@ TEST_F(TextFileTest, WritesATemporaryFileFlushesItAndPutsItInPlace) {
     WriteTextLine(*file, u"new");
     EXPECT_EQ(Bytes(path), "old\r\n"); // nothing reaches the file before it is closed
     EXPECT_TRUE(CloseTextFile(*file));
-    EXPECT_EQ(StepLog(), (std::vector<std::string>{"resolve settings.ini", "create settings.ini.0123456789abcdef.tmp",
-                                                   "write", "flush", "close",
-                                                   "replace settings.ini.0123456789abcdef.tmp settings.ini"}));
+    EXPECT_EQ(StepLog(),
+              (std::vector<std::string>{"resolve settings.ini", "create settings.ini.0123456789abcdef.tmp", "write",
+                                        "flush", "close", "replace settings.ini.0123456789abcdef.tmp settings.ini"}));
     EXPECT_EQ(Bytes(path), "new\r\n");
     EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"});
 }
@@ -365,12 +365,10 @@ TEST_P(FailingStep, MakesNoFileWhereThereWasNone) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailingStep,
     ::testing::Values(
-        FailingStepCase{"Resolve", [](FileCalls& c) { c.Resolve = [](std::u16string_view) { return std::u16string(); }; },
-                        true},
+        FailingStepCase{"Resolve",
+                        [](FileCalls& c) { c.Resolve = [](std::u16string_view) { return std::u16string(); }; }, true},
         FailingStepCase{"CreateTemporary",
-                        [](FileCalls& c) {
-                            c.CreateNew = [](std::u16string_view, bool&) { return NoFileHandle; };
-                        },
+                        [](FileCalls& c) { c.CreateNew = [](std::u16string_view, bool&) { return NoFileHandle; }; },
                         true},
         FailingStepCase{"Write",
                         [](FileCalls& c) { c.Write = [](std::intptr_t, const char*, std::size_t) { return false; }; },

@@ -169,8 +169,8 @@ std::string MakeSymbolicLink(const fs::path& link, const std::string& target) {
         return {};
     }
     using UnixName = char*(CDECL*)(const wchar_t*);
-    auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(
-        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
     if (!unixName) {
         return "this system does not let the test make a symbolic link (privilege or developer mode needed)";
     }
@@ -279,11 +279,10 @@ TEST_P(LockedFileLetGo, ReadsTheFileWhenItIsFreeWithinTheTries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Others, LockedFileLetGo,
-    ::testing::Values(
-        LetGoCase{"ReaderSharingNothingAfterOneWait", GENERIC_READ, 0, 1, detail::FileReading::Read},
-        LetGoCase{"WriterSharingWriteOnTheLastTry", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
-                  detail::LockedFileTries - 1, detail::FileReading::Read},
-        LetGoCase{"NeverLetGo", GENERIC_READ, 0, detail::LockedFileTries, detail::FileReading::Locked}),
+    ::testing::Values(LetGoCase{"ReaderSharingNothingAfterOneWait", GENERIC_READ, 0, 1, detail::FileReading::Read},
+                      LetGoCase{"WriterSharingWriteOnTheLastTry", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                detail::LockedFileTries - 1, detail::FileReading::Read},
+                      LetGoCase{"NeverLetGo", GENERIC_READ, 0, detail::LockedFileTries, detail::FileReading::Locked}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A missing file, or a folder in its place, is not waited for.
