@@ -52,8 +52,8 @@ void ActOnSettingsReadResult(AppState& state) {
     if (result == SettingsGroupMissing || result == SettingsFileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
     }
-    // A refused file (too large to be settings, or a device) is not replaced by the defaults at exit unless a value
-    // is changed; a file that lacks a group is (Loaded stays empty).
+    // A file left unread (locked, too large to be settings, or a device) is never replaced by the defaults: a change
+    // is only reported at exit (SettingsExitStepFor). A file that lacks a group is rewritten (Loaded stays empty).
     if (result == SettingsRead || result == SettingsFileRefused) {
         state.Loaded = state.Current;
     }
@@ -142,8 +142,11 @@ void RunExitSteps(AppState& state, ExitMoment moment) {
     ScopeExit done([&state] { state.ExitStepsRunning = false; });
     const bool removalGivenUp = RemovePasswordFromClipboard(state) == RemovalResult::GivenUp;
     state.Current = SettingsFromControls(state.Current);
-    bool notWritten = false;
-    if (!(state.Current == state.Loaded)) {
+    // A file that existed but was left unread is never written in this run (SettingsExitStepFor).
+    const SettingsExitStep step = SettingsExitStepFor(state.SettingsReadResult, !(state.Current == state.Loaded),
+                                                      moment == ExitMoment::SessionEnd);
+    bool notWritten = step == SettingsExitStep::ReportUnwritten;
+    if (step == SettingsExitStep::Write) {
         notWritten = WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten;
         if (!notWritten) {
             state.Loaded = state.Current; // a later exit writes only what changes from here on

@@ -33,12 +33,12 @@ enum class ExitMoment {
     SessionEnd,  // WM_ENDSESSION: Windows may end the process right after, or the program may go on
 };
 
-// The exit steps: the copied password leaves the clipboard (errClear when that is given up), the settings are
-// read back from the window and written when a value differs from what the file holds (errIniWrite when that
-// fails). At the end of the session nothing is shown and the program stays usable: the session may go on (a
-// cancelled shutdown, or a message that did not come from Windows), and a later exit runs the steps again for
-// what was copied or changed since. Boxes come after every step, and the steps are not entered again while a
-// box of theirs is open.
+// The exit steps: the copied password leaves the clipboard (errClear when that is given up), the settings are read
+// back from the window and written when a value differs from what the file holds (errIniWrite when that fails; a
+// file that existed but was left unread is never written, see SettingsExitStepFor). At the end of the session
+// nothing is shown and the program stays usable: the session may go on (a cancelled shutdown, or a message that did
+// not come from Windows), and a later exit runs the steps again for what was copied or changed since. Boxes come
+// after every step, and the steps are not entered again while a box of theirs is open.
 void RunExitSteps(AppState& state, ExitMoment moment);
 
 // The exit steps when the window was closed; the current password is wiped.

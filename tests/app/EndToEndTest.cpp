@@ -46,6 +46,11 @@ std::vector<std::string> WithLine(std::vector<std::string> lines, std::size_t in
     return lines;
 }
 
+// Opens the file the way a virus scanner or a sync client may: no other program can open it until it is closed.
+HANDLE HoldWithoutSharing(const std::wstring& file) {
+    return ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override { EmptyTheClipboard(); }
@@ -67,6 +72,20 @@ protected:
         EXPECT_FALSE(box->warningIcon);
         ASSERT_TRUE(program.PressOk(*box));
         ASSERT_NE(program.WaitForWindow(), nullptr);
+    }
+
+    // Clears the digits box, closes the window and expects the write error at exit, with the error icon; presses OK
+    // and waits for the end of the process.
+    void ChangeAndCloseExpectingTheWriteError(RunningProgram& program) {
+        program.Click(DigitsBox);
+        EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+        ::PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error writing INI file.");
+        EXPECT_TRUE(box->errorIcon);
+        ASSERT_TRUE(program.PressOk(*box));
+        EXPECT_EQ(program.CloseAndWait(), 0);
     }
 
     // Clicks "New password" and waits until the password field shows a new password.
@@ -321,14 +340,80 @@ TEST_F(EndToEnd, OversizedSettingsFileShowsTheReadErrorAndIsKept) {
     }
     EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before); // nothing changed: the file is left as it was
 
+    // A changed value does not write the defaults over the unread file: the exit says it was not saved.
     RunningProgram program(copy.Exe());
     StartPastReadError(program);
+    ChangeAndCloseExpectingTheWriteError(program);
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
+}
+
+// Another program (a virus scanner, a backup, a sync client) holds the settings file without sharing while Quorix
+// starts. Held through the whole start: after about a second of tries the file is reported unread, the defaults are
+// used, and the file is never written in that run, not even after a change.
+TEST_F(EndToEnd, SettingsFileHeldThroughTheStartIsLeftUnreadAndUnwritten) {
+    ProgramCopy copy(TempFolder() + Unique(L"locked"));
+    copy.WriteSettings(WithLine(DefaultSettingsLines(), 8, "Length = 20"));
+    const std::string before = ReadFileBytes(copy.SettingsFile());
+    const ULONGLONG written = LastWriteTime(copy.SettingsFile());
+    {
+        HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        RunningProgram program(copy.Exe());
+        StartPastReadError(program);
+        ::CloseHandle(held); // the file is free again, but this run has its defaults
+        EXPECT_EQ(program.Text(LengthSpin), L"12");
+        ChangeAndCloseExpectingTheWriteError(program);
+    }
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
+    EXPECT_EQ(LastWriteTime(copy.SettingsFile()), written);
+
+    // Unchanged: nothing is shown at exit and the file stays as it is.
+    HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunningProgram program(copy.Exe());
+    StartPastReadError(program);
+    ::CloseHandle(held);
+    NewPassword(program);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
+}
+
+// Held only while the program starts: the file is let go well within the tries and read as usual. (That the tries
+// wait for a file let go after the first try is shown on the reader itself, in the settings tests, where the wait
+// can be hooked; from outside the test cannot see when the program's first try comes.)
+TEST_F(EndToEnd, SettingsFileHeldBrieflyAtTheStartIsRead) {
+    ProgramCopy copy(TempFolder() + Unique(L"brief"));
+    copy.WriteSettings(WithLine(DefaultSettingsLines(), 8, "Length = 20"));
+    HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunningProgram program(copy.Exe());
+    ::CloseHandle(held);
+    StartAndWait(program);
+    EXPECT_FALSE(program.OpenBox());
+    EXPECT_EQ(program.Text(LengthSpin), L"20");
     program.Click(DigitsBox);
     EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
     EXPECT_EQ(program.CloseAndWait(), 0);
-    int result = 0;
-    EXPECT_EQ(ReadBack(copy.SettingsFile(), &result).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
-    EXPECT_EQ(result, SettingsRead); // a changed value replaces the file
+    Settings saved = ReadBack(copy.SettingsFile());
+    EXPECT_EQ(saved.Rules.Length, 20);
+    EXPECT_EQ(saved.Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+}
+
+// The end of the session shows no message: a change to an unread file is dropped quietly, and the file stays.
+TEST_F(EndToEnd, EndOfTheSessionWithAnUnreadFileShowsNothingAndWritesNothing) {
+    ProgramCopy copy(TempFolder() + Unique(L"lockedsession"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    const std::string before = ReadFileBytes(copy.SettingsFile());
+    HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunningProgram program(copy.Exe());
+    StartPastReadError(program);
+    ::CloseHandle(held);
+    program.Click(LowerBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(LowerBox) == BST_UNCHECKED; }));
+    program.EndSession(); // returns once the program has handled the end of the session: a box would be open now
+    EXPECT_FALSE(program.OpenBox());
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
 }
 
 // The Language value names a file in lang\ and nothing else: a path or a device gives the warning and English.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -196,6 +197,47 @@ TEST_F(ShutDownTest, SettingsThatCouldNotBeReadAreWritten) {
     Settings saved;
     EXPECT_EQ(ReadSettings(file, saved), SettingsRead);
     EXPECT_EQ(saved, Settings{});
+}
+
+// A file that existed but was left unread (locked, too large) keeps every byte: a change is reported at exit and
+// dropped quietly at the end of the session.
+class UnreadFileShutDownTest : public ShutDownTest {
+protected:
+    static constexpr char kept[] = "[General]\r\nLanguage = kept\r\n; the user's note\r\n";
+
+    void ChangeAndShutDown(bool sessionEnding) {
+        std::FILE* out = std::fopen(test::Narrow(file).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs(kept, out);
+        std::fclose(out);
+        state.SettingsReadResult = SettingsFileRefused;
+        Build();
+        Type(MaxSequenceSpin, u"1");
+        RunExitSteps(state, sessionEnding ? ExitMoment::SessionEnd : ExitMoment::ProgramExit);
+    }
+    std::string FileText() {
+        std::string text;
+        if (std::FILE* in = std::fopen(test::Narrow(file).c_str(), "rb")) {
+            char buffer[256];
+            text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+            std::fclose(in);
+        }
+        return text;
+    }
+};
+
+TEST_F(UnreadFileShutDownTest, ChangeAtExitIsReportedAndNotWritten) {
+    ChangeAndShutDown(false);
+    EXPECT_EQ(FileText(), kept);
+    ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+    EXPECT_EQ(test::Narrow(test::RecordedBoxes()[0].text), "Error writing INI file.");
+    EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(UnreadFileShutDownTest, ChangeAtTheEndOfTheSessionIsDroppedQuietly) {
+    ChangeAndShutDown(true);
+    EXPECT_EQ(FileText(), kept);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
 }
 
 TEST_F(ShutDownTest, UnwritableFileShowsTheError) {
