@@ -16,7 +16,8 @@ void __verbose_terminate_handler() {
 } // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Before anything can load a library: system libraries come from the system folder only.
+    // System libraries come from the system folder only. Done already before the runtime started (see
+    // DllSearch_win.cpp); the call links that early step in.
     quorix::RestrictDllSearchToSystem();
     return quorix::RunGuarded(quorix::RunProgram);
 }
