@@ -93,7 +93,11 @@ target_compile_definitions(dist_dll_search_tests PRIVATE QUORIX_PLANTED_DLL="$<T
     QUORIX_LIBRARY_LOADER="$<TARGET_FILE:dist_library_loader>")
 add_dependencies(dist_dll_search_tests Quorix dist_planted_dll dist_library_loader)
 # Wine's loader trace: neither program looks for a DLL by name in its own folder, from the runtime's start-up on.
-add_test(NAME dist.loader_trace COMMAND bash ${dist_dir}/check_loader_trace.sh $<TARGET_FILE:Quorix> --window)
+add_executable(dist_close_main_window ${dist_dir}/samples/CloseMainWindow.cpp)
+target_link_libraries(dist_close_main_window PRIVATE dist_driver)
+target_link_options(dist_close_main_window PRIVATE -municode)
+add_test(NAME dist.loader_trace COMMAND bash ${dist_dir}/check_loader_trace.sh $<TARGET_FILE:Quorix>
+    $<TARGET_FILE:dist_close_main_window>)
 add_test(NAME dist.cli_loader_trace COMMAND bash ${dist_dir}/check_loader_trace.sh $<TARGET_FILE:quorix-cli>)
 set_tests_properties(dist.loader_trace dist.cli_loader_trace PROPERTIES LABELS dist TIMEOUT 120
     RESOURCE_LOCK desktop)
