@@ -24,7 +24,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 folder=$(mktemp -d /tmp/quorix-trace.XXXXXX)
 trap 'rm -rf "$folder"' EXIT
 name=$(basename "$exe")
-cp "$exe" "$folder/$name" && cp -r "$root/lang" "$folder/lang" || exit 2
+cp "$exe" "$folder/$name" && cp -r "$root/lang" "$folder/lang" &&
+    cp "$root/resources/default_settings.ini" "$folder/Quorix.ini" || exit 2
 trace=$folder/trace.txt
 cd "$folder" || exit 2
 
