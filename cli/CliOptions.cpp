@@ -173,13 +173,11 @@ std::string CommandLineProblem(const CLI::App& app, const OptionTexts& texts) {
         for (const std::string& extra : extras) {
             listed += (listed.empty() ? "" : " ") + extra;
         }
-        return (extras.size() == 1 ? "this argument is not expected: " : "these arguments are not expected: ") +
-               listed;
+        return (extras.size() == 1 ? "this argument is not expected: " : "these arguments are not expected: ") + listed;
     }
     for (const CLI::Option* option : app.get_options()) {
         if (option->count() > 1) {
-            return option->get_name() + " is given " + std::to_string(option->count()) +
-                   " times; give it once";
+            return option->get_name() + " is given " + std::to_string(option->count()) + " times; give it once";
         }
     }
     if (texts.Required && texts.Allowed) {

@@ -175,7 +175,8 @@ TEST_F(CliRunTest, FreedMemoryHoldsNoPassword) {
     ASSERT_NE(graveyard, nullptr);
     buried = 0;
     graveyardOpen = true;
-    const int status = Run({"-n", "200", "-l", "24", "--classes", "ls", "--special", "\xC3\xA9\xC3\xA0\xE2\x82\xAC\xC3\xBC"});
+    const int status =
+        Run({"-n", "200", "-l", "24", "--classes", "ls", "--special", "\xC3\xA9\xC3\xA0\xE2\x82\xAC\xC3\xBC"});
     graveyardOpen = false;
     ASSERT_EQ(status, ExitOk) << recorded.Err;
     ASSERT_FALSE(graveyardFull);
