@@ -30,8 +30,8 @@ const std::string MaxEqualTakes =
     std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
 const std::string MaxEqualCounts =
     "uses of one position of the pool at most (default " + std::to_string(PasswordRules().MaxEqual) +
-    "): every character of the classes and of --special is one position, so a character listed twice (twice in "
-    "--special, or in --special and in a class) is two positions and may appear twice as often";
+    "; every character of the classes and of --special is one position, so a character listed twice, in --special "
+    "or in --special and a class, may appear twice as often)";
 const std::string MaxSequenceTakes =
     std::to_string(MaxSequenceRange.Min) + " to " + std::to_string(MaxSequenceRange.Max) + ", or -1 for no limit";
 
@@ -137,8 +137,10 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
                              MaxSequenceTakes))
         ->type_name("N")
         ->check(NumberCheck(MaxSequenceRange.Min, MaxSequenceRange.Max, true, MaxSequenceTakes));
-    app.add_option("--settings", texts.SettingsFile,
-                   "a Quorix settings file (Quorix.ini) whose rules are used; options override single values")
+    app.add_option(
+           "--settings", texts.SettingsFile,
+           "a Quorix settings file (Quorix.ini, UTF-8) whose rules are used as they are; options override single "
+           "values")
         ->type_name("FILE")
         ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
     app.set_version_flag("--version", std::string(ProgramName) + " " QUORIX_VERSION_TEXT);
