@@ -33,6 +33,9 @@ int ReadSettingsFrom(PreferenceReader& reader, Settings& out);
 // Writes the whole file anew: byte-order mark, then SettingsFileLines, each ending in CR LF.
 int WriteSettings(std::u16string_view path, const Settings& settings);
 
+// The names of the keys of group (e.g. u"Password") whose values are numbers, in the order of the file.
+std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group);
+
 // The eleven lines of the file, without line ends.
 std::vector<std::u16string> SettingsFileLines(const Settings& settings);
 // Decimal form: "-" before negative values, no plus sign, no leading zeros; the whole signed 64-bit range.
