@@ -1,0 +1,9 @@
+#include "generator/Strength.h"
+
+namespace quorix {
+
+StrengthFigure ComputeStrength(const PasswordRules&) {
+    return {};
+}
+
+} // namespace quorix

@@ -1,0 +1,30 @@
+#pragma once
+// The strength of the passwords the generator makes for a set of rules: a proven lower bound on the min-entropy of
+// its output (the headline), the Shannon entropy exact or bracketed, and the naive figure. Portable: no Windows
+// header. The methods and why each bound holds are in doc/strength-proof.md.
+#include "generator/PasswordRules.h"
+
+namespace quorix {
+
+enum class StrengthKind {
+    NoPassword, // the rules cannot make a password: no figure
+    Proven,     // a pool of distinct characters: the tight methods
+    Rough,      // the special set repeats characters or holds digits or letters: one simple bound
+};
+
+struct StrengthFigure {
+    StrengthKind Kind = StrengthKind::NoPassword;
+    double MinEntropyBits = 0;  // proven lower bound on the min-entropy (the headline); for Rough the simple bound
+    double ShannonLowBits = 0;  // Shannon entropy bracket; equal to ShannonHighBits when exact
+    double ShannonHighBits = 0;
+    bool MinEntropyExact = false;
+    bool ShannonExact = false;
+    double NaiveBits = 0;       // Length x log2(number of distinct pool characters)
+};
+
+// The figures for the passwords GeneratePassword makes with rules.Option as the mode (OptionRequired for the
+// required mode, anything else allowed mode) and the pool BuildCharacterPool builds from the rules. Every field
+// is finite; MinEntropyBits <= ShannonLowBits <= ShannonHighBits <= NaiveBits up to rounding.
+StrengthFigure ComputeStrength(const PasswordRules& rules);
+
+} // namespace quorix
