@@ -1,9 +1,983 @@
 #include "generator/Strength.h"
 
-namespace quorix {
+// Every bound below is argued in doc/strength-proof.md; the section names there match the function names here.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
-StrengthFigure ComputeStrength(const PasswordRules&) {
-    return {};
+namespace quorix {
+namespace {
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+// ---------------------------------------------------------------------------------------------------------------
+// The pool as the generator draws from it: one code point per position.
+
+bool LeftOutOfSpecialSet(char32_t c) {
+    struct Range {
+        char32_t First, Last;
+    };
+    // Control (Cc), format (Cf), line and paragraph separators (Zl, Zp) and variation selectors.
+    static constexpr Range Ranges[] = {
+        {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C},
+        {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180B, 0x180F},
+        {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFE00, 0xFE0F},
+        {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+        {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
+    };
+    return std::any_of(std::begin(Ranges), std::end(Ranges),
+                       [c](const Range& r) { return c >= r.First && c <= r.Last; });
+}
+
+// The characters of one class as code points: a surrogate pair is one character, a lone surrogate and the
+// characters the special set leaves out are dropped.
+std::vector<char32_t> ClassCharacters(std::u16string_view text, bool special) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            continue;
+        }
+        if (!special || !LeftOutOfSpecialSet(c)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+struct Pool {
+    std::vector<std::vector<char32_t>> Classes; // the selected classes that hold characters, in pool order
+    std::vector<char32_t> Positions;            // the pool: the classes one after the other
+    std::vector<char32_t> Distinct;             // its characters, sorted, each once
+    std::vector<int> Multiplicity;              // how many positions each character of Distinct holds
+    bool AllDistinct = false;
+};
+
+Pool MakePool(const PasswordRules& rules) {
+    Pool pool;
+    for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
+        if (rules.CharacterClasses & c.Bit) {
+            std::vector<char32_t> set = ClassCharacters(c.Set, c.Bit == ClassSpecial);
+            if (!set.empty()) {
+                pool.Positions.insert(pool.Positions.end(), set.begin(), set.end());
+                pool.Classes.push_back(std::move(set));
+            }
+        }
+    }
+    std::vector<char32_t> sorted = pool.Positions;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (pool.Distinct.empty() || pool.Distinct.back() != sorted[i]) {
+            pool.Distinct.push_back(sorted[i]);
+            pool.Multiplicity.push_back(0);
+        }
+        ++pool.Multiplicity.back();
+    }
+    pool.AllDistinct = pool.Distinct.size() == pool.Positions.size();
+    return pool;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The rules in the form the methods use.
+
+struct Law {
+    bool Required = false;
+    int Length = 0;
+    int MaxEqual = 0; // 0: no use limit, also when the limit can never be reached (MaxEqual >= Length)
+    int MaxSequence = -1; // -1: no run rule, also when no run can break it (MaxSequence >= Length - 1)
+    int Size = 0;         // pool positions
+};
+
+// Characters blocked by the run rule at a step where a block is possible: the successor and the predecessor
+// both for MaxSequence 0, one of them otherwise.
+int BlockedNeighbours(const Law& law) {
+    return law.MaxSequence < 0 ? 0 : (law.MaxSequence == 0 ? 2 : 1);
+}
+
+// Whether a step t may find a neighbour blocked: a run of MaxSequence steps needs MaxSequence + 1 characters
+// (the first character is never a step: U+0001 is not in any pool).
+bool BlockPossible(const Law& law, int t) {
+    return law.MaxSequence >= 0 && t >= law.MaxSequence + 1 && t >= 1;
+}
+
+// The fewest positions with uses left before step t of a pass (t characters written): each used-up position took
+// MaxEqual uses.
+int FewestLeft(const Law& law, int t) {
+    return law.MaxEqual == 0 ? law.Size : law.Size - t / law.MaxEqual;
+}
+
+double Log2(double x) {
+    return std::log2(x);
+}
+
+double LogFactorial(int n) {
+    return std::lgamma(static_cast<double>(n) + 1) / std::log(2.0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Allowed mode, no use limit: the exact chain over (previous character, run).
+
+struct ChainValues {
+    double Z = 0; // chance a pass completes
+    double M = 0; // the largest product of 1/|A_t| over one completed pass
+    double G = 0; // E[completed * sum of log2 |A_t|]
+};
+
+StrengthFigure AllowedRunChain(const Law& law, const Pool& pool) {
+    const int n = static_cast<int>(pool.Distinct.size());
+    const int s = law.MaxSequence;
+    const int states = 2 * s + 1; // run -s..s
+    std::vector<int> up(n, -1), down(n, -1);
+    for (int i = 0; i + 1 < n; ++i) {
+        if (pool.Distinct[i + 1] == pool.Distinct[i] + 1) {
+            up[i] = i + 1;
+            down[i + 1] = i;
+        }
+    }
+    auto at = [&](int c, int k) { return static_cast<std::size_t>(c) * states + (k + s); };
+    std::vector<ChainValues> next(static_cast<std::size_t>(n) * states, ChainValues{1, 1, 0});
+    std::vector<ChainValues> here(next.size());
+    auto step = [&](int c, int k, const std::vector<ChainValues>& after, double sumZ, double maxM, double sumG) {
+        // From character c with run k: every character but the blocked neighbours; the neighbours move the run.
+        bool upBlocked = up[c] >= 0 && (s == 0 || k == s);
+        bool downBlocked = down[c] >= 0 && (s == 0 || k == -s);
+        double size = n - (upBlocked ? 1 : 0) - (downBlocked ? 1 : 0);
+        ChainValues v;
+        if (size <= 0) {
+            return v;
+        }
+        double z = sumZ, g = sumG, m = maxM;
+        // The neighbours' entries of the sums are those of run 0; replace them by their real run.
+        auto neighbour = [&](int d, bool blocked, int k2) {
+            if (d < 0) {
+                return;
+            }
+            const ChainValues& zero = after[at(d, 0)];
+            z -= zero.Z;
+            g -= zero.G;
+            if (!blocked) {
+                const ChainValues& real = after[at(d, k2)];
+                z += real.Z;
+                g += real.G;
+                m = std::max(m, real.M);
+            }
+        };
+        neighbour(up[c], upBlocked, k > 0 ? k + 1 : 1);
+        neighbour(down[c], downBlocked, k < 0 ? k - 1 : -1);
+        v.Z = std::max(0.0, z) / size;
+        v.M = m / size;
+        v.G = (std::max(0.0, z) * Log2(size) + g) / size;
+        return v;
+    };
+    for (int t = law.Length - 1; t >= 1; --t) {
+        double sumZ = 0, sumG = 0, maxM = 0;
+        for (int c = 0; c < n; ++c) {
+            sumZ += next[at(c, 0)].Z;
+            sumG += next[at(c, 0)].G;
+            maxM = std::max(maxM, next[at(c, 0)].M);
+        }
+        // maxM over run 0 may include a blocked neighbour: an upper bound all the same (see the proof document).
+        for (int c = 0; c < n; ++c) {
+            for (int k = -s; k <= s; ++k) {
+                here[at(c, k)] = step(c, k, next, sumZ, maxM, sumG);
+            }
+        }
+        std::swap(here, next);
+    }
+    // The first step: every character, run 0 after it.
+    double z = 0, g = 0, m = 0;
+    for (int c = 0; c < n; ++c) {
+        z += next[at(c, 0)].Z;
+        g += next[at(c, 0)].G;
+        m = std::max(m, next[at(c, 0)].M);
+    }
+    ChainValues first{z / n, m / n, (z * Log2(n) + g) / n};
+    StrengthFigure f;
+    f.Kind = StrengthKind::Proven;
+    if (first.Z <= 0) {
+        f.Kind = StrengthKind::NoPassword;
+        return f;
+    }
+    f.MinEntropyBits = -Log2(first.M) + Log2(first.Z);
+    f.ShannonLowBits = f.ShannonHighBits = Log2(first.Z) + first.G / first.Z;
+    f.ShannonExact = true;
+    f.MinEntropyExact = false; // the max over run 0 may count a blocked neighbour
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Allowed mode with a use limit: the chain over profiles, with an adversary choosing the hidden neighbours.
+
+using ProfileKey = std::uint64_t; // n_j, the characters used j times (j < MaxEqual), 16 bits each
+
+struct Bracket {
+    double ZLow = 1, ZHigh = 1; // chance a pass completes
+    double M = 1;               // upper bound on the largest path product
+    double GLow = 0, GHigh = 0; // E[completed * sum log2 |A_t|]
+};
+
+class ProfileChain {
+public:
+    ProfileChain(const Law& law, int size) : law_(law), e_(law.MaxEqual), size_(size) {}
+
+    // False when the chain has more than budget profile-run states.
+    bool Run(std::size_t budget, Bracket& result) {
+        if (e_ < 1 || e_ > 4 || size_ >= 0xFFFF) {
+            return false;
+        }
+        layers_.assign(static_cast<std::size_t>(law_.Length) + 1, {});
+        index_.assign(layers_.size(), {});
+        ProfileKey start = static_cast<ProfileKey>(size_);
+        Add(0, start);
+        std::size_t total = 1;
+        for (int t = 0; t < law_.Length; ++t) {
+            for (std::size_t i = 0; i < layers_[t].size(); ++i) {
+                ProfileKey p = layers_[t][i];
+                for (int j = 0; j < e_; ++j) {
+                    if (Count(p, j) > 0) {
+                        total += Add(t + 1, Move(p, j)) ? 1 : 0;
+                    }
+                }
+            }
+            if (total * static_cast<std::size_t>(Runs()) > budget) {
+                return false;
+            }
+        }
+        Solve(result);
+        return true;
+    }
+
+private:
+    int Runs() const { return law_.MaxSequence < 0 ? 1 : 2 * law_.MaxSequence + 1; }
+    static int Count(ProfileKey p, int j) { return static_cast<int>((p >> (16 * j)) & 0xFFFF); }
+    ProfileKey Move(ProfileKey p, int j) const {
+        p -= ProfileKey{1} << (16 * j);
+        if (j + 1 < e_) {
+            p += ProfileKey{1} << (16 * (j + 1));
+        }
+        return p;
+    }
+    bool Add(int t, ProfileKey p) {
+        auto [it, added] = index_[t].emplace(p, layers_[t].size());
+        if (added) {
+            layers_[t].push_back(p);
+        }
+        return added;
+    }
+
+    struct Choice {
+        int Ways;
+        int Class; // the use class the character comes from
+        int Run;   // the run after it
+    };
+
+    void Solve(Bracket& result) {
+        const int runs = Runs();
+        const int s = law_.MaxSequence;
+        std::vector<Bracket> next(layers_[law_.Length].size() * runs, Bracket{1, 1, 1, 0, 0});
+        for (int t = law_.Length - 1; t >= 0; --t) {
+            std::vector<Bracket> here(layers_[t].size() * runs);
+            for (std::size_t i = 0; i < layers_[t].size(); ++i) {
+                for (int r = 0; r < runs; ++r) {
+                    int k = s < 0 ? 0 : r - s;
+                    if (t == 0 && k != 0) {
+                        continue;
+                    }
+                    here[i * runs + r] = State(t, layers_[t][i], k, next);
+                }
+            }
+            next = std::move(here);
+        }
+        result = next[s < 0 ? 0 : s];
+    }
+
+    // One state: min and max over the hidden facts (is the successor / predecessor of the previous character in
+    // the pool with uses left, and in which use class).
+    Bracket State(int t, ProfileKey p, int k, const std::vector<Bracket>& next) const {
+        const int s = law_.MaxSequence;
+        const bool facts = s >= 0 && t > 0;
+        Bracket best{Inf, -Inf, -Inf, Inf, -Inf};
+        for (int up = -1; up < (facts ? e_ : 0); ++up) {
+            for (int down = -1; down < (facts ? e_ : 0); ++down) {
+                if ((up >= 0 && Count(p, up) < 1) || (down >= 0 && Count(p, down) < 1) ||
+                    (up >= 0 && up == down && Count(p, up) < 2)) {
+                    continue;
+                }
+                Bracket b = Facts(t, p, k, up, down, next);
+                best.ZLow = std::min(best.ZLow, b.ZLow);
+                best.ZHigh = std::max(best.ZHigh, b.ZHigh);
+                best.M = std::max(best.M, b.M);
+                best.GLow = std::min(best.GLow, b.GLow);
+                best.GHigh = std::max(best.GHigh, b.GHigh);
+            }
+        }
+        return best;
+    }
+
+    Bracket Facts(int t, ProfileKey p, int k, int up, int down, const std::vector<Bracket>& next) const {
+        const int s = law_.MaxSequence;
+        const int runs = Runs();
+        const bool upBlocked = up >= 0 && (s == 0 || k == s);
+        const bool downBlocked = down >= 0 && (s == 0 || k == -s);
+        std::array<Choice, 6> choices{};
+        int count = 0;
+        int size = 0;
+        for (int j = 0; j < e_; ++j) {
+            int others = Count(p, j) - (up == j ? 1 : 0) - (down == j ? 1 : 0);
+            if (others > 0) {
+                choices[count++] = {others, j, 0};
+                size += others;
+            }
+        }
+        if (up >= 0 && !upBlocked) {
+            choices[count++] = {1, up, k > 0 ? k + 1 : 1};
+            ++size;
+        }
+        if (down >= 0 && !downBlocked) {
+            choices[count++] = {1, down, k < 0 ? k - 1 : -1};
+            ++size;
+        }
+        Bracket b{0, 0, 0, 0, 0};
+        if (size == 0) {
+            return b;
+        }
+        const double log = Log2(size);
+        for (int i = 0; i < count; ++i) {
+            const Choice& c = choices[i];
+            ProfileKey q = Move(p, c.Class);
+            std::size_t at = index_[t + 1].at(q) * runs + (s < 0 ? 0 : c.Run + s);
+            const Bracket& v = next[at];
+            double w = static_cast<double>(c.Ways) / size;
+            b.ZLow += w * v.ZLow;
+            b.ZHigh += w * v.ZHigh;
+            b.GLow += w * (v.ZLow * log + v.GLow);
+            b.GHigh += w * (v.ZHigh * log + v.GHigh);
+            b.M = std::max(b.M, v.M / size);
+        }
+        return b;
+    }
+
+    Law law_;
+    int e_;
+    int size_;
+    std::vector<std::vector<ProfileKey>> layers_;
+    std::vector<std::unordered_map<ProfileKey, std::size_t>> index_;
+};
+
+// Whether a pass can reach a dead end: some step may have no more positions with uses left than the run rule
+// blocks (at most BlockedNeighbours(law) times the most positions one character holds).
+bool DeadEndPossible(const Law& law, int blockedPositions) {
+    if (blockedPositions == 0) {
+        return false;
+    }
+    for (int t = 1; t < law.Length; ++t) {
+        if (BlockPossible(law, t) && FewestLeft(law, t) <= blockedPositions) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cheap bound for allowed mode when no dead end is possible: every path product is at most
+// prod 1/(FewestLeft(t) - blocked at t), with blocks no closer than a run allows.
+double AllowedSimpleMinEntropy(const Law& law) {
+    const int gap = law.MaxSequence == 0 ? 1 : (law.MaxEqual == 1 ? law.MaxSequence + 1 : law.MaxSequence);
+    const int blocked = BlockedNeighbours(law);
+    const int n = law.Length;
+    // best[t]: the largest sum of log2 gains from blocks at steps >= t.
+    std::vector<double> best(static_cast<std::size_t>(n) + gap + 1, 0.0);
+    double base = 0;
+    for (int t = n - 1; t >= 0; --t) {
+        double left = FewestLeft(law, t);
+        base += Log2(left);
+        double gain = BlockPossible(law, t) ? Log2(left) - Log2(left - blocked) : 0.0;
+        best[t] = std::max(best[t + 1], gain > 0 ? gain + best[t + gap] : 0.0);
+    }
+    return base - best[0];
+}
+
+// A lower bound on the Shannon entropy for allowed mode when no dead end is possible: step t has N usable
+// positions unless a character is used up or a neighbour is blocked; the chance of either is bounded.
+double AllowedSimpleShannon(const Law& law) {
+    const double n = law.Size;
+    const int blocked = BlockedNeighbours(law);
+    double h = 0;
+    for (int t = 0; t < law.Length; ++t) {
+        double worst = FewestLeft(law, t) - (BlockPossible(law, t) ? blocked : 0);
+        double chance = 0;
+        if (law.MaxEqual > 0 && t >= law.MaxEqual) {
+            // some character used MaxEqual times among t draws, each draw at most 1/worst for one character
+            double c = std::exp(std::lgamma(t + 1.0) - std::lgamma(law.MaxEqual + 1.0) -
+                                std::lgamma(t - law.MaxEqual + 1.0));
+            chance += n * c * std::pow(1.0 / worst, law.MaxEqual);
+        }
+        if (BlockPossible(law, t)) {
+            double run = law.MaxSequence == 0 ? 1.0 : 2.0;
+            for (int j = t - law.MaxSequence; j < t; ++j) {
+                run /= FewestLeft(law, j) - (BlockPossible(law, j) ? blocked : 0);
+            }
+            chance += run;
+        }
+        chance = std::min(1.0, chance);
+        h += Log2(n) - chance * (Log2(n) - Log2(worst));
+    }
+    return h;
+}
+
+StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
+    StrengthFigure f;
+    f.Kind = StrengthKind::Proven;
+    const double n = law.Size;
+    if (law.MaxEqual == 0 && law.MaxSequence < 0) {
+        f.MinEntropyBits = f.ShannonLowBits = f.ShannonHighBits = law.Length * Log2(n);
+        f.MinEntropyExact = f.ShannonExact = true;
+        return f;
+    }
+    if (law.MaxEqual == 0) {
+        return AllowedRunChain(law, pool);
+    }
+    Bracket b;
+    ProfileChain chain(law, law.Size);
+    const bool deadEnds = DeadEndPossible(law, BlockedNeighbours(law));
+    if (chain.Run(law.MaxSequence < 0 || deadEnds ? 4'000'000 : 60'000, b)) {
+        if (b.ZHigh <= 0) {
+            f.Kind = StrengthKind::NoPassword;
+            return f;
+        }
+        f.MinEntropyBits = b.ZLow > 0 ? std::max(0.0, -Log2(b.M) + Log2(b.ZLow)) : 0.0;
+        f.ShannonLowBits = b.ZLow > 0 ? Log2(b.ZLow) + b.GLow / b.ZHigh : 0.0;
+        f.ShannonHighBits = Log2(b.ZHigh) + (b.ZLow > 0 ? b.GHigh / b.ZLow : Inf);
+        f.MinEntropyExact = f.ShannonExact = law.MaxSequence < 0;
+        return f;
+    }
+    if (deadEnds) {
+        f.MinEntropyBits = 0; // no bound on the chance of a dead end at this size (see the proof document)
+        f.ShannonLowBits = 0;
+        f.ShannonHighBits = Inf;
+        return f;
+    }
+    f.MinEntropyBits = AllowedSimpleMinEntropy(law);
+    f.ShannonLowBits = AllowedSimpleShannon(law);
+    f.ShannonHighBits = law.Length * Log2(n);
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Required mode: the text before the run check ("P0") by types, then the run rule as a conditioning.
+
+// A(a, b): the mean, over the orders of the fill, of prod_j 1/(N - exhausted before fill step j), for a fill of
+// `fill` characters in which a characters reach the use limit with MaxEqual copies, b (forced ones) with
+// MaxEqual - 1 copies, and the rest never reach it. Worked out from the back of the fill.
+double MeanFillProduct(int size, int maxEqual, int fill, int a, int b) {
+    const int x = a + b;
+    const int rest = fill - a * maxEqual - b * (maxEqual - 1);
+    if (rest < 0 || x > size || (rest > 0 && size - x < 1)) {
+        return -1; // no such fill
+    }
+    std::vector<double> w(static_cast<std::size_t>(a + 1) * (b + 1), 0.0);
+    std::vector<double> v(w.size());
+    auto at = [b](int da, int db) { return static_cast<std::size_t>(da) * (b + 1) + db; };
+    w[at(0, 0)] = 1;
+    for (int tail = 0; tail < fill; ++tail) {
+        std::fill(v.begin(), v.end(), 0.0);
+        const double left = fill - tail;
+        for (int da = 0; da <= a; ++da) {
+            for (int db = 0; db <= b; ++db) {
+                double here = w[at(da, db)];
+                if (here == 0) {
+                    continue;
+                }
+                double pa = maxEqual * double(a - da) / left;
+                double pb = (maxEqual - 1) * double(b - db) / left;
+                auto put = [&](int na, int nb, double p) {
+                    if (p > 0 && size - x + na + nb > 0) {
+                        v[at(na, nb)] += here * p / (size - x + na + nb);
+                    }
+                };
+                put(da + 1, db, pa);
+                put(da, db + 1, pb);
+                put(da, db, 1.0 - pa - pb);
+            }
+        }
+        std::swap(v, w);
+    }
+    double sum = 0;
+    for (double x2 : w) {
+        sum += x2;
+    }
+    return sum;
+}
+
+struct RequiredSetup {
+    int Fill = 0;           // L - r
+    std::vector<int> Sizes; // n_i
+    double LogC = 0;        // log2 of (L-r)!/L! * prod 1/n_i
+};
+
+RequiredSetup MakeRequired(const Law& law, const Pool& pool) {
+    RequiredSetup r;
+    for (const auto& c : pool.Classes) {
+        r.Sizes.push_back(static_cast<int>(c.size()));
+    }
+    r.Fill = law.Length - static_cast<int>(r.Sizes.size());
+    r.LogC = LogFactorial(r.Fill) - LogFactorial(law.Length);
+    for (int n : r.Sizes) {
+        r.LogC -= Log2(n);
+    }
+    return r;
+}
+
+// log2 of the largest fill factor a text with U characters at the use limit can have (max over b and U' <= U).
+std::vector<double> BestFillFactors(const Law& law, const RequiredSetup& r) {
+    const int classes = static_cast<int>(r.Sizes.size());
+    std::vector<double> best;
+    if (law.MaxEqual == 0) {
+        best.push_back(-r.Fill * Log2(law.Size));
+        return best;
+    }
+    const int most = std::min(law.Size, law.Length / law.MaxEqual + classes);
+    double running = -Inf;
+    for (int u = 0; u <= most; ++u) {
+        for (int b = 0; b <= std::min(classes, u); ++b) {
+            double a = MeanFillProduct(law.Size, law.MaxEqual, r.Fill, u - b, b);
+            if (a > 0) {
+                running = std::max(running, Log2(a));
+            }
+        }
+        best.push_back(running);
+    }
+    return best;
+}
+
+// The largest P0 over all texts, as log2: max over the class counts k_i of log2(prod k_i) + best fill factor.
+double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
+    const std::vector<double> fill = BestFillFactors(law, r);
+    const int classes = static_cast<int>(r.Sizes.size());
+    double best = -Inf;
+    std::vector<int> k(classes);
+    std::function<void(int, int, double, int)> walk = [&](int i, int left, double logProduct, int used) {
+        if (i == classes - 1) {
+            int cap = law.MaxEqual == 0 ? law.Length : law.MaxEqual * r.Sizes[i];
+            if (left < 1 || left > cap) {
+                return;
+            }
+            int u = used + (law.MaxEqual == 0 ? 0 : std::min(left / law.MaxEqual, r.Sizes[i]));
+            u = std::min<int>(u, static_cast<int>(fill.size()) - 1);
+            best = std::max(best, logProduct + Log2(left) + fill[u]);
+            return;
+        }
+        int cap = law.MaxEqual == 0 ? law.Length : law.MaxEqual * r.Sizes[i];
+        for (int ki = 1; ki <= std::min(cap, left - (classes - 1 - i)); ++ki) {
+            int u = law.MaxEqual == 0 ? 0 : std::min(ki / law.MaxEqual, r.Sizes[i]);
+            walk(i + 1, left - ki, logProduct + Log2(ki), used + u);
+        }
+    };
+    walk(0, law.Length, 0.0, 0);
+    return best == -Inf ? best : r.LogC + best;
+}
+
+// Exact H0 and its variance (the entropy and varentropy of the text before the run check) by types, when there are
+// at most budget types; false otherwise.
+bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, double& h0, double& v0) {
+    const int classes = static_cast<int>(r.Sizes.size());
+    const int e = law.MaxEqual;
+    // log2 c_i(m, k): [x^k] (sum_{j<e} x^j / j!)^m, per class size (m from 0 to n_i), by a small table.
+    std::vector<std::vector<std::vector<double>>> coef(classes);
+    for (int i = 0; i < classes; ++i) {
+        const int n = r.Sizes[i];
+        coef[i].assign(static_cast<std::size_t>(n) + 1, std::vector<double>(law.Length + 1, 0.0));
+        coef[i][0][0] = 1;
+        for (int m = 1; m <= n; ++m) {
+            for (int kk = 0; kk <= law.Length; ++kk) {
+                double sum = 0;
+                double fact = 1;
+                for (int j = 0; j <= kk && (e == 0 || j < e); ++j) {
+                    if (j > 0) {
+                        fact *= j;
+                    }
+                    sum += coef[i][m - 1][kk - j] / fact;
+                }
+                coef[i][m][kk] = sum;
+            }
+        }
+    }
+    struct Part {
+        int K, U;
+        double LogCount; // log2 of C(n,u) / e!^u * c(n-u, k-e*u)
+    };
+    std::vector<std::vector<Part>> parts(classes);
+    const double logEFact = e > 0 ? LogFactorial(e) : 0;
+    for (int i = 0; i < classes; ++i) {
+        const int n = r.Sizes[i];
+        for (int kk = 1; kk <= law.Length; ++kk) {
+            for (int u = 0; u <= (e == 0 ? 0 : std::min(n, kk / e)); ++u) {
+                int rest = kk - (e == 0 ? 0 : e * u);
+                double c = coef[i][n - u][rest];
+                if (c <= 0) {
+                    continue;
+                }
+                double logCount = LogFactorial(n) - LogFactorial(u) - LogFactorial(n - u) - u * logEFact + Log2(c);
+                parts[i].push_back({kk, u, logCount});
+            }
+        }
+    }
+    // The fill factors A(a, b), computed once each.
+    std::unordered_map<int, double> fillFactor;
+    auto factor = [&](int a, int b) {
+        if (e == 0) {
+            return -r.Fill * Log2(law.Size);
+        }
+        int key = a * 8 + b;
+        auto it = fillFactor.find(key);
+        if (it == fillFactor.end()) {
+            double v = MeanFillProduct(law.Size, e, r.Fill, a, b);
+            it = fillFactor.emplace(key, v > 0 ? Log2(v) : -Inf).first;
+        }
+        return it->second;
+    };
+    std::size_t types = 0;
+    double sumP = 0, sumPL = 0, sumPL2 = 0;
+    std::vector<const Part*> chosen(classes);
+    bool over = false;
+    const double logLFact = LogFactorial(law.Length);
+    std::function<void(int, int)> walk = [&](int i, int left) {
+        if (over) {
+            return;
+        }
+        if (i == classes) {
+            if (left != 0) {
+                return;
+            }
+            if (++types > budget) {
+                over = true;
+                return;
+            }
+            // P0 = C * sum_b coef_b A(U - b, b); count = L! prod (LogCount_i - log k_i!)
+            std::vector<double> poly(1, 1.0);
+            int uTotal = 0;
+            double logCount = logLFact;
+            for (const Part* p : chosen) {
+                double keep = p->K - (e == 0 ? 0 : e * p->U);
+                double take = e == 0 ? 0 : double(e) * p->U;
+                std::vector<double> next(poly.size() + 1, 0.0);
+                for (std::size_t j = 0; j < poly.size(); ++j) {
+                    next[j] += poly[j] * keep;
+                    next[j + 1] += poly[j] * take;
+                }
+                poly = std::move(next);
+                uTotal += p->U;
+                logCount += p->LogCount;
+            }
+            double p0 = 0;
+            for (std::size_t b = 0; b < poly.size(); ++b) {
+                if (poly[b] > 0 && static_cast<int>(b) <= uTotal) {
+                    double f = factor(uTotal - static_cast<int>(b), static_cast<int>(b));
+                    if (f > -Inf) {
+                        p0 += poly[b] * std::exp2(f + r.LogC);
+                    }
+                }
+            }
+            if (p0 <= 0) {
+                return;
+            }
+            // texts of the type: L! / prod k_i! * prod (k_i! * LogCount_i) = L! prod LogCount_i
+            double count = std::exp2(logCount);
+            double l = -Log2(p0);
+            sumP += count * p0;
+            sumPL += count * p0 * l;
+            sumPL2 += count * p0 * l * l;
+            return;
+        }
+        for (const Part& p : parts[i]) {
+            if (p.K <= left - (classes - 1 - i)) {
+                chosen[i] = &p;
+                walk(i + 1, left - p.K);
+            }
+        }
+    };
+    walk(0, law.Length);
+    if (over || sumP <= 0) {
+        return false;
+    }
+    h0 = sumPL / sumP;
+    v0 = std::max(0.0, sumPL2 / sumP - h0 * h0);
+    return std::abs(sumP - 1) < 1e-6;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The run rule as a conditioning: 1 - Z, the chance the text before the check breaks it, bounded over windows.
+
+// Sum over ascending runs of `width` consecutive code points of the pool of prod weight(c).
+double SumOverRuns(const Pool& pool, int width, const std::function<double(std::size_t)>& weight) {
+    double sum = 0;
+    const std::vector<char32_t>& d = pool.Distinct;
+    for (std::size_t start = 0; start + width <= d.size(); ++start) {
+        double product = 1;
+        std::size_t i = start;
+        for (; i < start + width; ++i) {
+            if (i > start && d[i] != d[i - 1] + 1) {
+                break;
+            }
+            product *= weight(i);
+        }
+        if (i == start + width) {
+            sum += product;
+        }
+    }
+    return sum;
+}
+
+// The class holding c (in a pool of distinct characters there is one).
+int ClassOf(const Pool& pool, char32_t c) {
+    for (std::size_t j = 0; j < pool.Classes.size(); ++j) {
+        if (std::find(pool.Classes[j].begin(), pool.Classes[j].end(), c) != pool.Classes[j].end()) {
+            return static_cast<int>(j);
+        }
+    }
+    return 0;
+}
+
+// A lower bound on Z for required mode (1 when there is no run rule).
+double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
+    if (law.MaxSequence < 0) {
+        return 1;
+    }
+    const int width = law.MaxSequence + 2;
+    const int classes = static_cast<int>(r.Sizes.size());
+    // The class of each distinct character, for the forced draw (-1 when in several: rough pools only).
+    std::vector<double> forcedWeight(pool.Distinct.size(), 0.0);
+    for (int i = 0; i < classes; ++i) {
+        for (char32_t c : pool.Classes[i]) {
+            auto at = std::lower_bound(pool.Distinct.begin(), pool.Distinct.end(), c) - pool.Distinct.begin();
+            forcedWeight[at] += 1.0 / r.Sizes[i];
+        }
+    }
+    double sum = 0;
+    if (law.MaxEqual == 1 && pool.AllDistinct) {
+        // P(all of the run in the text) <= sum over forced subsets A of P(A forced) (F)_m / (N - r)_m.
+        const int rest = law.Size - classes;
+        auto falling = [](int x, int m) {
+            double p = 1;
+            for (int j = 0; j < m; ++j) {
+                p *= x - j;
+            }
+            return p;
+        };
+        for (std::size_t start = 0; start + width <= pool.Distinct.size(); ++start) {
+            bool run = true;
+            for (std::size_t i = start + 1; i < start + width; ++i) {
+                run = run && pool.Distinct[i] == pool.Distinct[i - 1] + 1;
+            }
+            if (!run) {
+                continue;
+            }
+            // ways[mask][m]: the forced part of the run (one class per bit, at most one each) and m of it in the fill.
+            std::vector<std::vector<double>> ways(1u << classes, std::vector<double>(width + 1, 0.0));
+            ways[0][0] = 1;
+            for (std::size_t i = start; i < start + width; ++i) {
+                const unsigned bit = 1u << ClassOf(pool, pool.Distinct[i]);
+                const double share = 1.0 / r.Sizes[ClassOf(pool, pool.Distinct[i])];
+                std::vector<std::vector<double>> next(ways.size(), std::vector<double>(width + 1, 0.0));
+                for (unsigned mask = 0; mask < ways.size(); ++mask) {
+                    for (int m = 0; m < width; ++m) {
+                        double v = ways[mask][m];
+                        next[mask][m + 1] += v;
+                        if (!(mask & bit)) {
+                            next[mask | bit][m] += v * share;
+                        }
+                    }
+                }
+                ways = std::move(next);
+            }
+            double p = 0;
+            for (const auto& row : ways) {
+                for (int m = 0; m <= width; ++m) {
+                    if (row[m] > 0) {
+                        p += row[m] * (m <= r.Fill ? falling(r.Fill, m) / falling(rest, m) : 0.0);
+                    }
+                }
+            }
+            sum += std::min(1.0, p);
+        }
+    } else {
+        // E[prod m_c] <= prod Q_c, Q_c the sum over list entries of the most a draw can give c.
+        double fillShare = 0;
+        for (int j = 0; j < r.Fill; ++j) {
+            int left = law.MaxEqual == 0 ? law.Size : law.Size - (classes + j) / law.MaxEqual;
+            fillShare += left > 0 ? 1.0 / left : 1.0;
+        }
+        std::vector<double> q(pool.Distinct.size());
+        for (std::size_t i = 0; i < q.size(); ++i) {
+            double cap = law.MaxEqual == 0 ? law.Length : double(law.MaxEqual) * pool.Multiplicity[i];
+            q[i] = std::min(cap, forcedWeight[i] + pool.Multiplicity[i] * fillShare);
+        }
+        sum = SumOverRuns(pool, width, [&](std::size_t i) { return q[i]; });
+    }
+    double windows = law.Length - width + 1;
+    double orderings = 1;
+    for (int j = 0; j < width; ++j) {
+        orderings *= law.Length - j;
+    }
+    return std::max(0.0, 1.0 - windows * 2.0 * sum / orderings);
+}
+
+StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
+    StrengthFigure f;
+    f.Kind = StrengthKind::Proven;
+    RequiredSetup r = MakeRequired(law, pool);
+    const double zLow = RequiredZLow(law, pool, r);
+    const double maxLogP0 = RequiredMaxLogP0(law, r);
+    f.MinEntropyBits = zLow > 0 ? std::max(0.0, -maxLogP0 + Log2(zLow)) : 0.0;
+    f.MinEntropyExact = law.MaxSequence < 0 && law.MaxEqual <= 1;
+    double h0 = 0, v0 = 0;
+    if (RequiredTypes(law, r, 40'000, h0, v0)) {
+        if (law.MaxSequence < 0) {
+            f.ShannonLowBits = f.ShannonHighBits = h0;
+            f.ShannonExact = true;
+        } else if (zLow > 0) {
+            double spread = std::sqrt((1 - zLow) * v0) / zLow;
+            f.ShannonLowBits = h0 + Log2(zLow) - spread;
+            f.ShannonHighBits = h0 + spread;
+        } else {
+            f.ShannonHighBits = Inf;
+        }
+    } else {
+        f.ShannonLowBits = 0;
+        f.ShannonHighBits = Inf;
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pools whose characters repeat or overlap: one simple bound for each mode.
+
+StrengthFigure RoughAllowed(const Law& law, const Pool& pool) {
+    StrengthFigure f;
+    f.Kind = StrengthKind::Rough;
+    const int most = *std::max_element(pool.Multiplicity.begin(), pool.Multiplicity.end());
+    const int blocked = BlockedNeighbours(law) * most;
+    if (DeadEndPossible(law, blocked)) {
+        return f; // 0 bits: nothing bounds the chance of a dead end here
+    }
+    double bits = 0;
+    for (int t = 0; t < law.Length; ++t) {
+        double left = FewestLeft(law, t) - (BlockPossible(law, t) ? blocked : 0);
+        bits += std::max(0.0, Log2(left) - Log2(most));
+    }
+    f.MinEntropyBits = bits;
+    return f;
+}
+
+StrengthFigure RoughRequired(const Law& law, const Pool& pool) {
+    StrengthFigure f;
+    f.Kind = StrengthKind::Rough;
+    RequiredSetup r = MakeRequired(law, pool);
+    const int classes = static_cast<int>(r.Sizes.size());
+    if (law.MaxEqual != 0 && law.MaxEqual < classes) {
+        return f; // a forced character may find its positions used up: 0 bits
+    }
+    const int most = *std::max_element(pool.Multiplicity.begin(), pool.Multiplicity.end());
+    // P(list) <= prod_i (most_i / n_i) * prod_j min(1, most / left_j); the shuffle adds (L-r)!/L! prod k_i.
+    double logP = LogFactorial(r.Fill) - LogFactorial(law.Length);
+    int inClasses = 0; // the most classes one character belongs to
+    std::vector<std::vector<char32_t>> sortedSets;
+    for (const auto& set : pool.Classes) {
+        sortedSets.push_back(set);
+        std::sort(sortedSets.back().begin(), sortedSets.back().end());
+    }
+    for (char32_t c : pool.Distinct) {
+        int in = 0;
+        for (const auto& set : sortedSets) {
+            in += std::binary_search(set.begin(), set.end(), c) ? 1 : 0;
+        }
+        inClasses = std::max(inClasses, in);
+    }
+    for (int i = 0; i < classes; ++i) {
+        const std::vector<char32_t>& sorted = sortedSets[i];
+        int mostHere = 0;
+        for (std::size_t a = 0; a < sorted.size();) {
+            std::size_t b = a;
+            while (b < sorted.size() && sorted[b] == sorted[a]) {
+                ++b;
+            }
+            mostHere = std::max(mostHere, static_cast<int>(b - a));
+            a = b;
+        }
+        logP += Log2(mostHere) - Log2(r.Sizes[i]);
+    }
+    for (int j = 0; j < r.Fill; ++j) {
+        double left = law.MaxEqual == 0 ? law.Size : law.Size - (classes + j) / law.MaxEqual;
+        logP += std::min(0.0, Log2(most) - Log2(left));
+    }
+    // prod k_i <= (inClasses * L / r)^r: the k_i sum to at most inClasses * L.
+    logP += classes * Log2(std::max(1.0, double(inClasses) * law.Length / classes));
+    const double zLow = RequiredZLow(law, pool, r);
+    if (zLow <= 0) {
+        return f;
+    }
+    f.MinEntropyBits = std::max(0.0, -logP + Log2(zLow));
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+// Whether the generator refuses the rules outright (the checks it makes before and while drawing).
+bool Refused(const PasswordRules& rules, const Pool& pool) {
+    if (rules.Length <= 0 || (rules.CharacterClasses & AllClasses) == 0 || pool.Positions.empty() ||
+        rules.Length > MaxLength || rules.MaxSequence < NoLimit) {
+        return true;
+    }
+    if (rules.MaxEqual != NoLimit &&
+        (rules.MaxEqual <= 0 || (rules.MaxEqual < rules.Length &&
+                                 rules.Length > static_cast<std::int64_t>(pool.Positions.size()) * rules.MaxEqual))) {
+        return true;
+    }
+    return rules.Option == OptionRequired && static_cast<std::int64_t>(pool.Classes.size()) > rules.Length;
+}
+
+} // namespace
+
+StrengthFigure ComputeStrength(const PasswordRules& rules) {
+    const Pool pool = MakePool(rules);
+    if (Refused(rules, pool)) {
+        return {};
+    }
+    Law law;
+    law.Required = rules.Option == OptionRequired;
+    law.Length = static_cast<int>(rules.Length);
+    law.Size = static_cast<int>(std::min<std::size_t>(pool.Positions.size(), 1u << 20));
+    law.MaxEqual = rules.MaxEqual == NoLimit || rules.MaxEqual >= rules.Length ? 0 : static_cast<int>(rules.MaxEqual);
+    law.MaxSequence = rules.MaxSequence == NoLimit || rules.MaxSequence >= rules.Length - 1
+                          ? -1
+                          : static_cast<int>(rules.MaxSequence);
+    StrengthFigure f;
+    if (pool.AllDistinct) {
+        f = law.Required ? RequiredDistinct(law, pool) : AllowedDistinct(law, pool);
+    } else {
+        f = law.Required ? RoughRequired(law, pool) : RoughAllowed(law, pool);
+    }
+    if (f.Kind == StrengthKind::NoPassword) {
+        return {};
+    }
+    f.NaiveBits = law.Length * Log2(static_cast<double>(pool.Distinct.size()));
+    f.MinEntropyBits = std::max(0.0, std::min(f.MinEntropyBits, f.NaiveBits));
+    if (!f.ShannonExact) {
+        if (f.Kind == StrengthKind::Rough || f.ShannonHighBits <= 0) {
+            f.ShannonHighBits = f.NaiveBits;
+        }
+        f.ShannonHighBits = std::min(f.ShannonHighBits, f.NaiveBits);
+        f.ShannonLowBits = std::max(f.ShannonLowBits, f.MinEntropyBits);
+        f.ShannonLowBits = std::min(f.ShannonLowBits, f.ShannonHighBits);
+    }
+    return f;
 }
 
 } // namespace quorix
