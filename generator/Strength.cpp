@@ -122,6 +122,17 @@ double LogFactorial(int n) {
     return std::lgamma(static_cast<double>(n) + 1) / std::log(2.0);
 }
 
+// The ascending runs of `width` consecutive code points in the pool.
+double SumOverRunsCount(const Pool& pool, int width) {
+    double count = 0;
+    int length = 0;
+    for (std::size_t i = 0; i < pool.Distinct.size(); ++i) {
+        length = i > 0 && pool.Distinct[i] == pool.Distinct[i - 1] + 1 ? length + 1 : 1;
+        count += length >= width ? 1 : 0;
+    }
+    return count;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Allowed mode, no use limit: the exact chain over (previous character, run).
 
@@ -226,27 +237,39 @@ struct Bracket {
 
 class ProfileChain {
 public:
-    ProfileChain(const Law& law, int size) : law_(law), e_(law.MaxEqual), size_(size) {}
+    // law.Length steps from the profile with unused characters and used once (used once only when MaxEqual > 1).
+    ProfileChain(const Law& law, int unused, int usedOnce)
+        : law_(law), e_(law.MaxEqual), unused_(unused), usedOnce_(usedOnce) {}
 
     // False when the chain has more than budget profile-run states.
     bool Run(std::size_t budget, Bracket& result) {
-        if (e_ < 1 || e_ > 4 || size_ >= 0xFFFF) {
+        if (e_ < 1 || e_ > 4 || unused_ + usedOnce_ >= 0xFFFF || (usedOnce_ > 0 && e_ < 2)) {
             return false;
         }
         layers_.assign(static_cast<std::size_t>(law_.Length) + 1, {});
-        index_.assign(layers_.size(), {});
-        ProfileKey start = static_cast<ProfileKey>(size_);
-        Add(0, start);
+        moves_.assign(layers_.size(), {});
+        std::vector<std::unordered_map<ProfileKey, std::int32_t>> index(layers_.size());
+        auto add = [&](int t, ProfileKey p) {
+            auto [it, added] = index[t].emplace(p, static_cast<std::int32_t>(layers_[t].size()));
+            if (added) {
+                layers_[t].push_back(p);
+            }
+            return it->second;
+        };
+        add(0, static_cast<ProfileKey>(unused_) + (static_cast<ProfileKey>(usedOnce_) << 16));
         std::size_t total = 1;
         for (int t = 0; t < law_.Length; ++t) {
             for (std::size_t i = 0; i < layers_[t].size(); ++i) {
                 ProfileKey p = layers_[t][i];
+                std::array<std::int32_t, 4> move{-1, -1, -1, -1};
                 for (int j = 0; j < e_; ++j) {
                     if (Count(p, j) > 0) {
-                        total += Add(t + 1, Move(p, j)) ? 1 : 0;
+                        move[j] = add(t + 1, Move(p, j));
                     }
                 }
+                moves_[t].push_back(move);
             }
+            total += layers_[t + 1].size();
             if (total * static_cast<std::size_t>(Runs()) > budget) {
                 return false;
             }
@@ -264,13 +287,6 @@ private:
             p += ProfileKey{1} << (16 * (j + 1));
         }
         return p;
-    }
-    bool Add(int t, ProfileKey p) {
-        auto [it, added] = index_[t].emplace(p, layers_[t].size());
-        if (added) {
-            layers_[t].push_back(p);
-        }
-        return added;
     }
 
     struct Choice {
@@ -291,7 +307,7 @@ private:
                     if (t == 0 && k != 0) {
                         continue;
                     }
-                    here[i * runs + r] = State(t, layers_[t][i], k, next);
+                    here[i * runs + r] = State(t, i, k, next);
                 }
             }
             next = std::move(here);
@@ -301,7 +317,8 @@ private:
 
     // One state: min and max over the hidden facts (is the successor / predecessor of the previous character in
     // the pool with uses left, and in which use class).
-    Bracket State(int t, ProfileKey p, int k, const std::vector<Bracket>& next) const {
+    Bracket State(int t, std::size_t i, int k, const std::vector<Bracket>& next) const {
+        const ProfileKey p = layers_[t][i];
         const int s = law_.MaxSequence;
         const bool facts = s >= 0 && t > 0;
         Bracket best{Inf, -Inf, -Inf, Inf, -Inf};
@@ -311,7 +328,7 @@ private:
                     (up >= 0 && up == down && Count(p, up) < 2)) {
                     continue;
                 }
-                Bracket b = Facts(t, p, k, up, down, next);
+                Bracket b = Facts(p, moves_[t][i], k, up, down, next);
                 best.ZLow = std::min(best.ZLow, b.ZLow);
                 best.ZHigh = std::max(best.ZHigh, b.ZHigh);
                 best.M = std::max(best.M, b.M);
@@ -322,7 +339,8 @@ private:
         return best;
     }
 
-    Bracket Facts(int t, ProfileKey p, int k, int up, int down, const std::vector<Bracket>& next) const {
+    Bracket Facts(ProfileKey p, const std::array<std::int32_t, 4>& move, int k, int up, int down,
+                  const std::vector<Bracket>& next) const {
         const int s = law_.MaxSequence;
         const int runs = Runs();
         const bool upBlocked = up >= 0 && (s == 0 || k == s);
@@ -352,8 +370,7 @@ private:
         const double log = Log2(size);
         for (int i = 0; i < count; ++i) {
             const Choice& c = choices[i];
-            ProfileKey q = Move(p, c.Class);
-            std::size_t at = index_[t + 1].at(q) * runs + (s < 0 ? 0 : c.Run + s);
+            std::size_t at = static_cast<std::size_t>(move[c.Class]) * runs + (s < 0 ? 0 : c.Run + s);
             const Bracket& v = next[at];
             double w = static_cast<double>(c.Ways) / size;
             b.ZLow += w * v.ZLow;
@@ -367,9 +384,11 @@ private:
 
     Law law_;
     int e_;
-    int size_;
+    int unused_;
+    int usedOnce_;
     std::vector<std::vector<ProfileKey>> layers_;
-    std::vector<std::unordered_map<ProfileKey, std::size_t>> index_;
+    std::vector<std::vector<std::array<std::int32_t, 4>>> moves_; // the next layer's profile per use class
+
 };
 
 // Whether a pass can reach a dead end: some step may have no more positions with uses left than the run rule
@@ -386,50 +405,202 @@ bool DeadEndPossible(const Law& law, int blockedPositions) {
     return false;
 }
 
-// The cheap bound for allowed mode when no dead end is possible: every path product is at most
-// prod 1/(FewestLeft(t) - blocked at t), with blocks no closer than a run allows.
-double AllowedSimpleMinEntropy(const Law& law) {
+// The largest sum of gain(t) over steps t where a neighbour may be blocked, no two such steps closer than a run
+// allows: after a block at t the next is at t + MaxSequence at the earliest (t + MaxSequence + 1 with MaxEqual 1,
+// which forbids turning back onto the character before).
+double BestBlockPattern(const Law& law, const std::function<double(int)>& gain) {
     const int gap = law.MaxSequence == 0 ? 1 : (law.MaxEqual == 1 ? law.MaxSequence + 1 : law.MaxSequence);
-    const int blocked = BlockedNeighbours(law);
     const int n = law.Length;
-    // best[t]: the largest sum of log2 gains from blocks at steps >= t.
     std::vector<double> best(static_cast<std::size_t>(n) + gap + 1, 0.0);
-    double base = 0;
     for (int t = n - 1; t >= 0; --t) {
-        double left = FewestLeft(law, t);
-        base += Log2(left);
-        double gain = BlockPossible(law, t) ? Log2(left) - Log2(left - blocked) : 0.0;
-        best[t] = std::max(best[t + 1], gain > 0 ? gain + best[t + gap] : 0.0);
+        double g = BlockPossible(law, t) ? gain(t) : 0.0;
+        best[t] = std::max(best[t + 1], g > 0 ? g + best[t + gap] : 0.0);
     }
-    return base - best[0];
+    return best[0];
 }
 
-// A lower bound on the Shannon entropy for allowed mode when no dead end is possible: step t has N usable
-// positions unless a character is used up or a neighbour is blocked; the chance of either is bounded.
-double AllowedSimpleShannon(const Law& law) {
-    const double n = law.Size;
+// Allowed mode, the cheap bound on the largest path product: step t has at least FewestLeft(t) positions with uses
+// left, less the blocked neighbours at the steps of a block pattern. A completed pass has at least one choice at
+// every step.
+double AllowedSimpleMinEntropy(const Law& law) {
     const int blocked = BlockedNeighbours(law);
+    double base = 0;
+    for (int t = 0; t < law.Length; ++t) {
+        base += Log2(FewestLeft(law, t));
+    }
+    return base - BestBlockPattern(law, [&](int t) {
+        double left = FewestLeft(law, t);
+        return Log2(left) - Log2(std::max(1.0, left - blocked));
+    });
+}
+
+// Allowed mode without dead ends, a lower bound on H = E[sum log2 |A_t|]: |A_t| is `most` (N, or N - t with
+// MaxEqual 1) less a deficit of at most most - worst; log2 is concave, so E log2 |A_t| >= log2 most - E[deficit] *
+// slope of the chord. E[deficit] <= E[characters used up] + blocked * P(a run of MaxSequence steps ends at t).
+double AllowedSimpleShannon(const Law& law) {
+    const int blocked = BlockedNeighbours(law);
+    auto worstAt = [&](int t) { return FewestLeft(law, t) - (BlockPossible(law, t) ? blocked : 0); };
     double h = 0;
     for (int t = 0; t < law.Length; ++t) {
-        double worst = FewestLeft(law, t) - (BlockPossible(law, t) ? blocked : 0);
-        double chance = 0;
-        if (law.MaxEqual > 0 && t >= law.MaxEqual) {
-            // some character used MaxEqual times among t draws, each draw at most 1/worst for one character
-            double c = std::exp(std::lgamma(t + 1.0) - std::lgamma(law.MaxEqual + 1.0) -
-                                std::lgamma(t - law.MaxEqual + 1.0));
-            chance += n * c * std::pow(1.0 / worst, law.MaxEqual);
+        const double most = law.MaxEqual == 1 ? law.Size - t : law.Size;
+        const double worst = worstAt(t);
+        if (worst >= most) {
+            h += Log2(most);
+            continue;
+        }
+        double deficit = 0;
+        if (law.MaxEqual > 1 && t >= law.MaxEqual) {
+            // a character is used up after MaxEqual draws of it, each at most 1/(fewest choices) likely
+            double fewest = most;
+            for (int j = 0; j < t; ++j) {
+                fewest = std::min<double>(fewest, worstAt(j));
+            }
+            double ways = std::exp(std::lgamma(t + 1.0) - std::lgamma(law.MaxEqual + 1.0) -
+                                   std::lgamma(t - law.MaxEqual + 1.0));
+            deficit += std::min<double>(t / law.MaxEqual, law.Size * ways * std::pow(1.0 / fewest, law.MaxEqual));
         }
         if (BlockPossible(law, t)) {
             double run = law.MaxSequence == 0 ? 1.0 : 2.0;
             for (int j = t - law.MaxSequence; j < t; ++j) {
-                run /= FewestLeft(law, j) - (BlockPossible(law, j) ? blocked : 0);
+                run /= worstAt(j);
             }
-            chance += run;
+            deficit += blocked * std::min(1.0, run);
         }
-        chance = std::min(1.0, chance);
-        h += Log2(n) - chance * (Log2(n) - Log2(worst));
+        deficit = std::min(deficit, most - worst);
+        h += Log2(most) - deficit * (Log2(most) - Log2(worst)) / (most - worst);
     }
     return h;
+}
+
+// The upper end for allowed mode without dead ends: H = E[sum log2 |A_t|] <= sum log2 (the most |A_t| can be).
+double AllowedHighestShannon(const Law& law) {
+    double h = 0;
+    for (int t = 0; t < law.Length; ++t) {
+        h += Log2(law.MaxEqual == 1 ? law.Size - t : law.Size);
+    }
+    return h;
+}
+
+// Allowed mode, MaxEqual 1 and a run rule, a pass of the whole pool (the only case with a dead end): a dead end needs
+// the last MaxSequence + 2 characters left to be consecutive codes. The chance that one given set T of w such
+// characters outlives steps 0 .. N - w - 1 is at most prod (1 - a_t / (N - t)), a_t >= w - 1 of T being acceptable
+// (w at steps where nothing can be blocked). A lower bound on Z, 0 when there is none.
+double PermutationZLow(const Law& law, const Pool& pool) {
+    if (law.MaxEqual != 1 || law.MaxSequence < 1 || law.Length != law.Size) {
+        return 0;
+    }
+    const int w = law.MaxSequence + 2;
+    const int n = law.Size;
+    double logSurvive = 0;
+    for (int t = 0; t < n - w; ++t) {
+        logSurvive += Log2(n - t - w) - Log2(n - t);
+    }
+    Law window = law;
+    window.Length = n - w;
+    logSurvive += BestBlockPattern(window, [&](int t) { return Log2(n - t - w + 1) - Log2(n - t - w); });
+    double sets = SumOverRunsCount(pool, w);
+    return std::max(0.0, 1.0 - sets * std::exp2(logSurvive));
+}
+
+// Allowed mode, exact for small pools: the whole state (uses of each character, the previous character, the run)
+// remembered, while there are at most budget states. False above.
+class SmallAllowedChain {
+public:
+    SmallAllowedChain(const Law& law, const Pool& pool) : law_(law), codes_(pool.Distinct) {}
+
+    bool Run(std::size_t budget, ChainValues& result) {
+        const int n = static_cast<int>(codes_.size());
+        if (n > 16 || law_.MaxEqual > 7 || law_.MaxSequence > 7) {
+            return false;
+        }
+        budget_ = budget;
+        result = Value(0, NoPrevious, 0, 0);
+        return !over_;
+    }
+
+private:
+    static constexpr int NoPrevious = 31;
+
+    ChainValues Value(std::uint64_t uses, int previous, int run, int t) {
+        if (t == law_.Length) {
+            return {1, 1, 0};
+        }
+        const std::uint64_t key = uses | (static_cast<std::uint64_t>(previous) << 48) |
+                                  (static_cast<std::uint64_t>(run + 8) << 53);
+        auto found = memo_.find(key);
+        if (found != memo_.end()) {
+            return found->second;
+        }
+        if (over_ || memo_.size() >= budget_) {
+            over_ = true;
+            return {};
+        }
+        const int n = static_cast<int>(codes_.size());
+        const int s = law_.MaxSequence;
+        struct Next {
+            int C, Run;
+        };
+        std::array<Next, 16> next{};
+        int count = 0;
+        for (int c = 0; c < n; ++c) {
+            int used = static_cast<int>((uses >> (3 * c)) & 7);
+            if (law_.MaxEqual != 0 && used >= law_.MaxEqual) {
+                continue;
+            }
+            int k = 0;
+            if (previous != NoPrevious && codes_[c] == codes_[previous] + 1) {
+                k = run > 0 ? run + 1 : 1;
+            } else if (previous != NoPrevious && codes_[c] + 1 == codes_[previous]) {
+                k = run < 0 ? run - 1 : -1;
+            }
+            if (s >= 0 && std::abs(k) > s) {
+                continue;
+            }
+            next[count++] = {c, s >= 0 ? k : 0};
+        }
+        ChainValues v;
+        if (count > 0) {
+            const double log = Log2(count);
+            for (int i = 0; i < count && !over_; ++i) {
+                ChainValues w = Value(uses + (std::uint64_t{1} << (3 * next[i].C)), next[i].C, next[i].Run, t + 1);
+                v.Z += w.Z / count;
+                v.M = std::max(v.M, w.M / count);
+                v.G += (w.Z * log + w.G) / count;
+            }
+        }
+        memo_.emplace(key, v);
+        return v;
+    }
+
+    Law law_;
+    const std::vector<char32_t>& codes_;
+    std::size_t budget_ = 0;
+    bool over_ = false;
+    std::unordered_map<std::uint64_t, ChainValues> memo_;
+};
+
+StrengthFigure FromChain(const ChainValues& v, bool exact) {
+    StrengthFigure f;
+    if (v.Z <= 0) {
+        return f; // NoPassword
+    }
+    f.Kind = StrengthKind::Proven;
+    f.MinEntropyBits = -Log2(v.M) + Log2(v.Z);
+    f.ShannonLowBits = f.ShannonHighBits = Log2(v.Z) + v.G / v.Z;
+    f.MinEntropyExact = f.ShannonExact = exact;
+    return f;
+}
+
+constexpr int LargePool = 256; // above it the exact chains give way to the cheap bounds
+
+StrengthFigure AllowedWithoutDeadEnds(const Law& law) {
+    StrengthFigure f;
+    f.Kind = StrengthKind::Proven;
+    f.MinEntropyBits = AllowedSimpleMinEntropy(law);
+    f.ShannonLowBits = AllowedSimpleShannon(law);
+    f.ShannonHighBits = AllowedHighestShannon(law);
+    f.MinEntropyExact = law.MaxSequence < 0;
+    return f;
 }
 
 StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
@@ -441,32 +612,31 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
         f.MinEntropyExact = f.ShannonExact = true;
         return f;
     }
-    if (law.MaxEqual == 0) {
-        return AllowedRunChain(law, pool);
+    const bool deadEnds = law.MaxEqual != 0 && DeadEndPossible(law, BlockedNeighbours(law));
+    ChainValues small;
+    if ((deadEnds || law.Size <= 8) && SmallAllowedChain(law, pool).Run(30'000, small)) {
+        return FromChain(small, true);
     }
-    Bracket b;
-    ProfileChain chain(law, law.Size);
-    const bool deadEnds = DeadEndPossible(law, BlockedNeighbours(law));
-    if (chain.Run(law.MaxSequence < 0 || deadEnds ? 4'000'000 : 60'000, b)) {
-        if (b.ZHigh <= 0) {
-            f.Kind = StrengthKind::NoPassword;
-            return f;
-        }
-        f.MinEntropyBits = b.ZLow > 0 ? std::max(0.0, -Log2(b.M) + Log2(b.ZLow)) : 0.0;
-        f.ShannonLowBits = b.ZLow > 0 ? Log2(b.ZLow) + b.GLow / b.ZHigh : 0.0;
-        f.ShannonHighBits = Log2(b.ZHigh) + (b.ZLow > 0 ? b.GHigh / b.ZLow : Inf);
-        f.MinEntropyExact = f.ShannonExact = law.MaxSequence < 0;
-        return f;
+    if (law.MaxEqual == 0) {
+        return law.Size <= LargePool ? AllowedRunChain(law, pool) : AllowedWithoutDeadEnds(law);
     }
     if (deadEnds) {
-        f.MinEntropyBits = 0; // no bound on the chance of a dead end at this size (see the proof document)
-        f.ShannonLowBits = 0;
-        f.ShannonHighBits = Inf;
+        double zLow = PermutationZLow(law, pool);
+        if (zLow > 0) {
+            f.MinEntropyBits = std::max(0.0, AllowedSimpleMinEntropy(law) + Log2(zLow));
+        }
+        f.ShannonHighBits = AllowedHighestShannon(law); // a dead end only removes passwords
         return f;
     }
-    f.MinEntropyBits = AllowedSimpleMinEntropy(law);
-    f.ShannonLowBits = AllowedSimpleShannon(law);
-    f.ShannonHighBits = law.Length * Log2(n);
+    f = AllowedWithoutDeadEnds(law);
+    Bracket b;
+    if (ProfileChain(law, law.Size, 0).Run(law.MaxSequence < 0 ? 4'000'000 : 5'000, b)) {
+        f.MinEntropyBits = std::max(f.MinEntropyBits, -Log2(b.M));
+        f.ShannonLowBits = std::max(f.ShannonLowBits, b.GLow);
+        f.ShannonHighBits = std::min(f.ShannonHighBits, b.GHigh);
+        f.ShannonExact = law.MaxSequence < 0;
+    }
+    f.MinEntropyExact = law.MaxSequence < 0; // the pattern "aaaabbbb..." reaches the bound
     return f;
 }
 
@@ -584,132 +754,213 @@ double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
     return best == -Inf ? best : r.LogC + best;
 }
 
+// P0 of one type: per class i the count k_i of its characters in the text and the number u_i of its characters
+// used exactly MaxEqual times. P0 = C * sum over the forced choices of prod_i (E u_i or k_i - E u_i) * A(U - b, b),
+// b the forced characters that reach the limit: the coefficients of prod_i ((k_i - E u_i) + E u_i y).
+class TypeLaw {
+public:
+    TypeLaw(const Law& law, const RequiredSetup& r) : law_(law), r_(r) {}
+
+    double P0(const int* k, const int* u) {
+        const int e = law_.MaxEqual;
+        std::array<double, 5> poly{1, 0, 0, 0, 0};
+        int degree = 0;
+        int total = 0;
+        for (std::size_t i = 0; i < r_.Sizes.size(); ++i) {
+            double keep = k[i] - (e == 0 ? 0 : e * u[i]);
+            double take = e == 0 ? 0 : double(e) * u[i];
+            for (int j = degree + 1; j >= 0; --j) {
+                poly[j] = (j <= degree ? poly[j] * keep : 0.0) + (j > 0 ? poly[j - 1] * take : 0.0);
+            }
+            ++degree;
+            total += u[i];
+        }
+        double p0 = 0;
+        for (int b = 0; b <= degree; ++b) {
+            if (poly[b] > 0 && b <= total) {
+                double f = Factor(total - b, b);
+                if (f > -Inf) {
+                    p0 += poly[b] * std::exp2(f + r_.LogC);
+                }
+            }
+        }
+        return p0;
+    }
+
+private:
+    double Factor(int a, int b) {
+        if (law_.MaxEqual == 0) {
+            return -r_.Fill * Log2(law_.Size);
+        }
+        int key = a * 8 + b;
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            double v = MeanFillProduct(law_.Size, law_.MaxEqual, r_.Fill, a, b);
+            it = cache_.emplace(key, v > 0 ? Log2(v) : -Inf).first;
+        }
+        return it->second;
+    }
+
+    const Law& law_;
+    const RequiredSetup& r_;
+    std::unordered_map<int, double> cache_;
+};
+
 // Exact H0 and its variance (the entropy and varentropy of the text before the run check) by types, when there are
 // at most budget types; false otherwise.
 bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, double& h0, double& v0) {
     const int classes = static_cast<int>(r.Sizes.size());
     const int e = law.MaxEqual;
-    // log2 c_i(m, k): [x^k] (sum_{j<e} x^j / j!)^m, per class size (m from 0 to n_i), by a small table.
-    std::vector<std::vector<std::vector<double>>> coef(classes);
-    for (int i = 0; i < classes; ++i) {
-        const int n = r.Sizes[i];
-        coef[i].assign(static_cast<std::size_t>(n) + 1, std::vector<double>(law.Length + 1, 0.0));
-        coef[i][0][0] = 1;
-        for (int m = 1; m <= n; ++m) {
-            for (int kk = 0; kk <= law.Length; ++kk) {
-                double sum = 0;
-                double fact = 1;
-                for (int j = 0; j <= kk && (e == 0 || j < e); ++j) {
-                    if (j > 0) {
-                        fact *= j;
-                    }
-                    sum += coef[i][m - 1][kk - j] / fact;
-                }
-                coef[i][m][kk] = sum;
-            }
-        }
+    if (classes > 4) {
+        return false;
     }
     struct Part {
         int K, U;
-        double LogCount; // log2 of C(n,u) / e!^u * c(n-u, k-e*u)
+        double LogCount; // log2 of C(n,u) / e!^u * c(n-u, k-e*u), c(m, j) = [x^j] (sum_{i<e} x^i / i!)^m
     };
     std::vector<std::vector<Part>> parts(classes);
     const double logEFact = e > 0 ? LogFactorial(e) : 0;
     for (int i = 0; i < classes; ++i) {
         const int n = r.Sizes[i];
+        // coef[m][j] = c(m, j), for m from 0 to n
+        std::vector<std::vector<double>> coef(static_cast<std::size_t>(n) + 1, std::vector<double>(law.Length + 1));
+        coef[0][0] = 1;
+        for (int m = 1; m <= n; ++m) {
+            for (int j = 0; j <= law.Length; ++j) {
+                double sum = 0, fact = 1;
+                for (int x = 0; x <= j && (e == 0 || x < e); ++x) {
+                    fact *= x > 0 ? x : 1;
+                    sum += coef[m - 1][j - x] / fact;
+                }
+                coef[m][j] = sum;
+            }
+        }
         for (int kk = 1; kk <= law.Length; ++kk) {
             for (int u = 0; u <= (e == 0 ? 0 : std::min(n, kk / e)); ++u) {
-                int rest = kk - (e == 0 ? 0 : e * u);
-                double c = coef[i][n - u][rest];
-                if (c <= 0) {
-                    continue;
+                double c = coef[n - u][kk - (e == 0 ? 0 : e * u)];
+                if (c > 0) {
+                    parts[i].push_back(
+                        {kk, u, LogFactorial(n) - LogFactorial(u) - LogFactorial(n - u) - u * logEFact + Log2(c)});
                 }
-                double logCount = LogFactorial(n) - LogFactorial(u) - LogFactorial(n - u) - u * logEFact + Log2(c);
-                parts[i].push_back({kk, u, logCount});
             }
         }
     }
-    // The fill factors A(a, b), computed once each.
-    std::unordered_map<int, double> fillFactor;
-    auto factor = [&](int a, int b) {
-        if (e == 0) {
-            return -r.Fill * Log2(law.Size);
+    // How many types there are: the parts' counts per k, convolved.
+    std::vector<double> ways(law.Length + 1, 0.0);
+    ways[0] = 1;
+    for (int i = 0; i < classes; ++i) {
+        std::vector<double> next(ways.size(), 0.0);
+        for (const Part& p : parts[i]) {
+            for (int j = 0; j + p.K <= law.Length; ++j) {
+                next[j + p.K] += ways[j];
+            }
         }
-        int key = a * 8 + b;
-        auto it = fillFactor.find(key);
-        if (it == fillFactor.end()) {
-            double v = MeanFillProduct(law.Size, e, r.Fill, a, b);
-            it = fillFactor.emplace(key, v > 0 ? Log2(v) : -Inf).first;
-        }
-        return it->second;
-    };
-    std::size_t types = 0;
+        ways = std::move(next);
+    }
+    if (ways[law.Length] > static_cast<double>(budget)) {
+        return false;
+    }
+    TypeLaw types(law, r);
     double sumP = 0, sumPL = 0, sumPL2 = 0;
-    std::vector<const Part*> chosen(classes);
-    bool over = false;
+    std::array<int, 4> k{}, u{};
     const double logLFact = LogFactorial(law.Length);
-    std::function<void(int, int)> walk = [&](int i, int left) {
-        if (over) {
-            return;
-        }
+    std::function<void(int, int, double)> walk = [&](int i, int left, double logCount) {
         if (i == classes) {
             if (left != 0) {
                 return;
             }
-            if (++types > budget) {
-                over = true;
-                return;
+            double p0 = types.P0(k.data(), u.data());
+            if (p0 > 0) {
+                double count = std::exp2(logLFact + logCount); // texts of the type
+                double l = -Log2(p0);
+                sumP += count * p0;
+                sumPL += count * p0 * l;
+                sumPL2 += count * p0 * l * l;
             }
-            // P0 = C * sum_b coef_b A(U - b, b); count = L! prod (LogCount_i - log k_i!)
-            std::vector<double> poly(1, 1.0);
-            int uTotal = 0;
-            double logCount = logLFact;
-            for (const Part* p : chosen) {
-                double keep = p->K - (e == 0 ? 0 : e * p->U);
-                double take = e == 0 ? 0 : double(e) * p->U;
-                std::vector<double> next(poly.size() + 1, 0.0);
-                for (std::size_t j = 0; j < poly.size(); ++j) {
-                    next[j] += poly[j] * keep;
-                    next[j + 1] += poly[j] * take;
-                }
-                poly = std::move(next);
-                uTotal += p->U;
-                logCount += p->LogCount;
-            }
-            double p0 = 0;
-            for (std::size_t b = 0; b < poly.size(); ++b) {
-                if (poly[b] > 0 && static_cast<int>(b) <= uTotal) {
-                    double f = factor(uTotal - static_cast<int>(b), static_cast<int>(b));
-                    if (f > -Inf) {
-                        p0 += poly[b] * std::exp2(f + r.LogC);
-                    }
-                }
-            }
-            if (p0 <= 0) {
-                return;
-            }
-            // texts of the type: L! / prod k_i! * prod (k_i! * LogCount_i) = L! prod LogCount_i
-            double count = std::exp2(logCount);
-            double l = -Log2(p0);
-            sumP += count * p0;
-            sumPL += count * p0 * l;
-            sumPL2 += count * p0 * l * l;
             return;
         }
         for (const Part& p : parts[i]) {
             if (p.K <= left - (classes - 1 - i)) {
-                chosen[i] = &p;
-                walk(i + 1, left - p.K);
+                k[i] = p.K;
+                u[i] = p.U;
+                walk(i + 1, left - p.K, logCount + p.LogCount);
             }
         }
     };
-    walk(0, law.Length);
-    if (over || sumP <= 0) {
+    walk(0, law.Length, 0.0);
+    if (sumP <= 0) {
         return false;
     }
     h0 = sumPL / sumP;
     v0 = std::max(0.0, sumPL2 / sumP - h0 * h0);
-    return std::abs(sumP - 1) < 1e-6;
+    return std::abs(sumP - 1) < 1e-6; // every text counted once: the law sums to one
+}
+
+// Required mode, exact for small rules: every text that passes the run rule and the use limit, with its P0 by type.
+bool RequiredSmallExact(const Law& law, const Pool& pool, const RequiredSetup& r, StrengthFigure& f) {
+    const int n = law.Size;
+    if (std::pow(double(n), law.Length) > 60'000 || r.Sizes.size() > 4) {
+        return false;
+    }
+    std::vector<int> classOf(n);
+    {
+        int at = 0;
+        for (std::size_t i = 0; i < pool.Classes.size(); ++i) {
+            for (std::size_t j = 0; j < pool.Classes[i].size(); ++j) {
+                classOf[at++] = static_cast<int>(i);
+            }
+        }
+    }
+    TypeLaw types(law, r);
+    std::vector<int> text(law.Length), uses(n, 0);
+    std::vector<double> probabilities;
+    std::function<void(int, int)> walk = [&](int t, int run) {
+        if (t == law.Length) {
+            std::array<int, 4> k{}, u{};
+            for (int c = 0; c < n; ++c) {
+                k[classOf[c]] += uses[c];
+                u[classOf[c]] += law.MaxEqual != 0 && uses[c] == law.MaxEqual ? 1 : 0;
+            }
+            probabilities.push_back(types.P0(k.data(), u.data()));
+            return;
+        }
+        for (int c = 0; c < n; ++c) {
+            if (law.MaxEqual != 0 && uses[c] >= law.MaxEqual) {
+                continue;
+            }
+            int k = 0;
+            if (t > 0 && pool.Positions[c] == pool.Positions[text[t - 1]] + 1) {
+                k = run > 0 ? run + 1 : 1;
+            } else if (t > 0 && pool.Positions[c] + 1 == pool.Positions[text[t - 1]]) {
+                k = run < 0 ? run - 1 : -1;
+            }
+            if (law.MaxSequence >= 0 && std::abs(k) > law.MaxSequence) {
+                continue;
+            }
+            text[t] = c;
+            ++uses[c];
+            walk(t + 1, k);
+            --uses[c];
+        }
+    };
+    walk(0, 0);
+    double z = 0, most = 0;
+    for (double p : probabilities) {
+        z += p;
+        most = std::max(most, p);
+    }
+    if (z <= 0) {
+        return false;
+    }
+    double h = 0;
+    for (double p : probabilities) {
+        h -= p > 0 ? p / z * Log2(p / z) : 0.0;
+    }
+    f.Kind = StrengthKind::Proven;
+    f.MinEntropyBits = -Log2(most / z);
+    f.ShannonLowBits = f.ShannonHighBits = h;
+    f.MinEntropyExact = f.ShannonExact = true;
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -833,6 +1084,9 @@ StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
     StrengthFigure f;
     f.Kind = StrengthKind::Proven;
     RequiredSetup r = MakeRequired(law, pool);
+    if (RequiredSmallExact(law, pool, r, f)) {
+        return f;
+    }
     const double zLow = RequiredZLow(law, pool, r);
     const double maxLogP0 = RequiredMaxLogP0(law, r);
     f.MinEntropyBits = zLow > 0 ? std::max(0.0, -maxLogP0 + Log2(zLow)) : 0.0;
