@@ -409,7 +409,7 @@ bool DeadEndPossible(const Law& law, int blockedPositions) {
 // allows: after a block at t the next is at t + MaxSequence at the earliest (t + MaxSequence + 1 with MaxEqual 1,
 // which forbids turning back onto the character before).
 double BestBlockPattern(const Law& law, const std::function<double(int)>& gain) {
-    const int gap = law.MaxSequence == 0 ? 1 : (law.MaxEqual == 1 ? law.MaxSequence + 1 : law.MaxSequence);
+    const int gap = std::max(1, law.MaxEqual == 1 ? law.MaxSequence + 1 : law.MaxSequence);
     const int n = law.Length;
     std::vector<double> best(static_cast<std::size_t>(n) + gap + 1, 0.0);
     for (int t = n - 1; t >= 0; --t) {
@@ -1222,6 +1222,9 @@ StrengthFigure ComputeStrength(const PasswordRules& rules) {
         return {};
     }
     f.NaiveBits = law.Length * Log2(static_cast<double>(pool.Distinct.size()));
+    if (f.ShannonExact) {
+        f.ShannonHighBits = f.ShannonLowBits;
+    }
     f.MinEntropyBits = std::max(0.0, std::min(f.MinEntropyBits, f.NaiveBits));
     if (!f.ShannonExact) {
         if (f.Kind == StrengthKind::Rough || f.ShannonHighBits <= 0) {
@@ -1231,6 +1234,7 @@ StrengthFigure ComputeStrength(const PasswordRules& rules) {
         f.ShannonLowBits = std::max(f.ShannonLowBits, f.MinEntropyBits);
         f.ShannonLowBits = std::min(f.ShannonLowBits, f.ShannonHighBits);
     }
+    f.MinEntropyBits = std::min(f.MinEntropyBits, f.ShannonLowBits); // rounding only: H >= H_min
     return f;
 }
 
