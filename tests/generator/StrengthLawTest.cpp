@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 namespace quorix {
 namespace {
@@ -68,13 +69,19 @@ TEST_P(StrengthLawTest, GeneratorFollowsTheEnumeratedLaw) {
 
     const PreparedPool pool(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
     SeededSource random(c.seed);
-    std::map<std::u32string, int> counts;
+    std::unordered_map<std::u16string, int> drawn;
+    int failed = 0;
     for (int i = 0; i < Samples; ++i) {
         GeneratedPassword password = GeneratePassword(c.mode, rules, pool, random);
-        ASSERT_EQ(password.Status, GenerationStatus::Generated);
-        std::u32string text(password.Text.begin(), password.Text.end()); // the test sets are in the BMP
-        ASSERT_TRUE(law.Probability.count(text)) << "a password the law does not hold";
-        ++counts[text];
+        failed += password.Status == GenerationStatus::Generated ? 0 : 1;
+        ++drawn[password.Text];
+    }
+    EXPECT_EQ(failed, 0);
+    std::map<std::u32string, int> counts;
+    for (const auto& [text, n] : drawn) {
+        std::u32string wide(text.begin(), text.end()); // the test sets are in the BMP
+        EXPECT_TRUE(law.Probability.count(wide)) << "a password the law does not hold";
+        counts[wide] += n;
     }
     EXPECT_LT(ChiSquaredZ(counts, law.Probability), 4.5); // p > 3e-6
 

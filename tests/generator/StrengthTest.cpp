@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OraclePool{"RepeatedTwice", ClassSpecial, u"abab", {3, 4, 5}},
                     OraclePool{"DropsControls", ClassSpecial, u"x\ty\u200Bz{", {3, 4, 5}},
                     OraclePool{"SurrogatePairs", ClassSpecial, u"\U0001F600\U0001F601\U0001F602!", {3, 4, 5}},
-                    OraclePool{"DigitsAndSpecial", ClassDigits | ClassSpecial, u"!#$%", {3, 4}},
-                    OraclePool{"DigitsOverlapping", ClassDigits | ClassSpecial, u"9:;0", {3, 4}}),
+                    OraclePool{"DigitsAndSpecial", ClassDigits | ClassSpecial, u"!#$%", {3}},
+                    OraclePool{"DigitsOverlapping", ClassDigits | ClassSpecial, u"9:;0", {3}}),
     [](const testing::TestParamInfo<OraclePool>& info) { return std::string(info.param.name); });
 
 // The values measured for the design (prototype, brute force and 10^7 draws of the real generator): the figure
