@@ -94,6 +94,7 @@ struct Law {
     int MaxEqual = 0; // 0: no use limit, also when the limit can never be reached (MaxEqual >= Length)
     int MaxSequence = -1; // -1: no run rule, also when no run can break it (MaxSequence >= Length - 1)
     int Size = 0;         // pool positions
+    StrengthMethods Methods;
 };
 
 // Characters blocked by the run rule at a step where a block is possible: the successor and the predecessor
@@ -612,13 +613,13 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
         f.MinEntropyExact = f.ShannonExact = true;
         return f;
     }
-    const bool deadEnds = law.MaxEqual != 0 && DeadEndPossible(law, BlockedNeighbours(law));
+    const bool deadEnds = DeadEndPossible(law, BlockedNeighbours(law));
     ChainValues small;
-    if ((deadEnds || law.Size <= 8) && SmallAllowedChain(law, pool).Run(30'000, small)) {
+    if (law.Methods.SmallExact && (deadEnds || law.Size <= 8) && SmallAllowedChain(law, pool).Run(30'000, small)) {
         return FromChain(small, true);
     }
-    if (law.MaxEqual == 0) {
-        return law.Size <= LargePool ? AllowedRunChain(law, pool) : AllowedWithoutDeadEnds(law);
+    if (law.MaxEqual == 0 && law.Methods.Chains && law.Size <= LargePool) {
+        return AllowedRunChain(law, pool);
     }
     if (deadEnds) {
         double zLow = PermutationZLow(law, pool);
@@ -630,7 +631,8 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
     }
     f = AllowedWithoutDeadEnds(law);
     Bracket b;
-    if (ProfileChain(law, law.Size, 0).Run(law.MaxSequence < 0 ? 4'000'000 : 5'000, b)) {
+    if (law.Methods.Chains && law.MaxEqual != 0 &&
+        ProfileChain(law, law.Size, 0).Run(law.MaxSequence < 0 ? 4'000'000 : 5'000, b)) {
         f.MinEntropyBits = std::max(f.MinEntropyBits, -Log2(b.M));
         f.ShannonLowBits = std::max(f.ShannonLowBits, b.GLow);
         f.ShannonHighBits = std::min(f.ShannonHighBits, b.GHigh);
@@ -1084,7 +1086,7 @@ StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
     StrengthFigure f;
     f.Kind = StrengthKind::Proven;
     RequiredSetup r = MakeRequired(law, pool);
-    if (RequiredSmallExact(law, pool, r, f)) {
+    if (law.Methods.SmallExact && RequiredSmallExact(law, pool, r, f)) {
         return f;
     }
     const double zLow = RequiredZLow(law, pool, r);
@@ -1200,11 +1202,16 @@ bool Refused(const PasswordRules& rules, const Pool& pool) {
 } // namespace
 
 StrengthFigure ComputeStrength(const PasswordRules& rules) {
+    return ComputeStrength(rules, StrengthMethods{});
+}
+
+StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods) {
     const Pool pool = MakePool(rules);
     if (Refused(rules, pool)) {
         return {};
     }
     Law law;
+    law.Methods = methods;
     law.Required = rules.Option == OptionRequired;
     law.Length = static_cast<int>(rules.Length);
     law.Size = static_cast<int>(std::min<std::size_t>(pool.Positions.size(), 1u << 20));

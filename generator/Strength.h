@@ -27,4 +27,12 @@ struct StrengthFigure {
 // is finite; MinEntropyBits <= ShannonLowBits <= ShannonHighBits <= NaiveBits up to rounding.
 StrengthFigure ComputeStrength(const PasswordRules& rules);
 
+// The methods ComputeStrength may use, all by default. The tests turn the exact ones for small rules off, so that
+// the bounds meant for larger rules are checked against the same enumeration.
+struct StrengthMethods {
+    bool SmallExact = true; // enumerate the whole law when the rules are small enough
+    bool Chains = true;     // the chains over profiles and runs, where they are cheap enough
+};
+StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods);
+
 } // namespace quorix

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace quorix::test {
@@ -88,6 +90,7 @@ struct FloorCase {
     const char* name;
     std::vector<std::string> args;
     int status;
+    friend void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliMinBits : public testing::TestWithParam<FloorCase> {};
@@ -121,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadFloor {
     const char* name;
     std::string value;
+    friend void PrintTo(const BadFloor& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliMinBitsBadInput : public testing::TestWithParam<BadFloor> {};

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,7 @@ struct LawCase {
     std::u16string special;
     std::int64_t length, maxEqual, maxSequence;
     std::uint32_t seed;
+    friend void PrintTo(const LawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Chi-squared statistic of the counts against the law (cells below 5 expected merged into one), as the standard

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,10 +33,8 @@ std::string Describe(const PasswordRules& r) {
 }
 
 // Every figure against the exact law: lower bounds at or below it, brackets around it, exact figures on it.
-void ExpectHonest(const PasswordRules& rules) {
-    SCOPED_TRACE(Describe(rules));
-    const oracle::OracleLaw law = oracle::Enumerate(rules);
-    const StrengthFigure f = ComputeStrength(rules);
+void ExpectHonest(const PasswordRules& rules, const oracle::OracleLaw& law, const StrengthMethods& methods) {
+    const StrengthFigure f = ComputeStrength(rules, methods);
     if (law.Probability.empty()) {
         // No password can be made: the figure says so, or claims nothing (0 bits).
         if (f.Kind != StrengthKind::NoPassword) {
@@ -68,6 +67,7 @@ struct OraclePool {
     std::int64_t classes;
     std::u16string special;
     std::vector<std::int64_t> lengths;
+    friend void PrintTo(const OraclePool& p, std::ostream* os) { *os << p.name; }
 };
 
 class StrengthOracleTest : public testing::TestWithParam<OraclePool> {};
@@ -79,7 +79,16 @@ TEST_P(StrengthOracleTest, FiguresAgreeWithTheEnumeratedLaw) {
         for (std::int64_t length : p.lengths) {
             for (std::int64_t maxEqual : {1, 2, 3, 4, -1}) {
                 for (std::int64_t maxSequence : {0, 1, 2, 3, -1}) {
-                    ExpectHonest(Rules(mode, p.classes, p.special, length, maxEqual, maxSequence));
+                    const PasswordRules rules = Rules(mode, p.classes, p.special, length, maxEqual, maxSequence);
+                    SCOPED_TRACE(Describe(rules));
+                    const oracle::OracleLaw law = oracle::Enumerate(rules);
+                    // every method: the exact ones of small rules, the chains, the cheap bounds alone
+                    for (StrengthMethods methods : {StrengthMethods{}, StrengthMethods{false, true},
+                                                    StrengthMethods{false, false}}) {
+                        SCOPED_TRACE(std::string("small exact ") + (methods.SmallExact ? "on" : "off") +
+                                     ", chains " + (methods.Chains ? "on" : "off"));
+                        ExpectHonest(rules, law, methods);
+                    }
                 }
             }
         }
@@ -108,6 +117,7 @@ struct ReferenceCase {
     double shannonLow, shannonHigh;       // the known range of the Shannon entropy
     double naive;
     double unit; // the last digit of the table's values
+    friend void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthReferenceTest : public testing::TestWithParam<ReferenceCase> {};
@@ -158,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct NoPasswordCase {
     const char* name;
     PasswordRules rules;
+    friend void PrintTo(const NoPasswordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthNoPasswordTest : public testing::TestWithParam<NoPasswordCase> {};
