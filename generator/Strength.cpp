@@ -1082,6 +1082,50 @@ double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
     return std::max(0.0, 1.0 - windows * 2.0 * sum / orderings);
 }
 
+// A lower bound on the Shannon entropy for rules with too many types. H0 >= H(list) + log2(L!/(L-r)!) - sum_i log2
+// E[k_i]: the shuffle adds log2 L!, and given the text at most prod k_i (L-r)! orders lead to it (Jensen for the
+// mean of log2 k_i). H(list) = sum log2 n_i + E[sum_j log2 |R_j|], the fill's chain over profiles (no run rule in
+// the fill). The run check: H = H0 + log2 Z - E0[1_fail D]/Z with D = -log2 P0 - H0 <= Dmax, every P0 of a text
+// being at least C N^-(L-r).
+double RequiredLongShannonLow(const Law& law, const RequiredSetup& r, double zLow) {
+    const int classes = static_cast<int>(r.Sizes.size());
+    const int e = law.MaxEqual;
+    // E[sum_j log2 |R_j|] >= sum_j (log2 N - E[e_j] * slope_j): log2 (N - e) is concave in the e_j characters used
+    // up before fill step j, 0 <= e_j <= emax_j. A character is used up after E draws of it (E - 1 for a forced one),
+    // each at most 1/(N - emax_j) likely given the past.
+    double fill = 0;
+    auto choose = [](int n, int k) {
+        return k < 0 || k > n ? 0.0 : std::exp(std::lgamma(n + 1.0) - std::lgamma(k + 1.0) - std::lgamma(n - k + 1.0));
+    };
+    for (int j = 0; j < r.Fill; ++j) {
+        const int most = e == 0 ? 0 : (e == 1 ? classes + j : (classes + j) / e);
+        const double n = law.Size;
+        if (most == 0 || e == 1) {
+            fill += Log2(n - most);
+            continue;
+        }
+        const double w = n - most;
+        const double used = classes * choose(j, e - 1) * std::pow(1 / w, e - 1) +
+                            (n - classes) * choose(j, e) * std::pow(1 / w, e);
+        const double slope = (Log2(n) - Log2(w)) / most;
+        fill += Log2(n) - std::min<double>(most, used) * slope;
+    }
+    double h0 = fill + LogFactorial(law.Length) - LogFactorial(r.Fill);
+    for (int i = 0; i < classes; ++i) {
+        double k = 1;
+        for (int j = 0; j < r.Fill; ++j) {
+            int left = e == 0 ? law.Size : law.Size - (e == 1 ? classes + j : (classes + j) / e);
+            k += std::min(1.0, double(r.Sizes[i]) / left);
+        }
+        h0 += Log2(r.Sizes[i]) - Log2(k);
+    }
+    if (zLow >= 1) {
+        return h0;
+    }
+    const double dMax = std::max(0.0, -r.LogC + r.Fill * Log2(law.Size) - h0);
+    return h0 + Log2(zLow) - (1 - zLow) * dMax / zLow;
+}
+
 StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
     StrengthFigure f;
     f.Kind = StrengthKind::Proven;
@@ -1094,7 +1138,7 @@ StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
     f.MinEntropyBits = zLow > 0 ? std::max(0.0, -maxLogP0 + Log2(zLow)) : 0.0;
     f.MinEntropyExact = law.MaxSequence < 0 && law.MaxEqual <= 1;
     double h0 = 0, v0 = 0;
-    if (RequiredTypes(law, r, 40'000, h0, v0)) {
+    if (law.Methods.Types && RequiredTypes(law, r, 40'000, h0, v0)) {
         if (law.MaxSequence < 0) {
             f.ShannonLowBits = f.ShannonHighBits = h0;
             f.ShannonExact = true;
@@ -1106,7 +1150,7 @@ StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
             f.ShannonHighBits = Inf;
         }
     } else {
-        f.ShannonLowBits = 0;
+        f.ShannonLowBits = zLow > 0 ? RequiredLongShannonLow(law, r, zLow) : 0.0;
         f.ShannonHighBits = Inf;
     }
     return f;

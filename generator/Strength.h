@@ -32,6 +32,7 @@ StrengthFigure ComputeStrength(const PasswordRules& rules);
 struct StrengthMethods {
     bool SmallExact = true; // enumerate the whole law when the rules are small enough
     bool Chains = true;     // the chains over profiles and runs, where they are cheap enough
+    bool Types = true;      // required mode: the sums over types, where there are few enough
 };
 StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods);
 

@@ -83,10 +83,10 @@ TEST_P(StrengthOracleTest, FiguresAgreeWithTheEnumeratedLaw) {
                     SCOPED_TRACE(Describe(rules));
                     const oracle::OracleLaw law = oracle::Enumerate(rules);
                     // every method: the exact ones of small rules, the chains, the cheap bounds alone
-                    for (StrengthMethods methods : {StrengthMethods{}, StrengthMethods{false, true},
-                                                    StrengthMethods{false, false}}) {
+                    for (StrengthMethods methods : {StrengthMethods{}, StrengthMethods{false, true, true},
+                                                    StrengthMethods{false, false, false}}) {
                         SCOPED_TRACE(std::string("small exact ") + (methods.SmallExact ? "on" : "off") +
-                                     ", chains " + (methods.Chains ? "on" : "off"));
+                                     ", chains and types " + (methods.Chains ? "on" : "off"));
                         ExpectHonest(rules, law, methods);
                     }
                 }
