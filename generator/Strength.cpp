@@ -58,6 +58,7 @@ struct Pool {
     std::vector<char32_t> Positions;            // the pool: the classes one after the other
     std::vector<char32_t> Distinct;             // its characters, sorted, each once
     std::vector<int> Multiplicity;              // how many positions each character of Distinct holds
+    std::vector<int> FirstClass;                // the first class holding each character of Distinct
     bool AllDistinct = false;
 };
 
@@ -72,12 +73,18 @@ Pool MakePool(const PasswordRules& rules) {
             }
         }
     }
-    std::vector<char32_t> sorted = pool.Positions;
+    std::vector<std::pair<char32_t, int>> sorted; // (character, class), by character and then class
+    for (std::size_t i = 0; i < pool.Classes.size(); ++i) {
+        for (char32_t c : pool.Classes[i]) {
+            sorted.emplace_back(c, static_cast<int>(i));
+        }
+    }
     std::sort(sorted.begin(), sorted.end());
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (pool.Distinct.empty() || pool.Distinct.back() != sorted[i]) {
-            pool.Distinct.push_back(sorted[i]);
+        if (pool.Distinct.empty() || pool.Distinct.back() != sorted[i].first) {
+            pool.Distinct.push_back(sorted[i].first);
             pool.Multiplicity.push_back(0);
+            pool.FirstClass.push_back(sorted[i].second);
         }
         ++pool.Multiplicity.back();
     }
@@ -813,7 +820,7 @@ private:
 bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, double& h0, double& v0) {
     const int classes = static_cast<int>(r.Sizes.size());
     const int e = law.MaxEqual;
-    if (classes > 4) {
+    if (classes > 4 || *std::max_element(r.Sizes.begin(), r.Sizes.end()) > LargePool) {
         return false;
     }
     struct Part {
@@ -988,16 +995,6 @@ double SumOverRuns(const Pool& pool, int width, const std::function<double(std::
     return sum;
 }
 
-// The class holding c (in a pool of distinct characters there is one).
-int ClassOf(const Pool& pool, char32_t c) {
-    for (std::size_t j = 0; j < pool.Classes.size(); ++j) {
-        if (std::find(pool.Classes[j].begin(), pool.Classes[j].end(), c) != pool.Classes[j].end()) {
-            return static_cast<int>(j);
-        }
-    }
-    return 0;
-}
-
 // A lower bound on Z for required mode (1 when there is no run rule).
 double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
     if (law.MaxSequence < 0) {
@@ -1014,7 +1011,8 @@ double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
         }
     }
     double sum = 0;
-    if (law.MaxEqual == 1 && pool.AllDistinct) {
+    // The exact form for MaxEqual 1 costs 2^r (width + 1) per run; very large special sets take the general one.
+    if (law.MaxEqual == 1 && pool.AllDistinct && pool.Distinct.size() * width <= 100'000) {
         // P(all of the run in the text) <= sum over forced subsets A of P(A forced) (F)_m / (N - r)_m.
         const int rest = law.Size - classes;
         auto falling = [](int x, int m) {
@@ -1036,8 +1034,8 @@ double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
             std::vector<std::vector<double>> ways(1u << classes, std::vector<double>(width + 1, 0.0));
             ways[0][0] = 1;
             for (std::size_t i = start; i < start + width; ++i) {
-                const unsigned bit = 1u << ClassOf(pool, pool.Distinct[i]);
-                const double share = 1.0 / r.Sizes[ClassOf(pool, pool.Distinct[i])];
+                const unsigned bit = 1u << pool.FirstClass[i];
+                const double share = 1.0 / r.Sizes[pool.FirstClass[i]];
                 std::vector<std::vector<double>> next(ways.size(), std::vector<double>(width + 1, 0.0));
                 for (unsigned mask = 0; mask < ways.size(); ++mask) {
                     for (int m = 0; m < width; ++m) {

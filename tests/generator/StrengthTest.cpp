@@ -226,5 +226,30 @@ TEST(StrengthTest, EveryWindowRuleHasAnOrderedFigure) {
     }
 }
 
+// Special sets far larger than the window's field, from a settings file: every rule still has a figure, in order
+// (the cheap bounds; a hang would end the test by its time-out).
+TEST(StrengthTest, HugeSpecialSetsHaveAFigure) {
+    std::u16string consecutive, repeated;
+    for (char16_t c = 0x4E00; consecutive.size() < 20000; ++c) {
+        consecutive.push_back(c);
+        repeated.push_back(static_cast<char16_t>(0x4E00 + consecutive.size() % 3000));
+    }
+    for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
+        for (const std::u16string& special : {consecutive, repeated}) {
+            for (auto [maxEqual, maxSequence] : {std::pair{1, 1}, {4, 3}, {1, 78}, {-1, 0}}) {
+                PasswordRules rules = Rules(mode, AllClasses, special, 80, maxEqual, maxSequence);
+                SCOPED_TRACE(Describe(rules).substr(0, 40) + " E" + std::to_string(maxEqual) + " S" +
+                             std::to_string(maxSequence));
+                const StrengthFigure f = ComputeStrength(rules);
+                EXPECT_NE(f.Kind, StrengthKind::NoPassword);
+                EXPECT_LE(f.MinEntropyBits, f.ShannonLowBits);
+                EXPECT_LE(f.ShannonLowBits, f.ShannonHighBits);
+                EXPECT_LE(f.ShannonHighBits, f.NaiveBits + 1e-9);
+                EXPECT_TRUE(std::isfinite(f.ShannonHighBits));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace quorix
