@@ -522,6 +522,7 @@ public:
             return false;
         }
         budget_ = budget;
+        memo_.reserve(budget);
         result = Value(0, NoPrevious, 0, 0);
         return !over_;
     }
