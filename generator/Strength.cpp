@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -416,7 +415,7 @@ bool DeadEndPossible(const Law& law, int blockedPositions) {
 // The largest sum of gain(t) over steps t where a neighbour may be blocked, no two such steps closer than a run
 // allows: after a block at t the next is at t + MaxSequence at the earliest (t + MaxSequence + 1 with MaxEqual 1,
 // which forbids turning back onto the character before).
-double BestBlockPattern(const Law& law, const std::function<double(int)>& gain) {
+template <typename Gain> double BestBlockPattern(const Law& law, const Gain& gain) {
     const int gap = std::max(1, law.MaxEqual == 1 ? law.MaxSequence + 1 : law.MaxSequence);
     const int n = law.Length;
     std::vector<double> best(static_cast<std::size_t>(n) + gap + 1, 0.0);
@@ -743,7 +742,7 @@ double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
     const int classes = static_cast<int>(r.Sizes.size());
     double best = -Inf;
     std::vector<int> k(classes);
-    std::function<void(int, int, double, int)> walk = [&](int i, int left, double logProduct, int used) {
+    auto walk = [&](auto& self, int i, int left, double logProduct, int used) {
         if (i == classes - 1) {
             int cap = law.MaxEqual == 0 ? law.Length : law.MaxEqual * r.Sizes[i];
             if (left < 1 || left > cap) {
@@ -757,10 +756,10 @@ double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
         int cap = law.MaxEqual == 0 ? law.Length : law.MaxEqual * r.Sizes[i];
         for (int ki = 1; ki <= std::min(cap, left - (classes - 1 - i)); ++ki) {
             int u = law.MaxEqual == 0 ? 0 : std::min(ki / law.MaxEqual, r.Sizes[i]);
-            walk(i + 1, left - ki, logProduct + Log2(ki), used + u);
+            self(self, i + 1, left - ki, logProduct + Log2(ki), used + u);
         }
     };
-    walk(0, law.Length, 0.0, 0);
+    walk(walk, 0, law.Length, 0.0, 0);
     return best == -Inf ? best : r.LogC + best;
 }
 
@@ -874,7 +873,7 @@ bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, d
     double sumP = 0, sumPL = 0, sumPL2 = 0;
     std::array<int, 4> k{}, u{};
     const double logLFact = LogFactorial(law.Length);
-    std::function<void(int, int, double)> walk = [&](int i, int left, double logCount) {
+    auto walk = [&](auto& self, int i, int left, double logCount) {
         if (i == classes) {
             if (left != 0) {
                 return;
@@ -893,11 +892,11 @@ bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, d
             if (p.K <= left - (classes - 1 - i)) {
                 k[i] = p.K;
                 u[i] = p.U;
-                walk(i + 1, left - p.K, logCount + p.LogCount);
+                self(self, i + 1, left - p.K, logCount + p.LogCount);
             }
         }
     };
-    walk(0, law.Length, 0.0);
+    walk(walk, 0, law.Length, 0.0);
     if (sumP <= 0) {
         return false;
     }
@@ -924,7 +923,7 @@ bool RequiredSmallExact(const Law& law, const Pool& pool, const RequiredSetup& r
     TypeLaw types(law, r);
     std::vector<int> text(law.Length), uses(n, 0);
     std::vector<double> probabilities;
-    std::function<void(int, int)> walk = [&](int t, int run) {
+    auto walk = [&](auto& self, int t, int run) {
         if (t == law.Length) {
             std::array<int, 4> k{}, u{};
             for (int c = 0; c < n; ++c) {
@@ -949,11 +948,11 @@ bool RequiredSmallExact(const Law& law, const Pool& pool, const RequiredSetup& r
             }
             text[t] = c;
             ++uses[c];
-            walk(t + 1, k);
+            self(self, t + 1, k);
             --uses[c];
         }
     };
-    walk(0, 0);
+    walk(walk, 0, 0);
     double z = 0, most = 0;
     for (double p : probabilities) {
         z += p;
@@ -977,7 +976,7 @@ bool RequiredSmallExact(const Law& law, const Pool& pool, const RequiredSetup& r
 // The run rule as a conditioning: 1 - Z, the chance the text before the check breaks it, bounded over windows.
 
 // Sum over ascending runs of `width` consecutive code points of the pool of prod weight(c).
-double SumOverRuns(const Pool& pool, int width, const std::function<double(std::size_t)>& weight) {
+template <typename Weight> double SumOverRuns(const Pool& pool, int width, const Weight& weight) {
     double sum = 0;
     const std::vector<char32_t>& d = pool.Distinct;
     for (std::size_t start = 0; start + width <= d.size(); ++start) {
