@@ -143,6 +143,11 @@ void BM_StrengthRequiredDigitsCapitals20(benchmark::State& s) { RunStrength(s, S
 void BM_StrengthAllowedDigitsCapitals20(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 3, 20, 2, 2)); }
 void BM_StrengthAllowedDigits10Once(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 1, 10, 1, 1)); }
 
+// Allowed mode where a dead end is possible and the exact chain runs: 8 special characters, each at most twice.
+void BM_StrengthAllowedDeadEnd8(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, ClassSpecial, 16, 2, 1, u"abcdefgh"));
+}
+
 // The slowest rules the window allows: length 80, MaxEqual 4, each MaxSequence, both modes, 100 special characters.
 void BM_StrengthRequired80(benchmark::State& s) {
     RunStrength(s, Strength(OptionRequired, AllClasses, 80, 4, s.range(0), HundredSpecial()));
@@ -167,6 +172,7 @@ BENCHMARK(BM_StrengthAllowedLower16Once);
 BENCHMARK(BM_StrengthRequiredDigitsCapitals20);
 BENCHMARK(BM_StrengthAllowedDigitsCapitals20);
 BENCHMARK(BM_StrengthAllowedDigits10Once);
+BENCHMARK(BM_StrengthAllowedDeadEnd8);
 BENCHMARK(BM_StrengthRequired80)->DenseRange(1, 3);
 BENCHMARK(BM_StrengthAllowed80)->DenseRange(1, 3);
 
@@ -239,7 +245,7 @@ int main(int argc, char** argv) {
                              "BM_StrengthAllowedDigits10Once"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 5000);
     }
-    for (const char* name : {"BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
+    for (const char* name : {"BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
                              "BM_StrengthAllowed80/1", "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 100000);
     }

@@ -622,7 +622,13 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
     }
     const bool deadEnds = DeadEndPossible(law, BlockedNeighbours(law));
     ChainValues small;
-    if (law.Methods.SmallExact && (deadEnds || law.Size <= 8) && SmallAllowedChain(law, pool).Run(30'000, small)) {
+    // Where a dead end is possible the exact chain is worth more time: up to 100,000 states, tried when the states
+    // there can be (uses of each character, previous character, run) are not many more.
+    const double states = std::pow(law.MaxEqual == 0 ? law.Length + 1.0 : law.MaxEqual + 1.0, law.Size) *
+                          (law.Size + 1) * (2 * std::max(0, law.MaxSequence) + 1);
+    const std::size_t budget = deadEnds ? 100'000 : 30'000;
+    if (law.Methods.SmallExact && (deadEnds || law.Size <= 8) && states <= 4.0 * budget &&
+        SmallAllowedChain(law, pool).Run(budget, small)) {
         return FromChain(small, true);
     }
     if (law.MaxEqual == 0 && law.Methods.Chains && law.Size <= LargePool) {
