@@ -414,14 +414,26 @@ bool DeadEndPossible(const Law& law, int blockedPositions) {
 
 // The largest sum of gain(t) over steps t where a neighbour may be blocked, no two such steps closer than a run
 // allows: after a block at t the next is at t + MaxSequence at the earliest (t + MaxSequence + 1 with MaxEqual 1,
-// which forbids turning back onto the character before).
+// which forbids turning back onto the character before). With MaxSequence 1, blocks at steps t .. t + k - 1 in a row
+// mean the characters from t - 2 on go back and forth between two characters, k + 1 of them: k <= 2 MaxEqual - 1.
 template <typename Gain> double BestBlockPattern(const Law& law, const Gain& gain) {
     const int gap = std::max(1, law.MaxEqual == 1 ? law.MaxSequence + 1 : law.MaxSequence);
-    const int n = law.Length;
-    std::vector<double> best(static_cast<std::size_t>(n) + gap + 1, 0.0);
+    const int n = std::max(0, law.Length);
+    const int inARow = law.MaxSequence == 1 && law.MaxEqual >= 2 ? 2 * law.MaxEqual - 1 : n + 1;
+    const int rows = gap == 1 ? std::min(inARow, n + 1) + 1 : 1;
+    // best[t * rows + c]: the largest sum from step t on, with c blocks in a row just before t.
+    std::vector<double> best(static_cast<std::size_t>(n + gap + 1) * rows, 0.0);
     for (int t = n - 1; t >= 0; --t) {
-        double g = BlockPossible(law, t) ? gain(t) : 0.0;
-        best[t] = std::max(best[t + 1], g > 0 ? g + best[t + gap] : 0.0);
+        const double g = BlockPossible(law, t) ? gain(t) : 0.0;
+        for (int c = 0; c < rows; ++c) {
+            double value = best[static_cast<std::size_t>(t + 1) * rows];
+            if (g > 0 && (gap > 1 || c < inARow)) {
+                const std::size_t after = gap > 1 ? static_cast<std::size_t>(t + gap) * rows
+                                                  : static_cast<std::size_t>(t + 1) * rows + std::min(c + 1, rows - 1);
+                value = std::max(value, g + best[after]);
+            }
+            best[static_cast<std::size_t>(t) * rows + c] = value;
+        }
     }
     return best[0];
 }
@@ -507,6 +519,39 @@ double PermutationZLow(const Law& law, const Pool& pool) {
     logSurvive += BestBlockPattern(window, [&](int t) { return Log2(n - t - w + 1) - Log2(n - t - w); });
     double sets = SumOverRunsCount(pool, w);
     return std::max(0.0, 1.0 - sets * std::exp2(logSurvive));
+}
+
+// Allowed mode with a use limit and a run rule of at least one step, any length: a lower bound on Z. A dead end at
+// step t leaves one character r; the S + 1 characters before it ran towards r and were used up by it. So at step
+// t0 = t - S - 1 the characters with uses left were exactly a set T of S + 2 consecutive codes, and the next S + 1
+// characters were T less r in the run's order. Compare each history h with the same rules without the run rule:
+// P(h) / P_free(h) = prod n_t / |A_t| over the steps where a neighbour was blocked (n_t the characters with uses
+// left, at least max(S + 3, ceil((N E - t) / E)) before t0), at most one block every S steps (S + 1 with E = 1),
+// and at most the steps t0 and t0 + 1 after it. Without the run rule the characters are alike, so T is the last
+// set of S + 2 to be used up with chance 1 / C(N, S + 2); the S + 1 characters then come in the one order with
+// chance 1 / (S + 2)!, and r may be drawn in between (a factor (S + 2) / (S + 1)). Two ends of T for r.
+double DeadEndZLow(const Law& law, const Pool& pool) {
+    const int s = law.MaxSequence;
+    const int e = law.MaxEqual;
+    if (s < 1 || e == 0) {
+        return 0;
+    }
+    const int w = s + 2;
+    const int n = law.Size;
+    const double sets = SumOverRunsCount(pool, w);
+    if (sets == 0) {
+        return 1; // no run of S + 2 codes: no dead end
+    }
+    double logChance = Log2(2 * sets) - Log2(s + 1.0) - LogFactorial(s + 1) -
+                       (LogFactorial(n) - LogFactorial(w) - LogFactorial(n - w));
+    Law before = law;
+    before.Length = law.Length - s - 2; // the steps before t0
+    logChance += BestBlockPattern(before, [&](int t) {
+        const int alive = std::min(n, std::max(s + 3, (n * e - t + e - 1) / e));
+        return Log2(alive) - Log2(alive - 1);
+    });
+    logChance += Log2(s + 2.0) - Log2(double(s)); // blocks at t0 and t0 + 1
+    return std::max(0.0, 1.0 - std::exp2(logChance));
 }
 
 // Allowed mode, exact for small pools: the whole state (uses of each character, the previous character, the run)
@@ -635,7 +680,7 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
         return AllowedRunChain(law, pool);
     }
     if (deadEnds) {
-        double zLow = PermutationZLow(law, pool);
+        double zLow = std::max(PermutationZLow(law, pool), DeadEndZLow(law, pool));
         if (zLow > 0) {
             f.MinEntropyBits = std::max(0.0, AllowedSimpleMinEntropy(law) + Log2(zLow));
         }

@@ -97,7 +97,8 @@ TEST_P(StrengthOracleTest, FiguresAgreeWithTheEnumeratedLaw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pools, StrengthOracleTest,
-    testing::Values(OraclePool{"Consecutive4", ClassSpecial, u"abcd", {3, 4, 5}},
+    testing::Values(OraclePool{"Consecutive3", ClassSpecial, u"abc", {3, 4, 5}},
+                    OraclePool{"Consecutive4", ClassSpecial, u"abcd", {3, 4, 5}},
                     OraclePool{"Consecutive6", ClassSpecial, u"abcdef", {3, 4, 5}},
                     OraclePool{"Scattered5", ClassSpecial, u"a#c%e", {3, 4, 5}},
                     OraclePool{"Repeated", ClassSpecial, u"aabc", {3, 4, 5}},
@@ -220,6 +221,30 @@ TEST(StrengthTest, EveryWindowRuleHasAnOrderedFigure) {
                         EXPECT_LE(f.ShannonLowBits, f.ShannonHighBits);
                         EXPECT_LE(f.ShannonHighBits, f.NaiveBits + 1e-9);
                     }
+                }
+            }
+        }
+    }
+}
+
+// Allowed mode at the length limit, where a pass can reach a dead end: the bounds for larger pools stay at or below
+// the exact chain, itself checked against the enumeration above on smaller rules.
+TEST(StrengthTest, DeadEndBoundsStayBelowTheExactChain) {
+    for (const std::u16string special : {u"abcdef", u"abcdefg", u"ab#def%h"}) {
+        const std::int64_t n = static_cast<std::int64_t>(special.size());
+        for (std::int64_t maxEqual : {1, 2, 3}) {
+            for (std::int64_t length = (n - 1) * maxEqual + 1; length <= n * maxEqual; ++length) {
+                for (std::int64_t maxSequence : {1, 2, 3}) {
+                    const PasswordRules rules = Rules(OptionAllowed, ClassSpecial, special, length, maxEqual, maxSequence);
+                    SCOPED_TRACE(Describe(rules));
+                    const StrengthFigure exact = ComputeStrength(rules);
+                    if (!exact.MinEntropyExact) {
+                        continue; // more states than the exact chain takes
+                    }
+                    const StrengthFigure bound = ComputeStrength(rules, StrengthMethods{false, false, false});
+                    EXPECT_LE(bound.MinEntropyBits, exact.MinEntropyBits + 1e-9);
+                    EXPECT_LE(bound.ShannonLowBits, exact.ShannonLowBits + 1e-9);
+                    EXPECT_GE(bound.ShannonHighBits, exact.ShannonHighBits - 1e-9);
                 }
             }
         }
