@@ -141,9 +141,10 @@ void BM_StrengthRequiredLower16Once(benchmark::State& s) { RunStrength(s, Streng
 void BM_StrengthAllowedLower16Once(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 4, 16, 1, 1)); }
 void BM_StrengthRequiredDigitsCapitals20(benchmark::State& s) { RunStrength(s, Strength(OptionRequired, 3, 20, 2, 2)); }
 void BM_StrengthAllowedDigitsCapitals20(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 3, 20, 2, 2)); }
-void BM_StrengthAllowedDigits10Once(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 1, 10, 1, 1)); }
 
-// Allowed mode where a dead end is possible and the exact chain runs: 8 special characters, each at most twice.
+// Allowed mode where a dead end is possible and the exact chain runs: every digit once; 8 special characters, each
+// at most twice.
+void BM_StrengthAllowedDigits10Once(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 1, 10, 1, 1)); }
 void BM_StrengthAllowedDeadEnd8(benchmark::State& s) {
     RunStrength(s, Strength(OptionAllowed, ClassSpecial, 16, 2, 1, u"abcdefgh"));
 }
@@ -241,11 +242,11 @@ int main(int argc, char** argv) {
     std::printf("\nThe strength figure against one password with the default rules (CPU time):\n");
     for (const char* name : {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul",
                              "BM_StrengthAllowed20", "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once",
-                             "BM_StrengthRequiredDigitsCapitals20", "BM_StrengthAllowedDigitsCapitals20",
-                             "BM_StrengthAllowedDigits10Once"}) {
+                             "BM_StrengthRequiredDigitsCapitals20", "BM_StrengthAllowedDigitsCapitals20"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 5000);
     }
-    for (const char* name : {"BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
+    // Where a dead end is possible (the exact chain runs) and the longest rules.
+    for (const char* name : {"BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
                              "BM_StrengthAllowed80/1", "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 100000);
     }
