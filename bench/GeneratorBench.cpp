@@ -133,18 +133,36 @@ std::u16string HundredSpecial() {
 }
 
 // The typical rule sets: the defaults, longer, fewer classes, every character once, short runs.
-void BM_StrengthRequiredDefault(benchmark::State& s) { RunStrength(s, PasswordRules{}); }
-void BM_StrengthAllowedDefault(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, AllClasses, 12, 4, 3)); }
-void BM_StrengthRequired16Dul(benchmark::State& s) { RunStrength(s, Strength(OptionRequired, 7, 16, 4, 3)); }
-void BM_StrengthAllowed20(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, AllClasses, 20, 4, 3)); }
-void BM_StrengthRequiredLower16Once(benchmark::State& s) { RunStrength(s, Strength(OptionRequired, 4, 16, 1, 1)); }
-void BM_StrengthAllowedLower16Once(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 4, 16, 1, 1)); }
-void BM_StrengthRequiredDigitsCapitals20(benchmark::State& s) { RunStrength(s, Strength(OptionRequired, 3, 20, 2, 2)); }
-void BM_StrengthAllowedDigitsCapitals20(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 3, 20, 2, 2)); }
+void BM_StrengthRequiredDefault(benchmark::State& s) {
+    RunStrength(s, PasswordRules{});
+}
+void BM_StrengthAllowedDefault(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, AllClasses, 12, 4, 3));
+}
+void BM_StrengthRequired16Dul(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, 7, 16, 4, 3));
+}
+void BM_StrengthAllowed20(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, AllClasses, 20, 4, 3));
+}
+void BM_StrengthRequiredLower16Once(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, 4, 16, 1, 1));
+}
+void BM_StrengthAllowedLower16Once(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, 4, 16, 1, 1));
+}
+void BM_StrengthRequiredDigitsCapitals20(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, 3, 20, 2, 2));
+}
+void BM_StrengthAllowedDigitsCapitals20(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, 3, 20, 2, 2));
+}
 
 // Allowed mode where a dead end is possible and the exact chain runs: every digit once; 8 special characters, each
 // at most twice.
-void BM_StrengthAllowedDigits10Once(benchmark::State& s) { RunStrength(s, Strength(OptionAllowed, 1, 10, 1, 1)); }
+void BM_StrengthAllowedDigits10Once(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, 1, 10, 1, 1));
+}
 void BM_StrengthAllowedDeadEnd8(benchmark::State& s) {
     RunStrength(s, Strength(OptionAllowed, ClassSpecial, 16, 2, 1, u"abcdefgh"));
 }
@@ -186,8 +204,8 @@ public:
             auto rate = run.counters.find("items_per_second");
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (rate != run.counters.end() && !run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
-                std::string name = run.run_name.function_name +
-                                   (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+                std::string name =
+                    run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
                 if (median || !medians_.count(name)) {
                     rates_[name] = rate->second.value;
                 }
@@ -246,8 +264,9 @@ int main(int argc, char** argv) {
         reporter.PrintCost(name, "BM_RequiredDefault", 5000);
     }
     // Where a dead end is possible (the exact chain runs) and the longest rules.
-    for (const char* name : {"BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
-                             "BM_StrengthAllowed80/1", "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
+    for (const char* name : {"BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1",
+                             "BM_StrengthRequired80/2", "BM_StrengthRequired80/3", "BM_StrengthAllowed80/1",
+                             "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 100000);
     }
     benchmark::Shutdown();

@@ -23,10 +23,10 @@ bool LeftOutOfSpecialSet(char32_t c) {
     };
     // Control (Cc), format (Cf), line and paragraph separators (Zl, Zp) and variation selectors.
     static constexpr Range Ranges[] = {
-        {0x0000, 0x001F}, {0x007F, 0x009F}, {0x00AD, 0x00AD}, {0x0600, 0x0605}, {0x061C, 0x061C},
-        {0x06DD, 0x06DD}, {0x070F, 0x070F}, {0x0890, 0x0891}, {0x08E2, 0x08E2}, {0x180B, 0x180F},
-        {0x200B, 0x200F}, {0x2028, 0x202E}, {0x2060, 0x2064}, {0x2066, 0x206F}, {0xFE00, 0xFE0F},
-        {0xFEFF, 0xFEFF}, {0xFFF9, 0xFFFB}, {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
+        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
+        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180B, 0x180F},
+        {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFE00, 0xFE0F},
+        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
         {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
     };
     return std::any_of(std::begin(Ranges), std::end(Ranges),
@@ -97,7 +97,7 @@ Pool MakePool(const PasswordRules& rules) {
 struct Law {
     bool Required = false;
     int Length = 0;
-    int MaxEqual = 0; // 0: no use limit, also when the limit can never be reached (MaxEqual >= Length)
+    int MaxEqual = 0;     // 0: no use limit, also when the limit can never be reached (MaxEqual >= Length)
     int MaxSequence = -1; // -1: no run rule, also when no run can break it (MaxSequence >= Length - 1)
     int Size = 0;         // pool positions
     StrengthMethods Methods;
@@ -395,7 +395,6 @@ private:
     int usedOnce_;
     std::vector<std::vector<ProfileKey>> layers_;
     std::vector<std::vector<std::array<std::int32_t, 4>>> moves_; // the next layer's profile per use class
-
 };
 
 // Whether a pass can reach a dead end: some step may have no more positions with uses left than the run rule
@@ -448,9 +447,9 @@ double AllowedSimpleMinEntropy(const Law& law) {
         base += Log2(FewestLeft(law, t));
     }
     return base - BestBlockPattern(law, [&](int t) {
-        double left = FewestLeft(law, t);
-        return Log2(left) - Log2(std::max(1.0, left - blocked));
-    });
+               double left = FewestLeft(law, t);
+               return Log2(left) - Log2(std::max(1.0, left - blocked));
+           });
 }
 
 // Allowed mode without dead ends, a lower bound on H = E[sum log2 |A_t|]: |A_t| is `most` (N, or N - t with
@@ -474,8 +473,8 @@ double AllowedSimpleShannon(const Law& law) {
             for (int j = 0; j < t; ++j) {
                 fewest = std::min<double>(fewest, worstAt(j));
             }
-            double ways = std::exp(std::lgamma(t + 1.0) - std::lgamma(law.MaxEqual + 1.0) -
-                                   std::lgamma(t - law.MaxEqual + 1.0));
+            double ways =
+                std::exp(std::lgamma(t + 1.0) - std::lgamma(law.MaxEqual + 1.0) - std::lgamma(t - law.MaxEqual + 1.0));
             deficit += std::min<double>(t / law.MaxEqual, law.Size * ways * std::pow(1.0 / fewest, law.MaxEqual));
         }
         if (BlockPossible(law, t)) {
@@ -578,8 +577,8 @@ private:
         if (t == law_.Length) {
             return {1, 1, 0};
         }
-        const std::uint64_t key = uses | (static_cast<std::uint64_t>(previous) << 48) |
-                                  (static_cast<std::uint64_t>(run + 8) << 53);
+        const std::uint64_t key =
+            uses | (static_cast<std::uint64_t>(previous) << 48) | (static_cast<std::uint64_t>(run + 8) << 53);
         auto found = memo_.find(key);
         if (found != memo_.end()) {
             return found->second;
@@ -1154,8 +1153,8 @@ double RequiredLongShannonLow(const Law& law, const RequiredSetup& r, double zLo
             continue;
         }
         const double w = n - most;
-        const double used = classes * choose(j, e - 1) * std::pow(1 / w, e - 1) +
-                            (n - classes) * choose(j, e) * std::pow(1 / w, e);
+        const double used =
+            classes * choose(j, e - 1) * std::pow(1 / w, e - 1) + (n - classes) * choose(j, e) * std::pow(1 / w, e);
         const double slope = (Log2(n) - Log2(w)) / most;
         fill += Log2(n) - std::min<double>(most, used) * slope;
     }

@@ -11,7 +11,7 @@ namespace quorix::oracle {
 
 struct OracleLaw {
     std::map<std::u32string, double> Probability; // given that a password is made; empty when none can be
-    double Success = 0;                            // chance that one attempt (or pass) makes a password
+    double Success = 0;                           // chance that one attempt (or pass) makes a password
     double Shannon = 0;
     double MinEntropy = 0;
 };

@@ -143,26 +143,27 @@ TEST_P(StrengthReferenceTest, MatchesTheMeasuredValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     StrengthDesign, StrengthReferenceTest,
-    testing::Values(
-        ReferenceCase{"RequiredDefault", PasswordRules{}, 74.925, 74.925, 75.5884, 75.5887, 76.08, 0.001},
-        ReferenceCase{"AllowedDefault", Rules(OptionAllowed, AllClasses, DefaultSpecialSet, 12, 4, 3), 75.83, 75.86,
-                      76.078, 76.078, 76.08, 0.01},
-        ReferenceCase{"RequiredDigits8", Rules(OptionRequired, ClassDigits, u"", 8, 1, 3), 20.789, 20.789, 20.789,
-                      20.789, 26.58, 0.001},
-        ReferenceCase{"AllowedDigits8", Rules(OptionAllowed, ClassDigits, u"", 8, 1, 3), 20.206, 20.206, 20.789,
-                      20.789, 26.58, 0.001},
-        ReferenceCase{"RequiredLower16", Rules(OptionRequired, ClassLower, u"", 16, 1, 1), 65.153, 65.153, 65.153,
-                      65.153, 74.30, 0.001},
-        ReferenceCase{"AllowedLower16", Rules(OptionAllowed, ClassLower, u"", 16, 1, 1), 64.51, 64.62, 65.06, 65.21,
-                      74.30, 0.01},
-        ReferenceCase{"RequiredDigitsCapitals20", Rules(OptionRequired, ClassDigits | ClassUpper, u"", 20, 2, 2),
-                      98.59, 98.59, 100.54, 100.57, 101.75, 0.01},
-        ReferenceCase{"AllowedDigitsCapitals20", Rules(OptionAllowed, ClassDigits | ClassUpper, u"", 20, 2, 2),
-                      97.06, 97.42, 100.540, 100.541, 101.75, 0.001},
-        ReferenceCase{"AllowedDigits4", Rules(OptionAllowed, ClassDigits, u"", 4, 2, 1), 12.8138, 12.8138, 13.1818,
-                      13.1818, 13.29, 0.0001},
-        ReferenceCase{"RequiredFiveLetters", Rules(OptionRequired, ClassSpecial, u"abcde", 5, 2, 1), 10.6675, 10.6675,
-                      10.8553, 10.8553, 11.61, 0.0001}),
+    testing::Values(ReferenceCase{"RequiredDefault", PasswordRules{}, 74.925, 74.925, 75.5884, 75.5887, 76.08, 0.001},
+                    ReferenceCase{"AllowedDefault", Rules(OptionAllowed, AllClasses, DefaultSpecialSet, 12, 4, 3),
+                                  75.83, 75.86, 76.078, 76.078, 76.08, 0.01},
+                    ReferenceCase{"RequiredDigits8", Rules(OptionRequired, ClassDigits, u"", 8, 1, 3), 20.789, 20.789,
+                                  20.789, 20.789, 26.58, 0.001},
+                    ReferenceCase{"AllowedDigits8", Rules(OptionAllowed, ClassDigits, u"", 8, 1, 3), 20.206, 20.206,
+                                  20.789, 20.789, 26.58, 0.001},
+                    ReferenceCase{"RequiredLower16", Rules(OptionRequired, ClassLower, u"", 16, 1, 1), 65.153, 65.153,
+                                  65.153, 65.153, 74.30, 0.001},
+                    ReferenceCase{"AllowedLower16", Rules(OptionAllowed, ClassLower, u"", 16, 1, 1), 64.51, 64.62,
+                                  65.06, 65.21, 74.30, 0.01},
+                    ReferenceCase{"RequiredDigitsCapitals20",
+                                  Rules(OptionRequired, ClassDigits | ClassUpper, u"", 20, 2, 2), 98.59, 98.59, 100.54,
+                                  100.57, 101.75, 0.01},
+                    ReferenceCase{"AllowedDigitsCapitals20",
+                                  Rules(OptionAllowed, ClassDigits | ClassUpper, u"", 20, 2, 2), 97.06, 97.42, 100.540,
+                                  100.541, 101.75, 0.001},
+                    ReferenceCase{"AllowedDigits4", Rules(OptionAllowed, ClassDigits, u"", 4, 2, 1), 12.8138, 12.8138,
+                                  13.1818, 13.1818, 13.29, 0.0001},
+                    ReferenceCase{"RequiredFiveLetters", Rules(OptionRequired, ClassSpecial, u"abcde", 5, 2, 1),
+                                  10.6675, 10.6675, 10.8553, 10.8553, 11.61, 0.0001}),
     [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
 
 // Rules the generator refuses have no figure.
@@ -235,7 +236,8 @@ TEST(StrengthTest, DeadEndBoundsStayBelowTheExactChain) {
         for (std::int64_t maxEqual : {1, 2, 3}) {
             for (std::int64_t length = (n - 1) * maxEqual + 1; length <= n * maxEqual; ++length) {
                 for (std::int64_t maxSequence : {1, 2, 3}) {
-                    const PasswordRules rules = Rules(OptionAllowed, ClassSpecial, special, length, maxEqual, maxSequence);
+                    const PasswordRules rules =
+                        Rules(OptionAllowed, ClassSpecial, special, length, maxEqual, maxSequence);
                     SCOPED_TRACE(Describe(rules));
                     const StrengthFigure exact = ComputeStrength(rules);
                     if (!exact.MinEntropyExact) {
