@@ -1,6 +1,7 @@
 #include "generator/EditRules.h"
 
 #include "generator/RuleRanges.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/TextNumber.h"
 
 #include <algorithm>
@@ -44,7 +45,11 @@ void UpdateLengthLimit(RuleEdit& edit, std::int64_t comparisonLength) {
 
 RuleEdit StartRuleEditing(const PasswordRules& rules) {
     RuleEdit edit = Unchanged(rules, RulesWindowState{});
-    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    edit.Rules.SpecialCharacters = PasswordCharactersOnly(rules.SpecialCharacters);
+    if (edit.Rules.SpecialCharacters != rules.SpecialCharacters) {
+        edit.SpecialField = edit.Rules.SpecialCharacters;
+    }
+    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(rules.CharacterClasses, edit.Rules.SpecialCharacters));
     UpdateLengthLimit(edit, rules.Length);
     return edit;
 }
@@ -79,11 +84,13 @@ RuleEdit DeselectClass(const PasswordRules& rules, const RulesWindowState& state
 RuleEdit ChangeSpecialText(const PasswordRules& rules, const RulesWindowState& state,
                            std::u16string_view specialFieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::u16string shown(specialFieldText);
-    if (shown.size() > 3) {
+    std::u16string shown = PasswordCharactersOnly(specialFieldText);
+    if (CodePointCount(shown) > 3) {
         edit.State.LastGoodSpecialSet = shown;
-    } else if (state.LastGoodSpecialSet.size() > 3) {
+    } else if (CodePointCount(state.LastGoodSpecialSet) > 3) {
         shown = state.LastGoodSpecialSet;
+    }
+    if (shown != specialFieldText) {
         edit.SpecialField = shown;
     }
     edit.Rules.SpecialCharacters = shown;
@@ -93,8 +100,11 @@ RuleEdit ChangeSpecialText(const PasswordRules& rules, const RulesWindowState& s
 RuleEdit LeaveSpecialField(const PasswordRules& rules, const RulesWindowState& state,
                            std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    RebuildPool(edit, specialFieldText, lengthFieldText);
-    edit.Rules.SpecialCharacters = std::u16string(specialFieldText);
+    edit.Rules.SpecialCharacters = PasswordCharactersOnly(specialFieldText);
+    if (edit.Rules.SpecialCharacters != specialFieldText) {
+        edit.SpecialField = edit.Rules.SpecialCharacters;
+    }
+    RebuildPool(edit, edit.Rules.SpecialCharacters, lengthFieldText);
     return edit;
 }
 
