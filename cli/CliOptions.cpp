@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/SettingsSource.h"
 #include "generator/RuleRanges.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 
 #include <CLI/CLI.hpp>
@@ -25,7 +26,12 @@ const std::string LengthTakes = "a whole number from " + std::to_string(MinLengt
                                 std::to_string(MaxLength) + ")";
 const std::string ClassesTakes =
     "the letters d (digits), u (capital letters), l (lowercase letters) and s (special characters), e.g. dul";
-const std::string SpecialTakes = "at least one character (UTF-8)";
+const std::string SpecialTakes =
+    "at least one character (UTF-8), none of them a control, format or invisible character";
+// Why a character of the special set is refused, in --special and in a settings file.
+const std::string LeftOut = "controls (line breaks, tabs, escape), format characters (bidirectional controls, "
+                            "zero-width characters), line and paragraph separators, lone surrogates and variation "
+                            "selectors are no password characters";
 const std::string MaxEqualTakes =
     std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
 const std::string MaxSequenceTakes =
@@ -92,6 +98,24 @@ CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, co
         "", "number");
 }
 
+// The problem with a special set that holds a character no password may hold, naming it by its code; empty when it
+// holds none.
+std::string RefusedCharacterProblem(std::u16string_view special) {
+    const std::optional<char32_t> refused = FirstRefusedCharacter(special);
+    return refused ? "holds " + CodePointName(*refused) + ", which no password may hold: " + LeftOut : "";
+}
+
+CLI::Validator SpecialCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty() || !ValidUtf8(text)) {
+                return "'" + text + "' is not accepted; it takes " + SpecialTakes;
+            }
+            return RefusedCharacterProblem(Utf8ToUtf16(text));
+        },
+        "", "text");
+}
+
 CLI::Validator TextCheck(bool (*valid)(const std::string&), const std::string& takes) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
@@ -124,7 +148,7 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
            "--special", texts.Special,
            Described("the special characters (default " + Utf16ToUtf8(defaults.SpecialCharacters) + ")", SpecialTakes))
         ->type_name("TEXT")
-        ->check(TextCheck([](const std::string& s) { return !s.empty() && ValidUtf8(s); }, SpecialTakes));
+        ->check(SpecialCheck());
     app.add_option("--max-equal", texts.MaxEqual,
                    Described("uses of one character at most (default " + std::to_string(defaults.MaxEqual) + ")",
                              MaxEqualTakes))
@@ -227,6 +251,11 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
             return Problem(ExitBadInput, "--settings: '" + texts.SettingsFile + "' " + source.Problem);
         }
         settings = source.Values;
+        const std::string refused = RefusedCharacterProblem(settings.Rules.SpecialCharacters);
+        if (!refused.empty()) {
+            return Problem(ExitBadInput,
+                           "--settings: '" + texts.SettingsFile + "': the special characters of [Password] " + refused);
+        }
     }
     CliParse parse;
     parse.Request.Count = texts.Count.empty() ? 1 : *WholeNumber(texts.Count);

@@ -105,6 +105,12 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams, Rand
         return streams.Out(parse.Output.data(), parse.Output.size()) == WriteResult::Failed ? WriteFailure(streams)
                                                                                             : ExitOk;
     }
+    // One block of random bytes serves the passwords of the run; what is left of it would be the next passwords of
+    // this process, so it is wiped when the run ends, whichever way it ends.
+    struct WipeBlockAtEnd {
+        RandomSource& Random;
+        ~WipeBlockAtEnd() { Random.WipeBlock(); }
+    } wipeBlock{random};
     return WritePasswords(parse.Request, streams, random);
 }
 

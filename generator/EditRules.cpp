@@ -23,6 +23,20 @@ void RebuildPool(RuleEdit& edit, std::u16string_view specialFieldText, std::u16s
     UpdateLengthLimit(edit, TextToInteger(lengthFieldText));
 }
 
+// The special field while it is typed in: without controls and invisible characters, but with its lone surrogates,
+// since a character beyond U+FFFF arrives one half at a time and the second half is still to come.
+std::u16string FieldWhileTyping(std::u16string_view text) {
+    std::u16string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = NextCodePoint(text, i);
+        if (IsPasswordCharacter(c) || (c >= 0xD800 && c <= 0xDFFF)) {
+            AppendCodePoint(kept, c);
+        }
+    }
+    return kept;
+}
+
 // The field is set only when its text is not already the decimal form of the value.
 std::optional<std::int64_t> FieldUpdate(std::u16string_view fieldText, std::int64_t value) {
     std::string digits = std::to_string(value);
@@ -84,7 +98,7 @@ RuleEdit DeselectClass(const PasswordRules& rules, const RulesWindowState& state
 RuleEdit ChangeSpecialText(const PasswordRules& rules, const RulesWindowState& state,
                            std::u16string_view specialFieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::u16string shown = PasswordCharactersOnly(specialFieldText);
+    std::u16string shown = FieldWhileTyping(specialFieldText);
     if (CodePointCount(shown) > 3) {
         edit.State.LastGoodSpecialSet = shown;
     } else if (CodePointCount(state.LastGoodSpecialSet) > 3) {
@@ -93,7 +107,7 @@ RuleEdit ChangeSpecialText(const PasswordRules& rules, const RulesWindowState& s
     if (shown != specialFieldText) {
         edit.SpecialField = shown;
     }
-    edit.Rules.SpecialCharacters = shown;
+    edit.Rules.SpecialCharacters = PasswordCharactersOnly(shown);
     return edit;
 }
 

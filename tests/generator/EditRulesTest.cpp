@@ -167,6 +167,25 @@ TEST(EditRulesTest, ControlAndInvisibleCharactersAreTakenOutOfTheSpecialSet) {
     EXPECT_FALSE(clean.SpecialField.has_value()); // nothing taken out: the field is left alone
 }
 
+// A character beyond U+FFFF is typed one half at a time: the first half stays in the field until the second comes,
+// but never reaches the rules; leaving the field with a half alone takes it out.
+TEST(EditRulesTest, AHalfTypedPairStaysInTheFieldUntilLeft) {
+    Started s(With(ClassSpecial, 4, 12));
+    const std::u16string firstHalf{u'a', u'b', u'c', u'd', char16_t(0xD83D)};
+    RuleEdit half = ChangeSpecialText(s.rules, s.state, firstHalf);
+    EXPECT_FALSE(half.SpecialField.has_value());
+    EXPECT_EQ(half.Rules.SpecialCharacters, u"abcd");
+
+    RuleEdit whole = ChangeSpecialText(half.Rules, half.State, u"abcd\U0001F600");
+    EXPECT_FALSE(whole.SpecialField.has_value());
+    EXPECT_EQ(whole.Rules.SpecialCharacters, u"abcd\U0001F600");
+
+    RuleEdit left = LeaveSpecialField(half.Rules, half.State, firstHalf, u"12");
+    EXPECT_EQ(left.SpecialField, u"abcd");
+    EXPECT_EQ(left.Rules.SpecialCharacters, u"abcd");
+    EXPECT_EQ(left.State.CharacterPool.Text(), u"abcd");
+}
+
 TEST(EditRulesTest, ALoadedSpecialSetIsShownWithoutControlCharacters) {
     PasswordRules rules;
     rules.SpecialCharacters = u"!#\t$%\u202E";
