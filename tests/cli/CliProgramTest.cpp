@@ -218,10 +218,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Rules(1, 9, u"\U0001F600\U0001F601\U0001F602\U0001F603", 14, 1, 3)},
         OptionCase{"SettingsFileSpecialSetBeyondFfff",
                    {"--settings", SettingsPlaceholder, "-n", "10"},
-                   RulesFile("Character classes = 8\r\nSpecial characters = \xF0\x9F\x98\x80\xF0\x9F\x98\x81"
-                             "\xF0\x9F\x98\x82\r\nLength = 6\r\nMaxEqual = 2\r\nMaxSequence = 1\r\n"),
+                   RulesFile("Character classes = 12\r\nSpecial characters = \xF0\x9F\x98\x80\xF0\x9F\x98\x81"
+                             "\xF0\x9F\x98\x82\r\nLength = 10\r\nMaxEqual = 2\r\nMaxSequence = 1\r\n"),
                    10,
-                   Rules(1, 8, u"\U0001F600\U0001F601\U0001F602", 6, 2, 1)},
+                   Rules(1, 12, u"\U0001F600\U0001F601\U0001F602", 10, 2, 1)},
         OptionCase{"DefaultLengthLoweredToTheLimit",
                    {"--classes", "d", "--max-equal", "1", "-n", "5"},
                    "",
