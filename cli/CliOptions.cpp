@@ -98,16 +98,37 @@ CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, co
         "", "number");
 }
 
+std::string RefusedCharacterProblem(char32_t refused) {
+    return "holds " + CodePointName(refused) + ", which no password may hold: " + LeftOut;
+}
+
 // The problem with a special set that holds a character no password may hold, naming it by its code; empty when it
 // holds none.
 std::string RefusedCharacterProblem(std::u16string_view special) {
     const std::optional<char32_t> refused = FirstRefusedCharacter(special);
-    return refused ? "holds " + CodePointName(*refused) + ", which no password may hold: " + LeftOut : "";
+    return refused ? RefusedCharacterProblem(*refused) : "";
+}
+
+// The first lone surrogate of an argument, as the Windows entry point passes one on: its value in the three-byte
+// form (ED A0..BF 80..BF) that UTF-8 leaves out. A POSIX shell can pass the same bytes.
+std::optional<char32_t> EncodedSurrogate(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if (lead == 0xED && second >= 0xA0 && second <= 0xBF && (third & 0xC0) == 0x80) {
+            return 0xD000 | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+        }
+    }
+    return std::nullopt;
 }
 
 CLI::Validator SpecialCheck() {
     return CLI::Validator(
         [](std::string& text) -> std::string {
+            if (const std::optional<char32_t> half = EncodedSurrogate(text)) {
+                return RefusedCharacterProblem(*half);
+            }
             if (text.empty() || !ValidUtf8(text)) {
                 return "'" + text + "' is not accepted; it takes " + SpecialTakes;
             }

@@ -314,6 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SpecialZeroWidthSpace", {"--special", "\xE2\x80\x8B" "abcd"}, "", "U+200B"},
         BadCase{"SpecialVariationSelector", {"--special", "\xE2\x9D\xA4\xEF\xB8\x8F"}, "", "U+FE0F"},
         BadCase{"SpecialTag", {"--special", "#\xF3\xA0\x80\x81"}, "", "U+E0001"},
+        // Half of a surrogate pair: bytes from a POSIX shell, a lone UTF-16 unit in a Windows command line.
+        BadCase{"SpecialLoneSurrogate", {"--special", "ab\xED\xA0\xBD" "cd"}, "", "--special: holds U+D83D"},
         BadCase{"SettingsSpecialZeroWidthSpace",
                 {"--settings", SettingsPlaceholder},
                 RulesFile("Special characters = ab\xE2\x80\x8B" "cd\r\n"),
