@@ -370,10 +370,10 @@ bool SpecialUnitsAreCharacters(std::int64_t mode, const PasswordRules& rules) {
 }
 
 // A character beyond U+FFFF in the pool or the special set, or a special set that still holds characters no password
-// may hold (the rules did not come from the window): positions and forced draw by code points.
-template <typename Random>
+// may hold (the rules did not come from the window): positions and forced draw by code points. Rare, so it draws
+// through the view alone and the program carries one copy of it.
 [[gnu::noinline]] GeneratedPassword GenerateByCodePoints(std::int64_t mode, const PasswordRules& rules,
-                                                         const PreparedPool& pool, Random& random) {
+                                                         const PreparedPool& pool, RandomDraws random) {
     std::u32string narrowPositions;
     if (!pool.HasPairs()) {
         narrowPositions.assign(pool.Text().begin(), pool.Text().end());
