@@ -338,33 +338,41 @@ template <typename Char, typename Random>
 // Whether every unit is printable ASCII (U+0020 to U+007E), four units at a time: a lane below 0x20 wraps when 0x20
 // is taken away, a lane above 0x7E reaches 0x8000 when 0x7F81 is added, and a lane from 0x8000 up has that bit
 // already; each sets the top bit of its lane. A borrow or carry into the next lane comes only from a lane that
-// is marked itself, so printable text is never taken for anything else.
+// is marked itself, so printable text is never taken for anything else. The last four units are read once more
+// instead of one by one.
 bool AllPrintableAscii(std::u16string_view text) {
     constexpr std::uint64_t Low = 0x0020'0020'0020'0020;
     constexpr std::uint64_t High = 0x7F81'7F81'7F81'7F81;
     constexpr std::uint64_t Top = 0x8000'8000'8000'8000;
-    std::uint64_t marks = 0;
-    std::size_t i = 0;
-    for (; i + 4 <= text.size(); i += 4) {
+    const auto marks = [&](std::size_t at) {
         std::uint64_t x = 0;
-        std::memcpy(&x, text.data() + i, sizeof x);
-        marks |= x | (x - Low) | (x + High);
+        std::memcpy(&x, text.data() + at, sizeof x);
+        return x | (x - Low) | (x + High);
+    };
+    if (text.size() < 4) {
+        return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c <= 0x7E; });
     }
-    for (; i < text.size(); ++i) {
-        const std::uint64_t x = text[i];
-        marks |= x | (x - 0x20) | (x + 0x7F81);
+    std::uint64_t marked = marks(text.size() - 4);
+    for (std::size_t i = 0; i + 4 < text.size(); i += 4) {
+        marked |= marks(i);
     }
-    return (marks & Top) == 0;
+    return (marked & Top) == 0;
 }
 
 // Whether the units of the special set can be drawn as they are by required mode's forced draw: each a character of
 // its own (no surrogate pair) that may stand in a password. Allowed mode and a rule set without the special class
-// do not draw from it.
-bool SpecialUnitsAreCharacters(std::int64_t mode, const PasswordRules& rules) {
+// do not draw from it. The set is usually the end of the pool, whose units were checked when it was prepared.
+bool SpecialUnitsAreCharacters(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool) {
     if (mode != OptionRequired || (rules.CharacterClasses & ClassSpecial) == 0) {
         return true;
     }
     const std::u16string_view special = rules.SpecialCharacters;
+    const std::u16string_view text = pool.Text();
+    if (pool.UnitsArePasswordCharacters() && special.size() <= text.size() &&
+        std::memcmp(text.data() + (text.size() - special.size()), special.data(), special.size() * sizeof(char16_t)) ==
+            0) {
+        return true;
+    }
     return AllPrintableAscii(special) ||
            std::all_of(special.begin(), special.end(), [](char16_t c) { return IsPasswordCharacter(c); });
 }
@@ -385,7 +393,7 @@ bool SpecialUnitsAreCharacters(std::int64_t mode, const PasswordRules& rules) {
 
 template <typename Random>
 GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool, Random& random) {
-    if (pool.HasPairs() || !SpecialUnitsAreCharacters(mode, rules)) {
+    if (pool.HasPairs() || !SpecialUnitsAreCharacters(mode, rules, pool)) {
         return GenerateByCodePoints(mode, rules, pool, random);
     }
     return GenerateFrom(mode, rules, PoolOf<char16_t>{pool, pool.Text(), rules.SpecialCharacters}, random);

@@ -2,6 +2,7 @@
 
 #include "platform/portable/CodePoints.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorix {
@@ -61,6 +62,8 @@ std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_
 }
 
 PreparedPool::PreparedPool(std::u16string text) : text_(std::move(text)) {
+    unitsArePasswordCharacters_ =
+        std::all_of(text_.begin(), text_.end(), [](char16_t c) { return IsPasswordCharacter(c); });
     if (CodePointCount(text_) != text_.size()) {
         wide_.reserve(text_.size());
         for (std::size_t i = 0; i < text_.size();) {

@@ -90,6 +90,9 @@ public:
     // True when some position holds a character beyond U+FFFF; Wide() then holds the positions' code points, and
     // the text's units are not the positions.
     bool HasPairs() const { return !wide_.empty(); }
+    // True when every unit of the text is a password character of its own: no surrogate, no control or invisible
+    // character (always so for a pool of BuildCharacterPool without pairs).
+    bool UnitsArePasswordCharacters() const { return unitsArePasswordCharacters_; }
     std::u32string_view Wide() const { return wide_; }
     // The code point at position i.
     char32_t operator[](std::size_t i) const { return wide_.empty() ? text_[i] : wide_[i]; }
@@ -107,6 +110,7 @@ public:
 private:
     std::u16string text_;
     std::u32string wide_;                    // the positions when the text holds a surrogate pair, else empty
+    bool unitsArePasswordCharacters_ = true;
     bool tabled_ = true;                     // false for pools too long for 16-bit positions: FirstPosition searches
     std::array<std::uint16_t, 128> first_{}; // position + 1 of each ASCII character, 0 for none
 };

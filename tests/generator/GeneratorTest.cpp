@@ -262,6 +262,15 @@ TEST(GeneratorTest, ForcedSpecialCharacterIsNeverAControlOrInvisibleOne) {
                 << seed;
         }
     }
+    // A pool given as text that ends with the same uncleaned set (the fill may draw its control, the pool being
+    // the caller's): the forced special character is still the set's one password character.
+    const PasswordRules rules = Make({ClassDigits | ClassSpecial, u"\n#", 2, 4, 3});
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        SeededSource random(seed);
+        const GeneratedPassword made = GeneratePassword(OptionRequired, rules, u"0123456789\n#", random);
+        ASSERT_EQ(made.Text.size(), 2u) << seed;
+        EXPECT_TRUE(Contains(made.Text, u'#')) << seed;
+    }
 }
 
 // Inputs only a settings file (or a stale pool) can produce. Each must finish; Status and length say how.

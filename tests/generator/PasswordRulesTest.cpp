@@ -140,7 +140,13 @@ TEST(PasswordRulesTest, PreparedPoolPositionsAreCodePoints) {
     EXPECT_EQ(lone.size(), 3u);
     EXPECT_EQ(lone[2], U'\xD83D');
 
+    EXPECT_FALSE(pairs.UnitsArePasswordCharacters());
+    EXPECT_FALSE(lone.UnitsArePasswordCharacters());
+    EXPECT_FALSE(PreparedPool(u"ab\ncd").UnitsArePasswordCharacters());
+    EXPECT_TRUE(PreparedPool(u"ab \u00e9\uFFFD").UnitsArePasswordCharacters());
+
     const PreparedPool plain(BuildCharacterPool(AllClasses, DefaultSpecialSet));
+    EXPECT_TRUE(plain.UnitsArePasswordCharacters());
     EXPECT_FALSE(plain.HasPairs());
     EXPECT_EQ(plain.size(), 81u);
     EXPECT_EQ(PreparedPool(BuildCharacterPool(ClassDigits | ClassSpecial, u"\U0001F600\U0001F601")).size(), 12u);
