@@ -80,8 +80,8 @@ bool HasLoneSurrogate(std::u16string_view text) {
 std::vector<std::u32string> RequiredSets(const Case& c) {
     std::vector<std::u32string> sets;
     for (const CharacterClass& required : ClassSets(c.Rules.SpecialCharacters)) {
-        const std::u32string set = required.Bit == ClassSpecial ? SpecialSetCodePoints(required.Set)
-                                                                : Characters(required.Set);
+        const std::u32string set =
+            required.Bit == ClassSpecial ? SpecialSetCodePoints(required.Set) : Characters(required.Set);
         if ((c.Rules.CharacterClasses & required.Bit) && !set.empty()) {
             sets.push_back(set);
         }

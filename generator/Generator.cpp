@@ -329,8 +329,8 @@ GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::basic_string_
 // Each mode and element type as a function of its own: the common case is then not made bigger, and slower, by the
 // code of the rare ones inlined beside it.
 template <typename Char, typename Random>
-[[gnu::noinline]] GeneratedPassword GenerateFrom(std::int64_t mode, const PasswordRules& rules, const PoolOf<Char>& pool,
-                               Random& random) {
+[[gnu::noinline]] GeneratedPassword GenerateFrom(std::int64_t mode, const PasswordRules& rules,
+                                                 const PoolOf<Char>& pool, Random& random) {
     return mode == OptionRequired ? GenerateRequired(rules, pool, random)
                                   : GenerateAllowed(rules, pool.Positions, random);
 }

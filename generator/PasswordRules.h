@@ -109,7 +109,7 @@ public:
 
 private:
     std::u16string text_;
-    std::u32string wide_;                    // the positions when the text holds a surrogate pair, else empty
+    std::u32string wide_; // the positions when the text holds a surrogate pair, else empty
     bool unitsArePasswordCharacters_ = true;
     bool tabled_ = true;                     // false for pools too long for 16-bit positions: FirstPosition searches
     std::array<std::uint16_t, 128> first_{}; // position + 1 of each ASCII character, 0 for none

@@ -549,7 +549,9 @@ TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
     ProgramCopy copy(TempFolder() + Unique(L"codepoints"));
     std::vector<std::string> lines = DefaultSettingsLines(60);
     lines = WithLine(lines, 6, "Character classes = 9");
-    lines = WithLine(lines, 7, "Special characters = ab\xE2\x80\x8B" "cd\x1B");
+    lines = WithLine(lines, 7,
+                     "Special characters = ab\xE2\x80\x8B"
+                     "cd\x1B");
     lines = WithLine(lines, 9, "MaxEqual = 1");
     copy.WriteSettings(lines);
     RunningProgram program(copy.Exe());

@@ -335,8 +335,7 @@ TEST_F(MainWindowTest, LoadedSpecialSetIsShownAndSavedWithoutControlCharacters) 
     EXPECT_EQ(Narrow(state.RuleState.CharacterPool.Text()), "!#$%");
     EXPECT_EQ(Narrow(SettingsFromControls(state.Current).Rules.SpecialCharacters), "!#$%");
     HandleControlEvent(state, NewButton, TypeClick);
-    EXPECT_EQ(state.CurrentPassword.find_first_not_of(u"!#$%"), std::u16string::npos)
-        << Narrow(state.CurrentPassword);
+    EXPECT_EQ(state.CurrentPassword.find_first_not_of(u"!#$%"), std::u16string::npos) << Narrow(state.CurrentPassword);
 }
 
 } // namespace

@@ -135,7 +135,8 @@ void CheckPassword(const std::u16string& text, const PasswordRules& rules) {
                                                                         {ClassSpecial, rules.SpecialCharacters}};
         for (auto [bit, set] : classes) {
             if (rules.CharacterClasses & bit) {
-                EXPECT_NE(password.find_first_of(Characters(set)), std::u32string::npos) << "class " << bit << " missing";
+                EXPECT_NE(password.find_first_of(Characters(set)), std::u32string::npos)
+                    << "class " << bit << " missing";
             }
         }
     }
@@ -309,24 +310,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SpecialEmpty", {"--special", ""}, "", "--special"},
         // Controls and invisible characters are named by their code, not printed.
         BadCase{"SpecialLineBreak", {"--special", "ab\ncd"}, "", "--special: holds U+000A"},
-        BadCase{"SpecialEscape", {"--special", "\x1b" "abc"}, "", "--special: holds U+001B"},
-        BadCase{"SpecialRightToLeftOverride", {"--special", "ab\xE2\x80\xAE" "cd"}, "", "U+202E"},
-        BadCase{"SpecialZeroWidthSpace", {"--special", "\xE2\x80\x8B" "abcd"}, "", "U+200B"},
+        BadCase{"SpecialEscape",
+                {"--special", "\x1b"
+                              "abc"},
+                "",
+                "--special: holds U+001B"},
+        BadCase{"SpecialRightToLeftOverride",
+                {"--special", "ab\xE2\x80\xAE"
+                              "cd"},
+                "",
+                "U+202E"},
+        BadCase{"SpecialZeroWidthSpace",
+                {"--special", "\xE2\x80\x8B"
+                              "abcd"},
+                "",
+                "U+200B"},
         BadCase{"SpecialVariationSelector", {"--special", "\xE2\x9D\xA4\xEF\xB8\x8F"}, "", "U+FE0F"},
         BadCase{"SpecialTag", {"--special", "#\xF3\xA0\x80\x81"}, "", "U+E0001"},
         // Half of a surrogate pair: bytes from a POSIX shell, a lone UTF-16 unit in a Windows command line.
-        BadCase{"SpecialLoneSurrogate", {"--special", "ab\xED\xA0\xBD" "cd"}, "", "--special: holds U+D83D"},
+        BadCase{"SpecialLoneSurrogate",
+                {"--special", "ab\xED\xA0\xBD"
+                              "cd"},
+                "",
+                "--special: holds U+D83D"},
         BadCase{"SettingsSpecialZeroWidthSpace",
                 {"--settings", SettingsPlaceholder},
-                RulesFile("Special characters = ab\xE2\x80\x8B" "cd\r\n"),
+                RulesFile("Special characters = ab\xE2\x80\x8B"
+                          "cd\r\n"),
                 "U+200B"},
         BadCase{"SettingsSpecialControlOfLatin1", // no byte-order mark: byte 0x85 is the control U+0085
                 {"--settings", SettingsPlaceholder},
-                "[Password]\r\nSpecial characters = ab\x85" "cd\r\n",
+                "[Password]\r\nSpecial characters = ab\x85"
+                "cd\r\n",
                 "U+0085"},
         BadCase{"SettingsSpecialRefusedEvenWhenOverridden",
                 {"--settings", SettingsPlaceholder, "--special", "abcd"},
-                RulesFile("Special characters = ab\x1b" "cd\r\n"),
+                RulesFile("Special characters = ab\x1b"
+                          "cd\r\n"),
                 "U+001B"},
         BadCase{"MaxEqualZero", {"--max-equal", "0"}, "", "--max-equal"},
         BadCase{"MaxEqualFive", {"--max-equal", "5"}, "", "--max-equal"},

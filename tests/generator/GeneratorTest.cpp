@@ -190,12 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"Required_pairs_once_no_runs",
                      OptionRequired,
                      {ClassDigits | ClassSpecial, u"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604", 15, 1, 1}},
-        PropertyCase{"Allowed_pairs_only", OptionAllowed,
-                     {ClassSpecial, u"\U0001F600\U0001F601\U0001F602\U0001F603", 8, 2, 1}},
+        PropertyCase{
+            "Allowed_pairs_only", OptionAllowed, {ClassSpecial, u"\U0001F600\U0001F601\U0001F602\U0001F603", 8, 2, 1}},
         PropertyCase{"Required_pairs_among_all_classes",
                      OptionRequired,
                      {AllClasses, u"!\U0001F600#\U0001F601\u00e9\U00010000", 60, 1, 2}},
-        PropertyCase{"Allowed_pairs_length_80", OptionAllowed,
+        PropertyCase{"Allowed_pairs_length_80",
+                     OptionAllowed,
                      {ClassLower | ClassSpecial, u"\U0001F600\U0001F601\U0001F602", 80, 4, 3}}),
     [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
 
@@ -249,17 +250,17 @@ TEST(GeneratorTest, ACharacterBeyondFfffIsOnePosition) {
 // when the rules hold a set that was never cleaned (a settings file read by another program). Each set holds one
 // password character, '#', among controls and invisible characters at either end and inside groups of four units.
 TEST(GeneratorTest, ForcedSpecialCharacterIsNeverAControlOrInvisibleOne) {
-    for (std::u16string_view special : {u"\n\u202E#\u200B\x1b\uFE0F", u"#\x7f", u"\u0085\u0085\u0085#",
-                                        u"\u2028\u2029\uFEFF\u00AD\u2066#\t"}) {
+    for (std::u16string_view special :
+         {u"\n\u202E#\u200B\x1b\uFE0F", u"#\x7f", u"\u0085\u0085\u0085#", u"\u2028\u2029\uFEFF\u00AD\u2066#\t"}) {
         const PasswordRules rules = Make({ClassDigits | ClassSpecial, std::u16string(special), 6, 4, 3});
         ASSERT_EQ(PasswordCharactersOnly(special), u"#");
         for (std::uint32_t seed = 1; seed <= 100; ++seed) {
             const std::u16string text = Generate(OptionRequired, rules, seed).Text;
             ASSERT_EQ(text.size(), 6u) << seed;
             EXPECT_TRUE(Contains(text, u'#')) << seed; // the forced special character
-            EXPECT_TRUE(std::all_of(text.begin(), text.end(),
-                                    [](char16_t c) { return c == u'#' || Contains(DigitSet, c); }))
-                << seed;
+            EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char16_t c) {
+                return c == u'#' || Contains(DigitSet, c);
+            })) << seed;
         }
     }
     // A pool given as text that ends with the same uncleaned set (the fill may draw its control, the pool being
@@ -291,8 +292,8 @@ TEST_P(AlwaysFinishesTest, ReturnsTheChosenResult) {
     for (std::uint32_t seed : {1u, 2u, 77u}) {
         SeededSource random(seed);
         const PasswordRules rules = Make(c.values);
-        GeneratedPassword result = c.pool.empty() ? Generate(c.mode, rules, seed)
-                                                  : GeneratePassword(c.mode, rules, c.pool, random);
+        GeneratedPassword result =
+            c.pool.empty() ? Generate(c.mode, rules, seed) : GeneratePassword(c.mode, rules, c.pool, random);
         EXPECT_EQ(result.Status, c.status) << seed;
         EXPECT_EQ(CodePointCount(result.Text), c.length) << seed;
     }

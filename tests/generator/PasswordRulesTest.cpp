@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PoolCase{"Digit_in_special_set", ClassDigits | ClassSpecial, u"7", u"01234567897"},
                       PoolCase{"Surrogate_pair_stays_whole", ClassSpecial, u"\U0001F600", u"\xD83D\xDE00"},
                       PoolCase{"Controls_and_invisibles_left_out", ClassDigits | ClassSpecial,
-                               u"a\n\t\x1b\u200B\u202Eb\u2028\uFE0F\U000E0041\xDC00" u"c", u"0123456789abc"},
+                               u"a\n\t\x1b\u200B\u202Eb\u2028\uFE0F\U000E0041\xDC00"
+                               u"c",
+                               u"0123456789abc"},
                       PoolCase{"Special_empty", ClassSpecial, u"", u""},
                       PoolCase{"Unknown_bits_only", 16 | 32, u"!", u""},
                       PoolCase{"Unknown_bits_ignored", 16 | ClassUpper, u"!", u"ABCDEFGHJKLMNPQRSTUVWXYZ"}),
@@ -175,21 +177,22 @@ TEST_P(SpecialSetTest, KeepsThePasswordCharactersInTheirOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sets, SpecialSetTest,
-    ::testing::Values(
-        SpecialSetCase{"Default", DefaultSpecialSet, DefaultSpecialSet, U"!#$%&()[]{}<>+-*/=?@^~", std::nullopt},
-        SpecialSetCase{"Empty", u"", u"", U"", std::nullopt},
-        SpecialSetCase{"Duplicates_and_space_stay", u"!! ", u"!! ", U"!! ", std::nullopt},
-        SpecialSetCase{"Pairs_stay_whole", u"\U0001F600\u00e9\U00010000", u"\U0001F600\u00e9\U00010000",
-                       U"\U0001F600\u00e9\U00010000", std::nullopt},
-        SpecialSetCase{"Line_breaks_and_escape", u"a\n\x1b\u202e", u"a", U"a", U'\n'},
-        SpecialSetCase{"Zero_width_and_bidi", u"\u200Bx\u200Fy\u2066", u"xy", U"xy", U'\u200B'},
-        SpecialSetCase{"Separators", u"a\u2028b\u2029", u"ab", U"ab", U'\u2028'},
-        SpecialSetCase{"Variation_selectors", u"\u2764\uFE0F\U0001F600\U000E0100", u"\u2764\U0001F600",
-                       U"\u2764\U0001F600", U'\uFE0F'},
-        SpecialSetCase{"Lone_surrogates", std::u16string{u'a', char16_t(0xDE00), char16_t(0xD83D), u'b', char16_t(0xD83D)},
-                       u"ab", U"ab", U'\xDE00'},
-        SpecialSetCase{"Tags_beyond_ffff", u"#\U000E0001\U000E0067", u"#", U"#", U'\U000E0001'},
-        SpecialSetCase{"Only_refused", u"\t\u00AD\uFEFF", u"", U"", U'\t'}),
+    ::testing::Values(SpecialSetCase{"Default", DefaultSpecialSet, DefaultSpecialSet, U"!#$%&()[]{}<>+-*/=?@^~",
+                                     std::nullopt},
+                      SpecialSetCase{"Empty", u"", u"", U"", std::nullopt},
+                      SpecialSetCase{"Duplicates_and_space_stay", u"!! ", u"!! ", U"!! ", std::nullopt},
+                      SpecialSetCase{"Pairs_stay_whole", u"\U0001F600\u00e9\U00010000", u"\U0001F600\u00e9\U00010000",
+                                     U"\U0001F600\u00e9\U00010000", std::nullopt},
+                      SpecialSetCase{"Line_breaks_and_escape", u"a\n\x1b\u202e", u"a", U"a", U'\n'},
+                      SpecialSetCase{"Zero_width_and_bidi", u"\u200Bx\u200Fy\u2066", u"xy", U"xy", U'\u200B'},
+                      SpecialSetCase{"Separators", u"a\u2028b\u2029", u"ab", U"ab", U'\u2028'},
+                      SpecialSetCase{"Variation_selectors", u"\u2764\uFE0F\U0001F600\U000E0100", u"\u2764\U0001F600",
+                                     U"\u2764\U0001F600", U'\uFE0F'},
+                      SpecialSetCase{"Lone_surrogates",
+                                     std::u16string{u'a', char16_t(0xDE00), char16_t(0xD83D), u'b', char16_t(0xD83D)},
+                                     u"ab", U"ab", U'\xDE00'},
+                      SpecialSetCase{"Tags_beyond_ffff", u"#\U000E0001\U000E0067", u"#", U"#", U'\U000E0001'},
+                      SpecialSetCase{"Only_refused", u"\t\u00AD\uFEFF", u"", U"", U'\t'}),
     [](const ::testing::TestParamInfo<SpecialSetCase>& info) { return std::string(info.param.name); });
 
 TEST(PasswordRulesTest, PreparedPoolsCompareByText) {
