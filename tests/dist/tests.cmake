@@ -4,7 +4,8 @@
 #     that these file checks do reject a program that lacks them.
 #   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
 #     checked, the installer script starts no program, and the installer is installed, run and uninstalled under
-#     Wine, and refuses folders outside Program Files.
+#     Wine, and refuses folders outside Program Files. Made again in another folder, both packages are the same
+#     bytes.
 #   - Quorix.exe and the test programs link the library's own error functions; Quorix.exe replaces only the
 #     terminate handler. The stripped Quorix.exe in the ZIP is at most 256 KiB.
 #   - Ending the Windows session saves the settings and empties the clipboard.
@@ -115,6 +116,12 @@ set_tests_properties(dist.package PROPERTIES FIXTURES_SETUP quorix_package LABEL
 add_test(NAME dist.package_contents
     COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip ${PROJECT_SOURCE_DIR})
 set_tests_properties(dist.package_contents PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 120)
+# Reproducible: the packages made again from the same build in another folder (another time, time zone and umask)
+# are the same bytes.
+add_test(NAME dist.package_reproducible COMMAND bash ${dist_dir}/check_reproducible.sh
+    ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${dist_package_dir} ${CMAKE_BINARY_DIR}/dist-package-again
+    ${QUORIX_PACKAGE_FILE_NAME}.zip ${QUORIX_PACKAGE_FILE_NAME}-setup.exe)
+set_tests_properties(dist.package_reproducible PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 300)
 # Size: the stripped Quorix.exe as the ZIP ships it stays within 256 KiB.
 add_test(NAME dist.program_size COMMAND bash ${dist_dir}/check_size.sh
     ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 262144)
