@@ -14,7 +14,8 @@ struct SettingsSource {
 };
 
 // Reads the settings file at path (UTF-8) with the settings reader. Refuses what is not a regular file, a file
-// above MaxPreferenceFileBytes (the limit the program applies too) and a file without the group "Password"; a missing "General" does not matter here.
+// above MaxPreferenceFileBytes (the limit the program applies too) and a file without the group "Password"; a missing
+// "General" does not matter here.
 SettingsSource ReadSettingsSource(const std::string& path);
 
 } // namespace quorix

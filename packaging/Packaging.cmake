@@ -8,9 +8,6 @@ if(NOT QUORIX_WINDOWS)
     return()
 endif()
 
-# The start-up benchmark's programs, built like Quorix.exe (bench/startup/run.sh).
-include(${PROJECT_SOURCE_DIR}/bench/startup/startup.cmake OPTIONAL)
-
 set(CPACK_PACKAGE_NAME "Quorix")
 set(CPACK_PACKAGE_VENDOR "Quorix team")
 set(CPACK_PACKAGE_VERSION "${QUORIX_VERSION_TEXT}")
