@@ -22,8 +22,8 @@ void __verbose_terminate_handler() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     // System libraries come from the system folder only. Done already before the runtime started (see
-    // DllSearch_win.cpp); the call links that early step in.
-    quorix::RestrictDllSearchToSystem();
+    // DllSearchAtLoad_win.cpp); the call links that early step in.
+    quorix::RestrictDllSearchFromLoad();
     // Held until the process ends (Windows closes it then): while a mutex of this name exists, the installer
     // and the uninstaller refuse to replace or remove the program's files. Global, so that copies in other
     // users' sessions count too; the same name in every version. Whether it could be created does not matter to

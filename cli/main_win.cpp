@@ -87,8 +87,8 @@ std::string ArgumentBytes(const wchar_t* argument) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    // Done already before the runtime started (see DllSearch_win.cpp); the call links that early step in.
-    quorix::RestrictDllSearchToSystem();
+    // Done already before the runtime started (see DllSearchAtLoad_win.cpp); the call links that early step in.
+    quorix::RestrictDllSearchFromLoad();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.push_back(ArgumentBytes(argv[i]));

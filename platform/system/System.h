@@ -10,12 +10,15 @@ namespace quorix {
 // Restricts the process's library search to the system folder: SetDefaultDllDirectories with
 // LOAD_LIBRARY_SEARCH_SYSTEM32 (looked up at run time; older systems lack it) and SetDllDirectoryW(L""), which
 // takes the current folder out of the search. True when the default directories could be restricted.
-//
-// A program that calls it (Quorix.exe and quorix-cli.exe, from their entry points) has it done once more, much
-// earlier: DllSearch_win.cpp, which defines it, also holds a TLS callback that the loader runs as soon as the
-// import table is resolved, before the runtime's start-up code and its initialisers (the stack protector's set-up
-// loads the system's crypto provider by name). Calling it is what links that callback into the program.
 bool RestrictDllSearchToSystem();
+
+// The same, for a program that wants it from its very start (Quorix.exe and quorix-cli.exe call it from their
+// entry points): DllSearchAtLoad_win.cpp, which defines it, also holds a TLS callback that the loader runs as soon
+// as the import table is resolved, before the runtime's start-up code and its initialisers (the stack protector's
+// set-up loads the system's crypto provider by name). Calling it is what links that callback into the program;
+// programs that only call RestrictDllSearchToSystem (a test probe of the default search) keep the default search
+// until they do.
+bool RestrictDllSearchFromLoad();
 
 // The version numbers WindowsVersionCode works from.
 struct WindowsVersion {
