@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,7 @@ struct AppState {
     ClipboardMarkers Markers;            // formats registered at start-up (RegisterClipboardMarkers)
 
     RulesWindowState RuleState;     // pool, length limit and last good special set while the window is open
+    std::optional<PasswordRules> StrengthShownFor; // the rules whose strength control 24 shows; none before
     std::u16string CurrentPassword; // the password last generated; wiped when replaced and at exit
     std::int64_t LastFocusedControl = -1;
     std::int64_t SecondsLeft = 0;     // shown in the status line during the clipboard countdown

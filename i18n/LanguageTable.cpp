@@ -7,7 +7,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 24> EnglishTable{{
+constexpr std::array<BuiltInText, 29> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -31,6 +31,11 @@ constexpr std::array<BuiltInText, 24> EnglishTable{{
     {u"errIniWrite", u"Error writing INI file."},
     {u"errCopy", u"Error copying password to the clipboard."},
     {u"errHelp", u"Help file not found:"},
+    {u"strength", u"Strength: at least %s bits"},
+    {u"strengthWeak", u"Strength: at least %s bits (weak)"},
+    {u"strengthRough", u"Strength: at least %s bits (rough)"},
+    {u"strengthRoughWeak", u"Strength: at least %s bits (rough, weak)"},
+    {u"strengthNone", u"Strength: no password possible with these rules"},
     {u"_END_", u""},
 }};
 

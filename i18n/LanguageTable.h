@@ -34,7 +34,8 @@ struct BuiltInText {
 inline constexpr char16_t GroupMarkerKey[] = u"_GROUP_";
 inline constexpr char16_t EndMarkerKey[] = u"_END_";
 
-// The built-in English table in its fixed order: "_GROUP_"/"WinMain", the 22 texts, "_END_"/"".
+// The built-in English table in its fixed order: "_GROUP_"/"WinMain", the 22 texts of 1.00, the 5 texts of the
+// strength line, "_END_"/"".
 std::span<const BuiltInText> BuiltInEnglishTable();
 
 // Removes all groups and texts; afterwards there is no current group.

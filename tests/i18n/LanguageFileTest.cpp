@@ -30,7 +30,7 @@ std::string FileWithMainLines(std::string_view lines) {
 
 void ExpectBuiltInEnglish(const LanguageTable& table) {
     ASSERT_EQ(table.Groups.size(), 1u);
-    EXPECT_EQ(table.Groups.begin()->second.size(), 22u);
+    EXPECT_EQ(table.Groups.begin()->second.size(), BuiltInEnglishTable().size() - 2); // all but the two markers
     EXPECT_EQ(LookupText(table, u"digits"), u"Digits");
     EXPECT_EQ(LookupText(table, u"errHelp"), u"Help file not found:");
 }

@@ -15,22 +15,25 @@ protected:
     LanguageTable table;
 };
 
-TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheTwentyTwoKeys) {
+// The 22 texts of 1.00 and the 5 of the strength line.
+TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheTwentySevenKeys) {
     ASSERT_EQ(table.Groups.size(), 1u);
     const auto& [name, texts] = *table.Groups.begin();
     EXPECT_EQ(name, u"WINMAIN");
-    EXPECT_EQ(texts.size(), 22u);
+    EXPECT_EQ(texts.size(), 27u);
 }
 
 TEST_F(BuiltInLanguageTest, TableIsFramedByGroupAndEndPairs) {
     const auto pairs = BuiltInEnglishTable();
-    ASSERT_EQ(pairs.size(), 24u);
+    ASSERT_EQ(pairs.size(), 29u);
     EXPECT_EQ(pairs.front().Key, u"_GROUP_");
     EXPECT_EQ(pairs.front().Text, u"WinMain");
     EXPECT_EQ(pairs.back().Key, u"_END_");
     EXPECT_TRUE(pairs.back().Text.empty());
     EXPECT_EQ(pairs[1].Key, u"optRequired");
     EXPECT_EQ(pairs[22].Key, u"errHelp");
+    EXPECT_EQ(pairs[23].Key, u"strength");
+    EXPECT_EQ(pairs[27].Key, u"strengthNone");
 }
 
 TEST_F(BuiltInLanguageTest, ErrIniFindHasThreeLineFeedsAndItsPlaceholder) {
