@@ -3,13 +3,13 @@
 // 144 DPI, in English and in German.
 #include "AppTestSupport.h"
 #include "RegistryOverride.h"
+#include "StrengthExpectation.h"
 
 #include "app/portable/StrengthLine.h"
 #include "generator/Strength.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,19 +18,8 @@
 namespace quorix::test {
 namespace {
 
-// The text the line must show for these rules, made from the strength module's figure: the bound rounded down,
-// "rough" for a rough figure and "weak" below 40 bits.
 std::string ExpectedLine(const PasswordRules& rules) {
-    const StrengthFigure figure = ComputeStrength(rules);
-    if (figure.Kind == StrengthKind::NoPassword) {
-        return "Strength: no password possible with these rules";
-    }
-    const auto bits = static_cast<long long>(std::floor(figure.MinEntropyBits));
-    std::string marks = figure.Kind == StrengthKind::Rough ? "rough" : "";
-    if (bits < 40) {
-        marks += marks.empty() ? "weak" : ", weak";
-    }
-    return "Strength: at least " + std::to_string(bits) + " bits" + (marks.empty() ? "" : " (" + marks + ")");
+    return ExpectedStrengthLine(rules);
 }
 
 std::string Line() {

@@ -239,6 +239,7 @@ struct NextRulesCase {
     std::u16string_view lengthText;
     std::u16string_view special; // expected SpecialCharacters
     std::int64_t length;         // expected Length
+    friend void PrintTo(const NextRulesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NextRulesTest : public ::testing::TestWithParam<NextRulesCase> {};
