@@ -43,7 +43,6 @@ struct AppState {
     ClipboardMarkers Markers;            // formats registered at start-up (RegisterClipboardMarkers)
 
     RulesWindowState RuleState;     // pool, length limit and last good special set while the window is open
-    std::optional<PasswordRules> StrengthShownFor; // the rules whose strength control 24 shows; none before
     std::u16string CurrentPassword; // the password last generated; wiped when replaced and at exit
     std::int64_t LastFocusedControl = -1;
     std::int64_t SecondsLeft = 0;     // shown in the status line during the clipboard countdown
@@ -51,6 +50,8 @@ struct AppState {
     std::u16string CopiedPassword;    // what the last successful copy put on the clipboard; wiped when removed
     std::uint32_t CopiedSequence = 0; // the clipboard's sequence number right after that copy
     bool WindowBuilt = false;
+    // The rules whose strength the strength line (control 24) shows; none until it first shows one.
+    std::optional<PasswordRules> StrengthShownFor;
     bool ShutdownDone = false; // the exit steps ran (normal exit or end of the session)
 
     RandomSource* Random = nullptr;       // nullptr: the process's random source

@@ -223,7 +223,8 @@ TEST_P(StrengthLineFit, EveryTextFitsOnOneLineAndTouchesNoOtherControl) {
     ::GetClientRect(line, &client);
     HDC dc = ::GetDC(line);
     HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(line, WM_GETFONT, 0, 0)));
-    for (const char16_t* key : {StrengthKey, StrengthWeakKey, StrengthRoughKey, StrengthRoughWeakKey, StrengthNoneKey}) {
+    for (const char16_t* key :
+         {StrengthKey, StrengthWeakKey, StrengthRoughKey, StrengthRoughWeakKey, StrengthNoneKey}) {
         for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
             const std::u16string text = FormatText(LookupText(state.Texts, key), std::u16string(4, digit));
             SCOPED_TRACE(Narrow(text));

@@ -265,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         NextRulesCase{"LengthAboveTheLimitOfTheTypedSet", With(ClassSpecial, 1, 12), u"abcde", u"12", u"abcde", 5},
         NextRulesCase{"LengthWithinTheLimitOfTheTypedSet", With(ClassSpecial, 1, 12), u"abcdefghijklmnop", u"14",
                       u"abcdefghijklmnop", 14},
-        NextRulesCase{"SpecialSetOfAnUnselectedClassLeavesTheLimit", With(ClassDigits, 1, 8), u"ab", u"10", u"ab",
-                      10}),
+        NextRulesCase{"SpecialSetOfAnUnselectedClassLeavesTheLimit", With(ClassDigits, 1, 8), u"ab", u"10", u"ab", 10}),
     [](const ::testing::TestParamInfo<NextRulesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
