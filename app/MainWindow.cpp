@@ -98,7 +98,7 @@ void BuildNumberFields(AppState& state) {
                         {85, 269, 40, 20},
                         SpinRangeOf(MaxEqualRange),
                         EqualLabel,
-                        {135, 270, 90, 20},
+                        {135, 270, 130, 20}, // wider than the English text needs: the row is empty to its right
                         u"equal"},
                        rules.MaxEqual);
     CreateLabelledSpin(state,
@@ -116,17 +116,23 @@ void BuildNumberFields(AppState& state) {
     ApplyRuleEdit(state, StartRuleEditing(state.Current.Rules));
 }
 
+// The copy button as wide as its text needs in the window's font, its right edge in place; again at every change of
+// the screen's resolution, where the text's width does not scale exactly with the font.
+void FitCopyButton() {
+    int width = std::min(ControlWidth(CopyButton, WidthForText) + 20, CopyButtonMaxWidth);
+    ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
+}
+
 void BuildButtons(const AppState& state) {
     CreateTextControl(PasswordDisplay, {20, 350, 670, 22}, u"", TextBorder);
     SetControlFont(PasswordDisplay, FontHandle(PasswordFont));
     CreateButton(NewButton, {20, 400, 110, 30}, TextOf(state, u"new"), ButtonDefault);
     CreateButton(CopyButton, {418, 400, 140, 30}, TextOf(state, u"copy"), 0);
-    int width = std::min(ControlWidth(CopyButton, WidthForText) + 20, CopyButtonMaxWidth);
-    ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
+    FitCopyButton();
     DisableControl(CopyButton, 1);
     CreateLabelledSpin(state,
                        {ForLabel,
-                        {566, 405, 20, 20},
+                        {560, 405, 26, 20}, // from just after the copy button's right edge (558) to the spin
                         u"for",
                         SecondsSpin,
                         {588, 403, 40, 25},
@@ -153,6 +159,19 @@ void BuildStatusAndShortcuts(const AppState& state) {
     AddShortcut(MainWindowNumber, VK_DOWN, ShortcutDown);
     AddShortcut(MainWindowNumber, VK_RETURN, ShortcutReturn);
     AddShortcut(MainWindowNumber, VK_F1, ShortcutHelp);
+}
+
+// Replaces the special field's text and keeps the caret where it was, less what was taken out: characters are
+// taken out where they were typed, so the caret stays after the typing instead of jumping to the start.
+void ShowSpecialText(std::u16string_view text) {
+    HWND field = ControlHandle(SpecialField);
+    DWORD caret = 0;
+    ::SendMessageW(field, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const std::size_t before = static_cast<std::size_t>(::GetWindowTextLengthW(field));
+    SetControlText(SpecialField, text);
+    const std::size_t removed = before > text.size() ? before - text.size() : 0;
+    const std::size_t at = std::min(caret > removed ? caret - removed : 0, text.size());
+    ::SendMessageW(field, EM_SETSEL, at, at);
 }
 
 } // namespace
@@ -201,6 +220,7 @@ bool BuildMainWindow(AppState& state) {
     BuildStrengthLine(state);
     BuildButtons(state);
     BuildStatusAndShortcuts(state);
+    BindEventHandler(DpiChangeEvent, FitCopyButton);
     ShowTopWindow(MainWindowNumber);
     FocusControl(SelectedOption(state));
     ShowKeyboardCues(MainWindowNumber);
@@ -243,7 +263,7 @@ void ApplyRuleEdit(AppState& state, const RuleEdit& edit, std::int64_t classBox)
         ShowNumber(MaxSequenceSpin, *edit.MaxSequenceField);
     }
     if (edit.SpecialField) {
-        SetControlText(SpecialField, *edit.SpecialField);
+        ShowSpecialText(*edit.SpecialField);
     }
     if (edit.RetickClass && classBox != 0) {
         SetControlState(classBox, 1);

@@ -3,11 +3,12 @@
 #include "app/ClipboardTransfer.h"
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
+#include "app/portable/CommandLine.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "platform/portable/Wipe.h"
-#include "platform/system/System.h"
 #include "platform/system/TextCase.h"
+#include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Paths.h"
@@ -18,8 +19,6 @@
 
 namespace quorix {
 namespace {
-
-constexpr int VistaVersionCode = 70;
 
 void WorkOutFolders(AppState& state) {
     state.ProgramFolder = PathPart(ProgramPath());
@@ -54,8 +53,8 @@ void ActOnSettingsReadResult(AppState& state) {
     if (result == SettingsGroupMissing || result == SettingsFileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
     }
-    // A refused file (too large to be settings, or a device) is not replaced by the defaults at exit unless a value
-    // is changed; a file that lacks a group is (Loaded stays empty).
+    // A file left unread (locked, too large to be settings, or a device) is never replaced by the defaults: a change
+    // is only reported at exit (SettingsExitStepFor). A file that lacks a group is rewritten (Loaded stays empty).
     if (result == SettingsRead || result == SettingsFileRefused) {
         state.Loaded = state.Current;
     }
@@ -70,29 +69,8 @@ void ActOnSettingsReadResult(AppState& state) {
     }
 }
 
-using LocaleNameFunction = int(WINAPI*)(LPWSTR name, int units);
-
-std::u16string UserLocaleCode() {
-    UniqueLibrary kernel = LoadSystemLibrary(u"kernel32.dll");
-    if (!kernel) {
-        return {};
-    }
-    auto function = reinterpret_cast<LocaleNameFunction>(
-        reinterpret_cast<void (*)()>(LibraryFunction(kernel, u"GetUserDefaultLocaleName")));
-    std::u16string code;
-    if (function) {
-        std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
-        if (function(name.data(), LOCALE_NAME_MAX_LENGTH) != 0) {
-            std::u16string whole = FromWide(name.data());
-            code = whole.substr(0, 2);
-        }
-    }
-    FreeSystemLibrary(kernel);
-    return code;
-}
-
 void OnSessionEnd() {
-    ShutDown(App());
+    RunExitSteps(App(), ExitMoment::SessionEnd);
 }
 
 // After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
@@ -118,17 +96,18 @@ void CreateFolderChain(std::u16string_view path) {
     CreateFolderChain(path, SystemFolderOperations());
 }
 
-std::u16string DetectLanguageCode() {
-    if (WindowsVersionCode() < VistaVersionCode) {
-        return LanguageCodeOfLangId(::GetUserDefaultLangID());
+std::u16string UserLocaleName() {
+    std::array<wchar_t, LOCALE_NAME_MAX_LENGTH> name{};
+    if (::GetUserDefaultLocaleName(name.data(), LOCALE_NAME_MAX_LENGTH) == 0) {
+        return {};
     }
-    return UserLocaleCode();
+    return FromWide(name.data());
 }
 
 void PrepareStart(AppState& state) {
     WorkOutFolders(state);
     state.SettingsReadResult = ReadSettings(state.SettingsFile, state.Current);
-    state.LanguageName = ChooseLanguageName(state.Current.Language, DetectLanguageCode);
+    state.LanguageName = ChooseLanguageName(state.Current.Language, UserLocaleName);
     LoadLanguageOrWarn(state);
     state.HelpFile = HelpFileOf(state.ProgramFolder, state.LanguageName);
     ActOnSettingsReadResult(state);
@@ -144,7 +123,7 @@ Settings SettingsFromControls(const Settings& current) {
             rules.CharacterClasses |= ClassBitOfBox(box);
         }
     }
-    rules.SpecialCharacters = GetControlText(SpecialField);
+    rules.SpecialCharacters = PasswordCharactersOnly(GetControlText(SpecialField));
     rules.Length = GetControlState(LengthSpin);
     // "No limit" (-1) can only come from the settings file; its field shows "-1" while the arrows hold a position
     // in range. Every edit of a field sets its rule, so a rule still at "no limit" was not edited: it is kept.
@@ -154,21 +133,47 @@ Settings SettingsFromControls(const Settings& current) {
     return shown;
 }
 
-void ShutDown(AppState& state) {
-    if (state.ShutdownDone || !state.WindowBuilt) {
+void RunExitSteps(AppState& state, ExitMoment moment) {
+    // A step that shows a box runs a message loop, in which the end of the session can arrive: the steps it would
+    // run are the ones already under way.
+    if (state.ExitStepsRunning || !state.WindowBuilt) {
         return;
     }
-    state.ShutdownDone = true;
-    RemovePasswordFromClipboard(state);
+    state.ExitStepsRunning = true;
+    ScopeExit done([&state] { state.ExitStepsRunning = false; });
+    const bool removalGivenUp = RemovePasswordFromClipboard(state) == RemovalResult::GivenUp;
     state.Current = SettingsFromControls(state.Current);
-    if (!(state.Current == state.Loaded) && WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten) {
-        ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
+    // A file that existed but was left unread is never written in this run (SettingsExitStepFor).
+    const SettingsExitStep step = SettingsExitStepFor(state.SettingsReadResult, !(state.Current == state.Loaded),
+                                                      moment == ExitMoment::SessionEnd);
+    bool notWritten = step == SettingsExitStep::ReportUnwritten;
+    if (step == SettingsExitStep::Write) {
+        notWritten = WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten;
+        if (!notWritten) {
+            state.Loaded = state.Current; // a later exit writes only what changes from here on
+        }
+    }
+    if (moment == ExitMoment::SessionEnd) {
+        return; // the program may go on (the end was cancelled, or the message was not from Windows)
     }
     Wipe(state.CurrentPassword);
+    // Every step is done before a box is shown: the end of the session can come while it is open.
+    if (removalGivenUp) {
+        ShowBoxWithTitle(state, TextOf(state, u"errClear"), MB_ICONWARNING);
+    }
+    if (notWritten) {
+        ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
+    }
+}
+
+void ShutDown(AppState& state) {
+    RunExitSteps(state, ExitMoment::ProgramExit);
 }
 
 int RunProgram() {
     StartWindowLayer();
+    // Before the first window or message box: they are kept out of screen capture unless the switch says otherwise.
+    AllowScreenCapture(AllowsScreenCapture(FromWide(::GetCommandLineW())));
     AppState& state = App();
     state.Current = EmptySettings();
     state.Loaded = EmptySettings();

@@ -1,6 +1,8 @@
-// Quorix: a single-window password generator. The command line is not read.
+// Quorix: a single-window password generator. The command line is read for one switch only (--allow-screen-capture).
 #include "app/Startup.h"
 #include "platform/system/System.h"
+
+#include "QuorixVersion.h"
 
 #include <windows.h>
 
@@ -8,7 +10,10 @@
 
 // What ends the process when an exception escapes where nothing can catch it (RunGuarded catches the rest). The
 // library's own handler would print the exception's type to a standard error that a window program does not
-// have, then abort; it brings a name demangler and a printf along. This one aborts at once.
+// have, then abort; it brings a name demangler and a printf along (about 70 KB). This one aborts at once.
+// The program's one replacement of a name of the standard library, described in ARCHITECTURE.md: installing a
+// handler through std::set_terminate would keep the library's handler linked as the default.
+// tests/dist/check_library_links.sh checks that the link takes this one and no other replacement.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() {
     std::abort();
@@ -16,7 +21,13 @@ void __verbose_terminate_handler() {
 } // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Before anything can load a library: system libraries come from the system folder only.
+    // System libraries come from the system folder only. Done already before the runtime started (see
+    // DllSearch_win.cpp); the call links that early step in.
     quorix::RestrictDllSearchToSystem();
+    // Held until the process ends (Windows closes it then): while a mutex of this name exists, the installer
+    // and the uninstaller refuse to replace or remove the program's files. Global, so that copies in other
+    // users' sessions count too; the same name in every version. Whether it could be created does not matter to
+    // the program itself: one created by another copy (or refused to this user) exists all the same.
+    ::CreateMutexW(nullptr, FALSE, L"Global\\" QUORIX_RUNNING_MUTEX_NAME);
     return quorix::RunGuarded(quorix::RunProgram);
 }

@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/SettingsSource.h"
 #include "generator/RuleRanges.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 
 #include <CLI/CLI.hpp>
@@ -25,11 +26,21 @@ const std::string LengthTakes = "a whole number from " + std::to_string(MinLengt
                                 std::to_string(MaxLength) + ")";
 const std::string ClassesTakes =
     "the letters d (digits), u (capital letters), l (lowercase letters) and s (special characters), e.g. dul";
-const std::string SpecialTakes = "at least one character (UTF-8)";
+const std::string SpecialTakes =
+    "at least one character (UTF-8), none of them a control, format or invisible character";
+// Why a character of the special set is refused, in --special and in a settings file.
+const std::string LeftOut = "controls (line breaks, tabs, escape), format characters (bidirectional controls, "
+                            "zero-width characters), line and paragraph separators, lone surrogates and variation "
+                            "selectors are no password characters";
 const std::string MaxEqualTakes =
     std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
+const std::string MaxEqualCounts =
+    "uses of one position of the pool at most (default " + std::to_string(PasswordRules().MaxEqual) +
+    "; every character of the classes and of --special is one position, so a character listed twice, in --special "
+    "or in --special and a class, may appear twice as often)";
 const std::string MaxSequenceTakes =
     std::to_string(MaxSequenceRange.Min) + " to " + std::to_string(MaxSequenceRange.Max) + ", or -1 for no limit";
+const std::string MinBitsTakes = "a whole number from 0 to " + std::to_string(LargestMinBits);
 
 // The option values as given; empty when the option is absent.
 struct OptionTexts {
@@ -40,6 +51,8 @@ struct OptionTexts {
     std::string MaxEqual;
     std::string MaxSequence;
     std::string SettingsFile;
+    std::string MinBits;
+    bool Strength = false;
     bool Required = false;
     bool Allowed = false;
 };
@@ -92,6 +105,45 @@ CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, co
         "", "number");
 }
 
+std::string RefusedCharacterProblem(char32_t refused) {
+    return "holds " + CodePointName(refused) + ", which no password may hold: " + LeftOut;
+}
+
+// The problem with a special set that holds a character no password may hold, naming it by its code; empty when it
+// holds none.
+std::string RefusedCharacterProblem(std::u16string_view special) {
+    const std::optional<char32_t> refused = FirstRefusedCharacter(special);
+    return refused ? RefusedCharacterProblem(*refused) : "";
+}
+
+// The first lone surrogate of an argument, as the Windows entry point passes one on: its value in the three-byte
+// form (ED A0..BF 80..BF) that UTF-8 leaves out. A POSIX shell can pass the same bytes.
+std::optional<char32_t> EncodedSurrogate(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if (lead == 0xED && second >= 0xA0 && second <= 0xBF && (third & 0xC0) == 0x80) {
+            return 0xD000 | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+        }
+    }
+    return std::nullopt;
+}
+
+CLI::Validator SpecialCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (const std::optional<char32_t> half = EncodedSurrogate(text)) {
+                return RefusedCharacterProblem(*half);
+            }
+            if (text.empty() || !ValidUtf8(text)) {
+                return "'" + text + "' is not accepted; it takes " + SpecialTakes;
+            }
+            return RefusedCharacterProblem(Utf8ToUtf16(text));
+        },
+        "", "text");
+}
+
 CLI::Validator TextCheck(bool (*valid)(const std::string&), const std::string& takes) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
@@ -113,10 +165,9 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
                    Described("characters per password (default " + std::to_string(defaults.Length) + ")", LengthTakes))
         ->type_name("N")
         ->check(NumberCheck(MinLength, MaxLength, false, LengthTakes));
-    CLI::Option* required =
-        app.add_flag("--required", texts.Required, "every selected class occurs at least once (the default)");
-    CLI::Option* allowed = app.add_flag("--allowed", texts.Allowed, "characters are only drawn from the classes");
-    required->excludes(allowed);
+    // The two exclude each other; ParseCommandLine says so itself, and the help has no "Excludes:" on their lines.
+    app.add_flag("--required", texts.Required, "every selected class occurs at least once (the default)");
+    app.add_flag("--allowed", texts.Allowed, "characters are only drawn from the classes");
     app.add_option("--classes", texts.Classes, Described("the classes taking part (default dusl)", ClassesTakes))
         ->type_name("LETTERS")
         ->check(TextCheck([](const std::string& s) { return ClassBits(s).has_value(); }, ClassesTakes));
@@ -124,10 +175,8 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
            "--special", texts.Special,
            Described("the special characters (default " + Utf16ToUtf8(defaults.SpecialCharacters) + ")", SpecialTakes))
         ->type_name("TEXT")
-        ->check(TextCheck([](const std::string& s) { return !s.empty() && ValidUtf8(s); }, SpecialTakes));
-    app.add_option("--max-equal", texts.MaxEqual,
-                   Described("uses of one character at most (default " + std::to_string(defaults.MaxEqual) + ")",
-                             MaxEqualTakes))
+        ->check(SpecialCheck());
+    app.add_option("--max-equal", texts.MaxEqual, Described(MaxEqualCounts, MaxEqualTakes))
         ->type_name("N")
         ->check(NumberCheck(MaxEqualRange.Min, MaxEqualRange.Max, true, MaxEqualTakes));
     app.add_option("--max-sequence", texts.MaxSequence,
@@ -136,11 +185,31 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
                              MaxSequenceTakes))
         ->type_name("N")
         ->check(NumberCheck(MaxSequenceRange.Min, MaxSequenceRange.Max, true, MaxSequenceTakes));
-    app.add_option("--settings", texts.SettingsFile,
-                   "a Quorix settings file (Quorix.ini) whose rules are used; options override single values")
+    app.add_option(
+           "--settings", texts.SettingsFile,
+           "a Quorix settings file (Quorix.ini, UTF-8) whose rules are used as they are; options override single "
+           "values")
         ->type_name("FILE")
         ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
+    app.add_flag("--strength", texts.Strength,
+                 "write no password but the strength of the final rules: a proven lower bound on the min-entropy "
+                 "(each guess of someone who knows the rules succeeds with a chance of at most 2^-bits), the Shannon "
+                 "entropy (exact, or a range) and the naive figure (length x log2 of the characters to choose from); "
+                 "lower bounds rounded down, upper bounds up. Exit status 1 when the rules cannot make a password");
+    app.add_option("--min-bits", texts.MinBits,
+                   Described("rules whose min-entropy bound is below this make no password (exit status 1); 0 allows "
+                             "any rules (default " +
+                                 std::to_string(DefaultMinBits) + "; --strength ignores it)",
+                             MinBitsTakes))
+        ->type_name("N")
+        ->check(NumberCheck(0, LargestMinBits, false, MinBitsTakes));
     app.set_version_flag("--version", std::string(ProgramName) + " " QUORIX_VERSION_TEXT);
+    // A value given twice is not taken last or first: ParseCommandLine refuses it and says so. Arguments that are
+    // no option are collected too, so that the message lists them in the order given.
+    for (CLI::Option* option : app.get_options()) {
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    app.allow_extras();
     app.footer(
         "Exit status: 0 passwords written, 1 the rules cannot make a password, 2 bad arguments or settings "
         "file,\n3 the system's random generator failed, 4 standard output cannot be written (or out of memory).");
@@ -151,6 +220,32 @@ CliParse Problem(int status, const std::string& message) {
     parse.Status = status;
     parse.Message = std::string(ProgramName) + ": " + message;
     return parse;
+}
+
+std::string SeeHelp() {
+    return std::string(" (see ") + ProgramName + " --help)";
+}
+
+// What the command line holds that the options do not allow: arguments that are no option (in the order given),
+// an option given more than once, or both modes. Empty when there is none.
+std::string CommandLineProblem(const CLI::App& app, const OptionTexts& texts) {
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        std::string listed;
+        for (const std::string& extra : extras) {
+            listed += (listed.empty() ? "" : " ") + extra;
+        }
+        return (extras.size() == 1 ? "this argument is not expected: " : "these arguments are not expected: ") + listed;
+    }
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 1) {
+            return option->get_name() + " is given " + std::to_string(option->count()) + " times; give it once";
+        }
+    }
+    if (texts.Required && texts.Allowed) {
+        return "--required and --allowed exclude each other; give one of them";
+    }
+    return "";
 }
 
 // The rules of the settings file (or the defaults) as the window would show them, with the options applied.
@@ -217,7 +312,10 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
         parse.Output = std::string(version.what()) + "\n";
         return parse;
     } catch (const CLI::ParseError& error) {
-        return Problem(ExitBadInput, std::string(error.what()) + " (see " + ProgramName + " --help)");
+        return Problem(ExitBadInput, std::string(error.what()) + SeeHelp());
+    }
+    if (const std::string problem = CommandLineProblem(app, texts); !problem.empty()) {
+        return Problem(ExitBadInput, problem + SeeHelp());
     }
 
     Settings settings;
@@ -227,9 +325,16 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
             return Problem(ExitBadInput, "--settings: '" + texts.SettingsFile + "' " + source.Problem);
         }
         settings = source.Values;
+        const std::string refused = RefusedCharacterProblem(settings.Rules.SpecialCharacters);
+        if (!refused.empty()) {
+            return Problem(ExitBadInput,
+                           "--settings: '" + texts.SettingsFile + "': the special characters of [Password] " + refused);
+        }
     }
     CliParse parse;
     parse.Request.Count = texts.Count.empty() ? 1 : *WholeNumber(texts.Count);
+    parse.Request.Strength = texts.Strength;
+    parse.Request.MinBits = texts.MinBits.empty() ? DefaultMinBits : *WholeNumber(texts.MinBits);
     parse.Request.Rules = settings.Rules;
     ApplyOptions(texts, parse.Request.Rules);
     parse.Request.Pool =

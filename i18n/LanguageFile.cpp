@@ -1,16 +1,12 @@
 #include "i18n/LanguageFile.h"
 
-#include "platform/system/TextCase.h"
+#include "platform/portable/Letters.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace quorix {
 namespace {
-
-bool IsLatinCapital(char16_t c) {
-    return c >= u'A' && c <= u'Z';
-}
 
 // The text between the quotes: the first and the last character of the value are dropped, whatever they are.
 std::u16string_view StripQuotes(std::u16string_view value) {
@@ -72,7 +68,7 @@ std::u16string ApplyAmpersandRule(std::u16string_view text) {
         return std::u16string(text);
     if (count == 1) {
         const std::size_t at = text.find(u'&');
-        if (at + 1 < text.size() && IsLatinCapital(UpperCaseChar(text[at + 1])))
+        if (at + 1 < text.size() && IsLetter(text[at + 1]))
             return std::u16string(text);
     }
     std::u16string result;
@@ -92,6 +88,7 @@ LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader
         BeginGroup(table, GroupName(reader));
         LoadGroupKeys(table, reader);
     }
+    FillLaterTexts(table);
     return LanguageLoaded;
 }
 

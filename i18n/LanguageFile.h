@@ -6,6 +6,7 @@
 // "Program version" = the program's version (QUORIX_VERSION_TEXT, "1.00"); every group of the file is then loaded under
 // its name, each value with its first and last character (the quotes) removed, escapes resolved (UnescapeText) and the
 // ampersand rule applied. Later entries win. A file that cannot be used leaves the built-in English table in place.
+// Keys added after 1.00 that a valid file lacks get their built-in English texts (FillLaterTexts).
 #include "QuorixVersion.h"
 #include "i18n/LanguageTable.h"
 #include "settings/PreferenceReader.h"
@@ -39,8 +40,9 @@ LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader
 // before an extension or blanks). A name that fails is treated like a language file that does not exist.
 bool IsLanguageName(std::u16string_view name);
 
-// The access-key rule for file texts: with exactly one "&" that stands before a letter A-Z (after upper-casing)
-// the text stays; otherwise every "&" is removed.
+// The access-key rule for file texts: with exactly one "&" that stands before a letter of any script (IsLetter:
+// "&Save", "&Éditer", "&Łącz", "&Новый") the text stays; otherwise (a digit, a space, a sign, a character outside
+// the Basic Multilingual Plane, which cannot be an access key, or the end of the text) every "&" is removed.
 std::u16string ApplyAmpersandRule(std::u16string_view text);
 
 } // namespace quorix

@@ -7,7 +7,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 29> EnglishTable{{
+constexpr std::array<BuiltInText, 30> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -31,11 +31,13 @@ constexpr std::array<BuiltInText, 29> EnglishTable{{
     {u"errIniWrite", u"Error writing INI file."},
     {u"errCopy", u"Error copying password to the clipboard."},
     {u"errHelp", u"Help file not found:"},
-    {u"strength", u"Strength: at least %s bits"},
-    {u"strengthWeak", u"Strength: at least %s bits (weak)"},
-    {u"strengthRough", u"Strength: at least %s bits (rough)"},
-    {u"strengthRoughWeak", u"Strength: at least %s bits (rough, weak)"},
-    {u"strengthNone", u"Strength: no password possible with these rules"},
+    // Added after 1.00.
+    {u"errClear", u"The copied password could not be removed from the clipboard.", TextAge::AddedLater},
+    {u"strength", u"Strength: at least %s bits", TextAge::AddedLater},
+    {u"strengthWeak", u"Strength: at least %s bits (weak)", TextAge::AddedLater},
+    {u"strengthRough", u"Strength: at least %s bits (rough)", TextAge::AddedLater},
+    {u"strengthRoughWeak", u"Strength: at least %s bits (rough, weak)", TextAge::AddedLater},
+    {u"strengthNone", u"Strength: no password possible with these rules", TextAge::AddedLater},
     {u"_END_", u""},
 }};
 
@@ -96,6 +98,21 @@ void LoadBuiltInLanguage(LanguageTable& table) {
             BeginGroup(table, pair.Text);
         else
             SetText(table, key, UnescapeText(pair.Text));
+    }
+}
+
+void FillLaterTexts(LanguageTable& table) {
+    const std::u16string groupMarker = UpperCaseText(GroupMarkerKey);
+    const std::u16string endMarker = UpperCaseText(EndMarkerKey);
+    std::u16string group;
+    for (const BuiltInText& pair : EnglishTable) {
+        const std::u16string key = UpperCaseText(pair.Key);
+        if (key == endMarker)
+            return;
+        if (key == groupMarker)
+            group = UpperCaseText(pair.Text);
+        else if (pair.Age == TextAge::AddedLater)
+            table.Groups[group].try_emplace(key, UnescapeText(pair.Text));
     }
 }
 

@@ -33,7 +33,8 @@ trap cleanup EXIT
 wine_env_start "$build/wineprefix-screenshot"
 wine_env_narrow_segoe
 
-wine "$work/Quorix/Quorix.exe" &
+# The window is kept out of screen capture unless the program is told otherwise (Wine shows it either way).
+wine "$work/Quorix/Quorix.exe" --allow-screen-capture &
 program=$!
 desktop=
 for _ in $(seq 1 100); do

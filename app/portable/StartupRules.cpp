@@ -2,6 +2,7 @@
 
 #include "platform/portable/PathText.h"
 #include "platform/system/TextCase.h"
+#include "settings/SettingsFile.h"
 
 namespace quorix {
 namespace {
@@ -12,6 +13,24 @@ std::u16string OwnFolderName(std::u16string_view programFolder) {
         programFolder.remove_suffix(1);
     }
     return FilePart(programFolder);
+}
+
+char16_t LowerAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+// Whether the locale name begins with the tag as whole subtags: "pt-PT" with "pt", not "pta" with "pt". Subtags
+// end at "-" or, before a sort order ("de-DE_phoneb"), at "_".
+bool StartsWithTag(std::u16string_view localeName, std::u16string_view tag) {
+    if (tag.empty() || localeName.size() < tag.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < tag.size(); ++i) {
+        if (LowerAscii(localeName[i]) != LowerAscii(tag[i])) {
+            return false;
+        }
+    }
+    return localeName.size() == tag.size() || localeName[tag.size()] == u'-' || localeName[tag.size()] == u'_';
 }
 
 } // namespace
@@ -75,30 +94,41 @@ void CreateFolderChain(std::u16string_view folder, const FolderOperations& opera
     }
 }
 
-std::u16string LanguageCodeOfLangId(unsigned langId) {
-    // The primary language ids of winnt.h, which this portable file cannot include.
-    struct Row {
-        unsigned primary;
-        const char16_t* code;
+std::span<const ShippedLanguage> ShippedLanguages() {
+    static constexpr ShippedLanguage Rows[] = {
+        {u"en", u"English", u"en"},
+        {u"de", u"Deutsch", u"de"},
+        {u"es", u"Espa\u00f1ol", u"es"},
+        {u"fr", u"Fran\u00e7ais", u"fr"},
+        {u"hu", u"Magyar", u"hu"},
+        {u"it", u"Italiano", u"it"},
+        {u"ru", u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439", u"ru"},
+        {u"pt", u"Portugu\u00eas (Brasil)", u"pt-BR"},
+        {u"nl", u"Nederlands", u"nl"},
+        {u"pl", u"Polski", u"pl"},
     };
-    static constexpr Row kRows[] = {{0x07 /* LANG_GERMAN */, u"de"},    {0x09 /* LANG_ENGLISH */, u"en"},
-                                    {0x0A /* LANG_SPANISH */, u"es"},   {0x0C /* LANG_FRENCH */, u"fr"},
-                                    {0x0E /* LANG_HUNGARIAN */, u"hu"}, {0x10 /* LANG_ITALIAN */, u"it"},
-                                    {0x19 /* LANG_RUSSIAN */, u"ru"}};
-    constexpr unsigned PrimaryLanguageBits = 0x3FF; // PRIMARYLANGID
-    for (const Row& row : kRows) {
-        if ((langId & PrimaryLanguageBits) == row.primary) {
-            return row.code;
+    return Rows;
+}
+
+std::u16string LanguageOfLocale(std::u16string_view localeName) {
+    return LanguageOfLocale(localeName, ShippedLanguages());
+}
+
+std::u16string LanguageOfLocale(std::u16string_view localeName, std::span<const ShippedLanguage> rows) {
+    const ShippedLanguage* best = nullptr;
+    for (const ShippedLanguage& row : rows) {
+        if (StartsWithTag(localeName, row.Tag) && (best == nullptr || row.Tag.size() > best->Tag.size())) {
+            best = &row;
         }
     }
-    return {};
+    return std::u16string(best != nullptr ? best->Name : u"English");
 }
 
 std::u16string ChooseLanguageName(std::u16string_view language, std::u16string (*detect)()) {
     if (LowerCaseText(language) != u"auto") {
         return std::u16string(language);
     }
-    return detect() == u"de" ? u"Deutsch" : u"English";
+    return LanguageOfLocale(detect());
 }
 
 std::u16string LanguageFileOf(std::u16string_view programFolder, std::u16string_view languageName) {
@@ -106,7 +136,23 @@ std::u16string LanguageFileOf(std::u16string_view programFolder, std::u16string_
 }
 
 std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view languageName) {
-    return std::u16string(programFolder) + (languageName == u"Deutsch" ? u"doc\\Quorix_de.htm" : u"doc\\Quorix_en.htm");
+    std::u16string_view code = u"en";
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        if (row.Name == languageName) {
+            code = row.HelpCode;
+        }
+    }
+    return std::u16string(programFolder) + u"doc\\Quorix_" + std::u16string(code) + u".htm";
+}
+
+SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding) {
+    if (!changed) {
+        return SettingsExitStep::Nothing;
+    }
+    if (readResult != SettingsFileRefused) {
+        return SettingsExitStep::Write;
+    }
+    return sessionEnding ? SettingsExitStep::Nothing : SettingsExitStep::ReportUnwritten;
 }
 
 } // namespace quorix

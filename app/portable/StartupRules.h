@@ -2,6 +2,7 @@
 // The decisions of start-up that need no system: where the settings live, which folders to create, which
 // language and help page to use. The Windows start-up (app/Startup.cpp) gathers the inputs and calls these.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,14 +42,44 @@ struct FolderOperations {
 // stops at the first level that cannot be created. Reports nothing.
 void CreateFolderChain(std::u16string_view path, const FolderOperations& operations);
 
-// Pre-Vista systems: the code of a primary language id (the low 10 bits of a LANGID), or empty.
-std::u16string LanguageCodeOfLangId(unsigned langId);
+// A language that ships: its file lang\<Name>.lng, the locale tag that selects it automatically and the code of
+// its help page doc\Quorix_<HelpCode>.htm.
+struct ShippedLanguage {
+    std::u16string_view Tag;
+    std::u16string_view Name;
+    std::u16string_view HelpCode;
+};
 
-// The language in use: for "auto" (any letter case) "Deutsch" when detect() gives "de", else "English";
+// Every shipped language, one row each.
+std::span<const ShippedLanguage> ShippedLanguages();
+
+// The language file for the user's locale name ("de-DE", "pt-PT", "es-419", "sr-Latn-RS", "de-DE_phoneb"): the row
+// whose tag is the longest run of the name's first subtags (letter case of ASCII letters ignored), so that a
+// regional variant without a file of its own takes its language's file; "English" when no row matches.
+std::u16string LanguageOfLocale(std::u16string_view localeName);
+// The same over other rows.
+std::u16string LanguageOfLocale(std::u16string_view localeName, std::span<const ShippedLanguage> rows);
+
+// The language in use: for "auto" (any letter case) the language of the locale name that detect() gives;
 // otherwise the stored name as it is.
 std::u16string ChooseLanguageName(std::u16string_view language, std::u16string (*detect)());
 std::u16string LanguageFileOf(std::u16string_view programFolder, std::u16string_view languageName);
-// doc\Quorix_de.htm for exactly "Deutsch", doc\Quorix_en.htm for every other name.
+// doc\Quorix_<code>.htm of the shipped language named exactly so (letter case kept), doc\Quorix_en.htm for every
+// other name.
 std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view languageName);
+
+// What the exit steps do with the settings file.
+enum class SettingsExitStep {
+    Nothing,         // no value changed: the file is not touched
+    Write,           // WriteSettings; its failure shows errIniWrite
+    ReportUnwritten, // the file is not written: errIniWrite is shown without a try
+};
+
+// The step for the result ReadSettings gave at start-up, whether a value differs from what was loaded, and whether
+// the session is ending. A file that existed but was left unread (SettingsFileRefused: locked, refused, too large)
+// is never written in that run, since the defaults of the other keys would replace the user's values: a change is
+// reported at exit and quietly dropped at the end of the session. A file that was read, even without a group, or
+// that did not exist is written when a value changed.
+SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding);
 
 } // namespace quorix

@@ -33,7 +33,6 @@ std::wstring SystemFolder() {
     return (length == 0 || length >= MAX_PATH) ? std::wstring() : std::wstring(buffer, length);
 }
 
-
 } // namespace
 
 namespace {
@@ -130,14 +129,6 @@ int WindowsVersionCode() {
     return ReadNtVersion(info) ? VersionCodeOf(VersionOf(info)) : 200;
 }
 
-bool RestrictDllSearchToSystem() {
-    using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
-    auto setDefault = KernelFunction<SetDefaultDirectories>(L"kernel32.dll", "SetDefaultDllDirectories");
-    bool restricted = setDefault && setDefault(kSearchSystem32);
-    ::SetDllDirectoryW(L"");
-    return restricted;
-}
-
 UniqueLibrary LoadSystemLibrary(std::u16string_view fileName) {
     if (!IsBareFileName(fileName)) {
         return UniqueLibrary();
@@ -172,6 +163,5 @@ FARPROC LibraryFunction(const UniqueLibrary& library, std::u16string_view functi
 void FreeSystemLibrary(UniqueLibrary& library) {
     library.reset();
 }
-
 
 } // namespace quorix

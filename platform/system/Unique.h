@@ -45,14 +45,33 @@ private:
 };
 
 namespace detail {
-inline void CloseHandleValue(HANDLE h) { ::CloseHandle(h); }
-inline void FreeGlobal(HGLOBAL h) { ::GlobalFree(h); }
-inline void DestroyWindowValue(HWND h) { ::DestroyWindow(h); }
-inline void DeleteObjectValue(HGDIOBJ h) { ::DeleteObject(h); }
-inline void DestroyAcceleratorTableValue(HACCEL h) { ::DestroyAcceleratorTable(h); }
-inline void FreeLibraryValue(HMODULE h) { ::FreeLibrary(h); }
-inline void FindCloseValue(HANDLE h) { ::FindClose(h); }
-inline void DeleteDcValue(HDC h) { ::DeleteDC(h); }
+inline void CloseHandleValue(HANDLE h) {
+    ::CloseHandle(h);
+}
+inline void FreeGlobal(HGLOBAL h) {
+    ::GlobalFree(h);
+}
+inline void DestroyWindowValue(HWND h) {
+    ::DestroyWindow(h);
+}
+inline void DeleteObjectValue(HGDIOBJ h) {
+    ::DeleteObject(h);
+}
+inline void DestroyAcceleratorTableValue(HACCEL h) {
+    ::DestroyAcceleratorTable(h);
+}
+inline void FreeLibraryValue(HMODULE h) {
+    ::FreeLibrary(h);
+}
+inline void FindCloseValue(HANDLE h) {
+    ::FindClose(h);
+}
+inline void DeleteDcValue(HDC h) {
+    ::DeleteDC(h);
+}
+inline void UnhookValue(HHOOK h) {
+    ::UnhookWindowsHookEx(h);
+}
 } // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
@@ -66,10 +85,10 @@ using UniqueBrush = Unique<HBRUSH, detail::DeleteObjectValue>;
 using UniqueAccelerators = Unique<HACCEL, detail::DestroyAcceleratorTableValue>;
 using UniqueLibrary = Unique<HMODULE, detail::FreeLibraryValue>;
 using UniqueDc = Unique<HDC, detail::DeleteDcValue>;
+using UniqueHook = Unique<HHOOK, detail::UnhookValue>;
 
 // Runs a function when the scope ends, for one-off clean-up.
-template <typename F>
-class ScopeExit {
+template <typename F> class ScopeExit {
 public:
     explicit ScopeExit(F f) : f_(std::move(f)) {}
     ScopeExit(const ScopeExit&) = delete;
@@ -161,12 +180,14 @@ private:
 // it for a moment: with `attempts` above 1 the opening is tried that many times, `pauseMs` apart.
 class ClipboardScope {
 public:
-    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0) {
+    // `open` makes one attempt (::OpenClipboard; tests put a counter there).
+    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0,
+                            BOOL(WINAPI* open)(HWND) = ::OpenClipboard) {
         for (int attempt = 0; attempt < attempts && !open_; ++attempt) {
             if (attempt > 0) {
                 ::Sleep(pauseMs);
             }
-            open_ = ::OpenClipboard(owner) != 0;
+            open_ = open(owner) != 0;
         }
     }
     ClipboardScope(const ClipboardScope&) = delete;

@@ -1,4 +1,5 @@
 // Fonts, the default control font, shared back-colour brushes, the shared tooltip and the visual-styles check.
+#include "platform/portable/DpiScale.h"
 #include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
@@ -21,12 +22,24 @@ struct SharedBrush {
     int users = 0;
 };
 
+// A font made by MakeFont, with what it was made from, so that it can be made again for another resolution.
+struct MadeFont {
+    UniqueFont font;
+    std::wstring face;
+    int points = 0;
+    uint32_t flags = 0;
+};
+
 struct FontState {
     UniqueFont ownDefault; // empty when the stock font serves as default
     HFONT defaultFont = nullptr;
     HFONT next = nullptr;
     int fontDpi = 96;
-    std::map<int64_t, UniqueFont> fonts;
+    int systemDpi = 96;     // the resolution of the system's metrics below
+    LOGFONTW messageFont{}; // the system's message font: the layer's default
+    LOGFONTW statusFont{};  // the system's status-bar font
+    UniqueFont ownStatus;   // the status-bar font at fontDpi; empty when the system gave none
+    std::map<int64_t, MadeFont> fonts;
     std::vector<UniqueFont> replaced; // controls may still use them: kept until the layer stops
     std::map<COLORREF, SharedBrush> brushes;
     UniqueWindow tooltip;
@@ -41,6 +54,32 @@ FontState& Fonts() {
 int ReadFontDpi() {
     UniqueDc display(CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr));
     return display ? GetDeviceCaps(display.get(), LOGPIXELSY) : 96;
+}
+
+HFONT CreatePointFont(const std::wstring& face, int points, uint32_t flags, int dpi) {
+    return CreateFontW(FontHeightAtDpi(points, dpi), 0, 0, 0, (flags & FontBold) ? FW_BOLD : FW_NORMAL,
+                       (flags & FontItalic) != 0, (flags & FontUnderline) != 0, (flags & FontStrikeOut) != 0,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       (flags & FontHighQuality) ? PROOF_QUALITY : DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       face.c_str());
+}
+
+// A font of the system's metrics (made for systemDpi) for `dpi`.
+HFONT CreateSystemFont(LOGFONTW font, int systemDpi, int dpi) {
+    font.lfHeight = RescaleFontHeight(font.lfHeight, systemDpi, dpi);
+    return CreateFontIndirectW(&font);
+}
+
+// Replaces `slot` with `replacement` and notes the old font's successor; the old font is retired into the swap.
+void Swap(UniqueFont& slot, HFONT replacement, layer::FontSwap& swap) {
+    if (!replacement) {
+        return; // the old font stays in use
+    }
+    if (slot) {
+        swap.successors[slot.get()] = replacement;
+        swap.retired.push_back(std::move(slot));
+    }
+    slot.reset(replacement);
 }
 
 HFONT Resolve(HFONT font) {
@@ -97,12 +136,15 @@ void StartFonts() {
     FontState& s = Fonts();
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = NonClientMetricsSize;
+    s.fontDpi = s.systemDpi = ReadFontDpi();
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, NonClientMetricsSize, &metrics, 0)) {
+        s.messageFont = metrics.lfMessageFont;
+        s.statusFont = metrics.lfStatusFont;
         s.ownDefault.reset(CreateFontIndirectW(&metrics.lfMessageFont));
+        s.ownStatus.reset(CreateFontIndirectW(&metrics.lfStatusFont));
     }
     s.defaultFont = s.ownDefault ? s.ownDefault.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     s.next = s.defaultFont;
-    s.fontDpi = ReadFontDpi();
 }
 
 void StopFonts() {
@@ -110,6 +152,7 @@ void StopFonts() {
     s.tooltip.reset();
     s.fonts.clear();
     s.replaced.clear();
+    s.ownStatus.reset();
     s.brushes.clear();
     s.next = s.defaultFont = nullptr;
     s.ownDefault.reset();
@@ -124,6 +167,35 @@ HFONT NextControlFont() {
 }
 void SetNextControlFont(HFONT font) {
     Fonts().next = Resolve(font);
+}
+
+HFONT StatusFont() {
+    return Fonts().ownStatus.get();
+}
+
+HFONT FontSwap::Successor(HFONT old) const {
+    auto it = successors.find(old);
+    return it == successors.end() ? nullptr : it->second;
+}
+
+FontSwap RescaleFonts(int dpi) {
+    FontState& s = Fonts();
+    FontSwap swap;
+    s.fontDpi = dpi;
+    for (auto& [number, made] : s.fonts) {
+        Swap(made.font, CreatePointFont(made.face, made.points, made.flags, dpi), swap);
+    }
+    if (s.ownDefault) {
+        Swap(s.ownDefault, CreateSystemFont(s.messageFont, s.systemDpi, dpi), swap);
+        s.defaultFont = s.ownDefault.get();
+    }
+    if (s.ownStatus) {
+        Swap(s.ownStatus, CreateSystemFont(s.statusFont, s.systemDpi, dpi), swap);
+    }
+    if (HFONT successor = swap.Successor(s.next)) {
+        s.next = successor;
+    }
+    return swap;
 }
 
 HBRUSH AcquireBrush(COLORREF colour) {
@@ -154,22 +226,20 @@ bool VisualStylesOn() {
 
 HFONT MakeFont(int64_t number, std::u16string_view face, int points, uint32_t flags) {
     FontState& s = Fonts();
-    HFONT font = CreateFontW(-MulDiv(points, s.fontDpi, 72), 0, 0, 0, (flags & FontBold) ? FW_BOLD : FW_NORMAL,
-                             (flags & FontItalic) != 0, (flags & FontUnderline) != 0, (flags & FontStrikeOut) != 0,
-                             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             (flags & FontHighQuality) ? PROOF_QUALITY : DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             ToWide(face).c_str());
-    UniqueFont& slot = s.fonts[number];
-    if (slot) {
-        s.replaced.push_back(std::move(slot));
+    MadeFont& made = s.fonts[number];
+    if (made.font) {
+        s.replaced.push_back(std::move(made.font));
     }
-    slot.reset(font);
-    return font;
+    made.face = ToWide(face);
+    made.points = points;
+    made.flags = flags;
+    made.font.reset(CreatePointFont(made.face, points, flags, s.fontDpi));
+    return made.font.get();
 }
 
 HFONT FontHandle(int64_t number) {
     auto it = Fonts().fonts.find(number);
-    return it == Fonts().fonts.end() ? nullptr : it->second.get();
+    return it == Fonts().fonts.end() ? nullptr : it->second.font.get();
 }
 
 int FontDpi() {

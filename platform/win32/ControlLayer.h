@@ -6,8 +6,12 @@
 
 #include <commctrl.h>
 
+#include "platform/system/Unique.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace quorix::layer {
 
@@ -49,6 +53,19 @@ HFONT DefaultFont();     // the layer's own default (the system's message font)
 HFONT NextControlFont(); // font given to controls created next
 void SetNextControlFont(HFONT font);
 HBRUSH AcquireBrush(COLORREF colour);
+// The status bars' font, made from the system's status-bar font for the layer's resolution.
+HFONT StatusFont();
+
+// The layer's fonts made again for another resolution: the new font of each old one. The old fonts are deleted
+// with the swap, after every control has been given its new font.
+struct FontSwap {
+    std::map<HFONT, HFONT> successors;
+    std::vector<UniqueFont> retired;
+    HFONT Successor(HFONT old) const; // nullptr for a font the layer did not make again
+};
+// Makes every font of the layer (MakeFont's, the default font, the status-bar font) again for `dpi`; fonts made
+// afterwards are made for it too.
+FontSwap RescaleFonts(int dpi);
 void ReleaseBrush(COLORREF colour);
 
 // Spin controls.
@@ -62,6 +79,8 @@ LRESULT CALLBACK HyperlinkProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 
 // Status bars: the parent's WM_SIZE lays their fields out again.
 void OnParentSized(HWND parent);
+// The status bars of `parent` take the new fonts of the swap and make room for them.
+void RescaleStatusBars(HWND parent, const FontSwap& swap);
 void ForgetStatusBars();
 
 // The control's rectangle in its parent's client coordinates, in pixels (spin: edit and up-down together).

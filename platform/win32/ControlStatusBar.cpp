@@ -100,6 +100,19 @@ void OnParentSized(HWND parent) {
     }
 }
 
+void RescaleStatusBars(HWND parent, const FontSwap& swap) {
+    for (auto& [number, bar] : Bars().bars) {
+        if (bar.parent != parent) {
+            continue;
+        }
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(bar.handle, WM_GETFONT, 0, 0));
+        if (HFONT successor = swap.Successor(font)) {
+            SendMessageW(bar.handle, WM_SETFONT, reinterpret_cast<WPARAM>(successor), FALSE);
+        }
+    }
+    OnParentSized(parent);
+}
+
 void ForgetStatusBars() {
     for (auto& [number, bar] : Bars().bars) {
         if (IsWindow(bar.handle)) {
@@ -129,6 +142,10 @@ HWND AttachStatusBar(int64_t number, HWND parent) {
     bar.fields.reserve(FieldTableStep);
     Bars().last = number;
     SetWindowSubclass(h, StatusBarProc, 0, static_cast<DWORD_PTR>(number));
+    if (HFONT font = layer::StatusFont()) {
+        // The system's status-bar font, as the bar would take it itself, but for the window's resolution.
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     SendMessageW(h, SB_SETMINHEIGHT, StatusMinHeight, 0);
     SendMessageW(h, WM_SIZE, 0, 0);
     ResizeParent(parent);

@@ -1,6 +1,7 @@
 // The control table, creation of every kind, the parent's messages, and access keys.
 #include "platform/win32/Controls.h"
 
+#include "platform/portable/DpiScale.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/ControlLayer.h"
 #include "platform/win32/WindowLayer.h"
@@ -211,6 +212,29 @@ bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
         return false;
     }
     return c && c->kind == KindSpin && OfferToSpin(*c, message, wParam, lParam, result);
+}
+
+void RescaleControls(HWND parent, int fromDpi, int toDpi) {
+    const FontSwap swap = RescaleFonts(toDpi);
+    for (auto& [number, c] : Table().byNumber) {
+        if (GetParent(c->handle) != parent) {
+            continue;
+        }
+        const RECT old = ControlPixels(*c);
+        const LayoutBox box =
+            RescaleBox({old.left, old.top, old.right - old.left, old.bottom - old.top}, fromDpi, toDpi);
+        const RECT now{box.x, box.y, box.x + box.w, box.y + box.h};
+        if (c->kind == KindSpin) {
+            LayoutSpin(*c, now);
+        } else {
+            MoveWindow(c->handle, now.left, now.top, box.w, box.h, FALSE);
+        }
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(c->handle, WM_GETFONT, 0, 0));
+        if (HFONT successor = swap.Successor(font)) {
+            SendMessageW(c->handle, WM_SETFONT, reinterpret_cast<WPARAM>(successor), FALSE);
+        }
+    }
+    RescaleStatusBars(parent, swap);
 }
 
 bool HandleAccessKey(HWND window, wchar_t letter) {

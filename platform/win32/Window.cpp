@@ -1,6 +1,8 @@
 // Top-level windows, their messages, waiting, shortcuts, focus navigation, timers and scaling.
 #include "platform/win32/Window.h"
 
+#include "platform/portable/DpiScale.h"
+#include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/ShellLibraries.h"
@@ -9,7 +11,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ struct Shortcut {
 struct TopWindow {
     int64_t number = 0;
     HWND handle = nullptr;
+    Rect inner; // the inner rectangle in 96-DPI units, kept at every resolution
+    DWORD style = 0;
     std::wstring className;
     std::vector<Shortcut> shortcuts;
     UniqueAccelerators accelerators;
@@ -203,8 +206,66 @@ void OnSize(TopWindow& window, WPARAM kind) {
     }
 }
 
+using DpiForWindowFunction = UINT(WINAPI*)(HWND window);
+using AdjustForDpiFunction = BOOL(WINAPI*)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
+
+// The resolution of the screen the window is on (Windows 10 1607 and later); 0 where Windows cannot tell.
+int DpiOfWindow(HWND handle) {
+    static const auto dpiForWindow = layer::UserFunctionAs<DpiForWindowFunction>(u"GetDpiForWindow");
+    return dpiForWindow ? static_cast<int>(dpiForWindow(handle)) : 0;
+}
+
+// The outer size of the window for its inner rectangle at the layer's resolution, with the frame of that
+// resolution (the frame of the system's resolution where Windows cannot say).
+SIZE OuterSize(const TopWindow& window) {
+    static const auto adjustForDpi = layer::UserFunctionAs<AdjustForDpiFunction>(u"AdjustWindowRectExForDpi");
+    RECT rc{0, 0, ToPixelsX(window.inner.w), ToPixelsY(window.inner.h)};
+    if (!adjustForDpi || !adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(Layer().dpiY))) {
+        AdjustWindowRectEx(&rc, window.style, FALSE, 0);
+    }
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+// Puts the window at (x, y) with the outer size for its inner rectangle. Where the frame drawn differs from the one
+// Windows predicted, the size is corrected once, so that the inner rectangle is the design's.
+void PlaceForDpi(const TopWindow& window, int x, int y) {
+    const SIZE outer = OuterSize(window);
+    SetWindowPos(window.handle, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    if (IsIconic(window.handle) || !GetClientRect(window.handle, &client)) {
+        return;
+    }
+    const int missingW = ToPixelsX(window.inner.w) - client.right;
+    const int missingH = ToPixelsY(window.inner.h) - client.bottom;
+    if (missingW != 0 || missingH != 0) {
+        SetWindowPos(window.handle, nullptr, 0, 0, outer.cx + missingW, outer.cy + missingH,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Scales the layer, the window and its controls from the layer's resolution to `dpi`.
+void MoveToDpi(TopWindow& window, int dpi, POINT position) {
+    LayerState& s = Layer();
+    const int old = s.dpiY;
+    s.dpiX = s.dpiY = dpi;
+    PlaceForDpi(window, position.x, position.y);
+    layer::RescaleControls(window.handle, old, dpi);
+}
+
+// The window was moved to a screen of another resolution (both axes have the same one).
+void OnDpiChanged(TopWindow& window, WPARAM wParam, const RECT& suggested) {
+    const int dpi = LOWORD(wParam);
+    if (dpi <= 0) {
+        return;
+    }
+    MoveToDpi(window, dpi, POINT{suggested.left, suggested.top});
+    RedrawWindow(window.handle, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Raise(window, DpiChangeEvent, dpi);
+}
+
 void OnNcDestroy(HWND handle, TopWindow* window) {
     SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
+    layer::ForgetCaptureExclusion(handle);
     LayerState& s = Layer();
     if (s.currentParent == handle) {
         s.currentParent = nullptr;
@@ -243,6 +304,9 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_RBUTTONUP:
         Raise(w, RightClickEvent, 0);
         return true;
+    case WM_QUERYENDSESSION:
+        layer::OnQueryEndSession();
+        return false;
     case WM_ENDSESSION:
         layer::OnEndSession(wParam);
         return true;
@@ -254,6 +318,9 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_ERASEBKGND:
         Raise(w, RepaintEvent, 0);
         return false;
+    case WM_DPICHANGED:
+        OnDpiChanged(w, wParam, *reinterpret_cast<const RECT*>(lParam));
+        return true;
     case WM_SYSCOLORCHANGE:
         EnumChildWindows(
             w.handle,
@@ -322,6 +389,8 @@ void CentreOnScreen(HWND handle) {
 }
 
 HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, DWORD style) {
+    window.inner = inner;
+    window.style = style;
     RECT rc{0, 0, ToPixelsX(inner.w), ToPixelsY(inner.h)};
     AdjustWindowRectEx(&rc, style, FALSE, 0);
     const bool defaultPlace = inner.x == KeepValue;
@@ -411,6 +480,11 @@ void RestoreThreadWindows(const std::vector<SetAside>& list) {
 
 namespace layer {
 
+FARPROC UserFunction(const char16_t* name) {
+    static const UniqueLibrary user32 = LoadSystemLibrary(u"user32.dll"); // imported already; stays loaded
+    return LibraryFunction(user32, name);
+}
+
 HWND CurrentParent() {
     return Layer().currentParent;
 }
@@ -424,10 +498,14 @@ void ShowCuesIfHidden(HWND window) {
     }
 }
 
+void OnQueryEndSession() {
+    Layer().sessionEndCalled = false; // a new end of the session begins: its WM_ENDSESSION is acted on again
+}
+
 void OnEndSession(WPARAM ending) {
     LayerState& s = Layer();
     if (ending && s.sessionEnd && !s.sessionEndCalled) {
-        s.sessionEndCalled = true; // every layer window is told; the program shuts down once
+        s.sessionEndCalled = true; // every layer window is told; the handler runs once for each end
         s.sessionEnd();
     }
 }
@@ -519,9 +597,16 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
         UnregisterClassW(className.c_str(), s.instance);
         return nullptr;
     }
+    // Windows opens the window on a screen whose resolution may differ from the system's.
+    if (const int dpi = DpiOfWindow(handle); dpi > 0 && dpi != s.dpiY) {
+        RECT placed{};
+        GetWindowRect(handle, &placed);
+        MoveToDpi(window, dpi, POINT{placed.left, placed.top});
+    }
     if (flags & WindowFlagCentre) {
         CentreOnScreen(handle);
     }
+    layer::ExcludeFromCapture(handle);
     if (!(flags & WindowFlagHidden)) {
         ShowWindow(handle, SW_SHOWNORMAL);
     }
@@ -604,6 +689,7 @@ int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32
     }
     HWND owner = process == GetCurrentProcessId() ? foreground : nullptr;
     const std::vector<SetAside> setAside = SetAsideThreadWindows(foreground);
+    const layer::MessageBoxCaptureScope keptOutOfCapture;
     const int result = MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), flags);
     RestoreThreadWindows(setAside);
     return result;
@@ -615,18 +701,18 @@ void SetSessionEndHandler(void (*handler)()) {
 }
 
 int ToPixelsX(int value) {
-    return value == KeepValue ? value : MulDiv(value, Layer().dpiX, 96);
+    return value == KeepValue ? value : UnitsToPixels(value, Layer().dpiX);
 }
 int ToPixelsY(int value) {
-    return value == KeepValue ? value : MulDiv(value, Layer().dpiY, 96);
+    return value == KeepValue ? value : UnitsToPixels(value, Layer().dpiY);
 }
 
 int FromPixelsX(int pixels) {
-    return pixels == KeepValue ? pixels : static_cast<int>(std::floor(pixels / (Layer().dpiX / 96.0) + 0.5));
+    return pixels == KeepValue ? pixels : PixelsToUnits(pixels, Layer().dpiX);
 }
 
 int FromPixelsY(int pixels) {
-    return pixels == KeepValue ? pixels : static_cast<int>(std::floor(pixels / (Layer().dpiY / 96.0) + 0.5));
+    return pixels == KeepValue ? pixels : PixelsToUnits(pixels, Layer().dpiY);
 }
 
 int ScreenDpiX() {

@@ -26,6 +26,9 @@ inline constexpr int RepaintEvent = 13115;
 inline constexpr int CloseEvent = 13116;
 inline constexpr int MoveEvent = 13117;
 inline constexpr int SizeEvent = 13118;
+// The window moved to a screen of another resolution and the layer has scaled it and its controls; Object is the
+// new resolution in DPI.
+inline constexpr int DpiChangeEvent = 13119;
 
 // Types of a ControlEvent. Other notification codes of child controls are passed on unchanged.
 inline constexpr int64_t TypeClick = 0;
@@ -81,8 +84,12 @@ using EventHandler = void (*)();
 void StartWindowLayer();
 void StopWindowLayer();
 
-// Opens top-level window `window` with the given inner (client) rectangle in 96-DPI units. Returns the handle,
-// or nullptr when the window cannot be created. Controls created afterwards become its children.
+// Opens top-level window `window` with the given inner (client) rectangle in 96-DPI units, at the resolution of
+// the screen it opens on (the layer's scale follows it, see ToPixelsX). Returns the handle, or nullptr when the
+// window cannot be created. Controls created afterwards become its children. When the window is moved to a screen
+// of another resolution (WM_DPICHANGED), the layer takes the position Windows suggests, sizes the window for the
+// same inner rectangle at the new resolution, makes every font of the layer again for it, moves and resizes every
+// control to its place at that resolution, and then raises DpiChangeEvent. Texts, states and the focus stay.
 HWND OpenTopWindow(int64_t window, Rect inner, std::u16string_view title, uint32_t flags);
 // Shows and activates a window opened with WindowFlagHidden.
 void ShowTopWindow(int64_t window);
@@ -114,18 +121,28 @@ int StopTimer(int64_t window, int64_t id);
 // is shown. `flags` are MessageBoxW type flags; returns the MessageBoxW result.
 int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32_t flags);
 
+// Screen capture: top-level windows opened and message boxes shown from now on are kept out of screen capture
+// (SetWindowDisplayAffinity with WDA_EXCLUDEFROMCAPTURE, or WDA_MONITOR where Windows lacks that) unless capture
+// is allowed. Kept out is the default. Where Windows refuses both, the windows stay as they are, without a
+// message. Each window that was asked carries DisplayAffinityProperty with the affinity requested last, so that
+// other programs (the tests) can see the request also where Windows does not report an affinity.
+void AllowScreenCapture(bool allow);
+inline constexpr wchar_t DisplayAffinityProperty[] = L"Quorix.DisplayAffinity";
+
 // Called synchronously when a window of the layer receives WM_ENDSESSION with wParam TRUE (the session ends
 // and Windows may end the process right after). nullptr removes it.
 void SetSessionEndHandler(void (*handler)());
 
-// Scaling between 96-DPI units and screen pixels.
+// Scaling between 96-DPI units and screen pixels, at the resolution of the window opened or moved last (the
+// screen's resolution before any window is open).
 int ToPixelsX(int value);
 int ToPixelsY(int value);
 int FromPixelsX(int pixels);
 int FromPixelsY(int pixels);
 int ScreenDpiX();
 int ScreenDpiY();
-// Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer).
+// Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer). A
+// window opened afterwards takes the resolution of its screen again where Windows reports one.
 void OverrideScreenDpi(int dpiX, int dpiY);
 
 } // namespace quorix

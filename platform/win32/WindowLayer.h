@@ -1,5 +1,6 @@
 #pragma once
 // Internals shared by the window layer and the control layer (not for the application).
+#include "platform/system/Unique.h"
 #include "platform/win32/Window.h"
 
 #include <windows.h>
@@ -38,10 +39,35 @@ void StopPostedEvents(HINSTANCE instance);
 // The window that controls created next belong to, and its number.
 HWND CurrentParent();
 int64_t CurrentParentNumber();
-// WM_ENDSESSION received by any window of the layer.
+// WM_QUERYENDSESSION and WM_ENDSESSION received by any window of the layer. Every top-level window is told, so
+// the session-end handler runs once for the WM_ENDSESSION messages that follow one WM_QUERYENDSESSION.
+void OnQueryEndSession();
 void OnEndSession(WPARAM ending);
 // Sends WM_UPDATEUISTATE to show focus rectangles and access keys unless they show already.
 void ShowCuesIfHidden(HWND window);
+
+// A function of user32.dll that older Windows versions lack, looked up at run time; nullptr where it is missing.
+FARPROC UserFunction(const char16_t* name);
+template <typename F> F UserFunctionAs(const char16_t* name) {
+    return reinterpret_cast<F>(reinterpret_cast<void*>(UserFunction(name)));
+}
+
+// Screen capture (CaptureExclusion.cpp): whether windows are kept out of it, and keeping one out.
+bool CaptureExcluded();
+void ExcludeFromCapture(HWND window);
+void ForgetCaptureExclusion(HWND window); // before the window goes
+// While it lives, the message boxes of this thread are kept out of capture as they appear (when capture is
+// excluded at all).
+class MessageBoxCaptureScope {
+public:
+    MessageBoxCaptureScope();
+    ~MessageBoxCaptureScope();
+    MessageBoxCaptureScope(const MessageBoxCaptureScope&) = delete;
+    MessageBoxCaptureScope& operator=(const MessageBoxCaptureScope&) = delete;
+
+private:
+    UniqueHook hook_;
+};
 
 // Control layer hooks.
 void StartControlLayer();
@@ -51,6 +77,9 @@ void OnNewParent(HWND parent);
 bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Acts on Alt+`letter` in `window` like a dialog does; false when no control has that access key.
 bool HandleAccessKey(HWND window, wchar_t letter);
+// The layer's fonts made again for `dpi` (the old ones stay until the controls of `parent` and its status bars use
+// the new ones), and the controls of `parent` moved from their places at `fromDpi` to those at `toDpi`.
+void RescaleControls(HWND parent, int fromDpi, int toDpi);
 // The layer control that owns `window` (the combo box of its edit, and so on), or nullptr.
 HWND OwningControl(HWND window);
 

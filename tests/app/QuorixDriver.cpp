@@ -1,8 +1,11 @@
 #include "QuorixDriver.h"
 
+#include "platform/win32/Window.h"
+
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,11 +23,17 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// Bounded: a program that stopped (a crash held by the debugger) makes the test fail instead of hanging it.
 std::wstring WindowText(HWND window) {
-    int length = static_cast<int>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &length)) {
+        return L"<no answer>";
+    }
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                          kWaitMs, &copied);
+    text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
 
@@ -287,11 +296,47 @@ std::vector<std::string> DefaultSettingsLines(int seconds) {
     return lines;
 }
 
-RunningProgram::RunningProgram(const std::wstring& exe) {
+constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+constexpr wchar_t kLogPixels[] = L"LogPixels";
+
+ScreenDpiOverride::ScreenDpiOverride(DWORD dpi) {
+    DWORD size = sizeof saved_;
+    existed_ = ::RegGetValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, RRF_RT_REG_DWORD, nullptr, &saved_, &size) ==
+               ERROR_SUCCESS;
+    set_ = ::RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &dpi, sizeof dpi) == ERROR_SUCCESS;
+}
+
+ScreenDpiOverride::~ScreenDpiOverride() {
+    if (existed_) {
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels, REG_DWORD, &saved_, sizeof saved_);
+    } else {
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, kLogPixels);
+    }
+}
+
+bool ControlLayout::operator==(const ControlLayout& o) const {
+    return className == o.className && id == o.id && ::EqualRect(&rect, &o.rect) && textEnd == o.textEnd;
+}
+
+bool WindowLayout::operator==(const WindowLayout& o) const {
+    return client.cx == o.client.cx && client.cy == o.client.cy && controls == o.controls;
+}
+
+std::ostream& operator<<(std::ostream& out, const WindowLayout& layout) {
+    out << "client " << layout.client.cx << "x" << layout.client.cy << "\n";
+    for (const ControlLayout& c : layout.controls) {
+        out << "  " << std::string(c.className.begin(), c.className.end()) << " " << c.id << ": " << c.rect.left << ","
+            << c.rect.top << " " << c.rect.right - c.rect.left << "x" << c.rect.bottom - c.rect.top << " text end "
+            << c.textEnd << "\n";
+    }
+    return out;
+}
+
+RunningProgram::RunningProgram(const std::wstring& exe, const std::wstring& arguments) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
+    std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
     if (::CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                          &info)) {
@@ -349,6 +394,41 @@ std::optional<MessageBoxSeen> RunningProgram::WaitForBox(DWORD timeoutMs) {
 bool RunningProgram::PressOk(const MessageBoxSeen& box) {
     ::PostMessageW(box.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
     return WaitUntil([&] { return !::IsWindow(box.box); });
+}
+
+bool RunningProgram::ChangeDpi(int dpi, const RECT& suggested) const {
+    // The message carries a pointer, which Windows does not carry over between processes: the rectangle is
+    // written into the program's memory, where Windows itself would put it.
+    void* remote = ::VirtualAllocEx(process_, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote) {
+        return false;
+    }
+    DWORD_PTR result = 0;
+    const bool sent = ::WriteProcessMemory(process_, remote, &suggested, sizeof suggested, nullptr) &&
+                      ::SendMessageTimeoutW(window_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                                            reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, kWaitMs, &result) != 0;
+    ::VirtualFreeEx(process_, remote, 0, MEM_RELEASE);
+    return sent;
+}
+
+WindowLayout RunningProgram::Layout() const {
+    WindowLayout layout;
+    RECT client{};
+    ::GetClientRect(window_, &client);
+    layout.client = {client.right, client.bottom};
+    for (HWND child = ::GetWindow(window_, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ControlLayout c;
+        c.className = ClassOf(child);
+        c.id = ::GetDlgCtrlID(child);
+        ::GetWindowRect(child, &c.rect);
+        ::MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&c.rect), 2);
+        if (const LRESULT length = ::SendMessageW(child, WM_GETTEXTLENGTH, 0, 0);
+            length > 0 && c.className == L"Edit") {
+            c.textEnd = static_cast<short>(LOWORD(::SendMessageW(child, EM_POSFROMCHAR, length - 1, 0)));
+        }
+        layout.controls.push_back(c);
+    }
+    return layout;
 }
 
 HWND RunningProgram::Control(int number) const {
@@ -422,8 +502,29 @@ void RunningProgram::TypeText(const std::wstring& text) const {
     }
 }
 
+HWND RunningProgram::PostedEventWindow() const {
+    // Hidden, so not found by FindTopLevel.
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, L"PostEventClass", nullptr); window;
+         window = ::FindWindowExW(nullptr, window, L"PostEventClass", nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId_) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool RunningProgram::Running() const {
+    return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
 long RunningProgram::CloseAndWait(DWORD timeoutMs) {
     ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    return WaitForExit(timeoutMs);
+}
+
+long RunningProgram::WaitForExit(DWORD timeoutMs) {
     if (::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) {
         return -1;
     }
@@ -436,6 +537,10 @@ void RunningProgram::EndSession() const {
     DWORD_PTR result = 0;
     ::SendMessageTimeoutW(window_, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, kWaitMs, &result);
     ::SendMessageTimeoutW(window_, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, kWaitMs, &result);
+}
+
+DWORD RequestedAffinity(HWND window) {
+    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(::GetPropW(window, DisplayAffinityProperty)));
 }
 
 std::wstring ClipboardText() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,10 +64,43 @@ struct MessageBoxSeen {
     bool warningIcon = false;
 };
 
+// The screen resolution that programs started while it lives read at their start (the LogPixels value of the user's
+// desktop settings); the value before it is put back at the end.
+class ScreenDpiOverride {
+public:
+    explicit ScreenDpiOverride(DWORD dpi);
+    ~ScreenDpiOverride();
+    ScreenDpiOverride(const ScreenDpiOverride&) = delete;
+    ScreenDpiOverride& operator=(const ScreenDpiOverride&) = delete;
+    bool Set() const { return set_; }
+
+private:
+    bool set_ = false;
+    bool existed_ = false;
+    DWORD saved_ = 0;
+};
+
+// Where a child window of the main window lies and how it draws its text, as another program can see it.
+struct ControlLayout {
+    std::wstring className;
+    int id = 0;
+    RECT rect{};     // in the main window's client coordinates
+    int textEnd = 0; // edits: where their last character starts (EM_POSFROMCHAR), which the font decides
+    bool operator==(const ControlLayout& other) const;
+};
+
+struct WindowLayout {
+    SIZE client{};
+    std::vector<ControlLayout> controls; // in Z order
+    bool operator==(const WindowLayout& other) const;
+};
+std::ostream& operator<<(std::ostream& out, const WindowLayout& layout);
+
 // One run of the program.
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::wstring& exe);
+    // `arguments` follow the quoted program path on the command line.
+    explicit RunningProgram(const std::wstring& exe, const std::wstring& arguments = L"");
     ~RunningProgram(); // ends the process if it still runs
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -80,6 +114,11 @@ public:
     std::optional<MessageBoxSeen> OpenBox();
     // Presses OK and waits until the box is gone.
     bool PressOk(const MessageBoxSeen& box);
+
+    // What Windows sends when the window has been moved to a screen of resolution `dpi`: WM_DPICHANGED with the
+    // suggested window rectangle in the program's own memory. False when it could not be sent.
+    bool ChangeDpi(int dpi, const RECT& suggested) const;
+    WindowLayout Layout() const;
 
     HWND Window() const { return window_; }
     HWND Control(int number) const;
@@ -98,6 +137,12 @@ public:
     void PressKey(WORD key) const;
     void TypeText(const std::wstring& text) const;
 
+    // The program's hidden window that carries its posted events (class "PostEventClass"), nullptr when none.
+    HWND PostedEventWindow() const;
+    // True while the process has not ended.
+    bool Running() const;
+    // Waits for the end of the process. The exit code, or -1 when it did not end in time.
+    long WaitForExit(DWORD timeoutMs = kWaitMs);
     // WM_CLOSE, then waits for the end of the process. The exit code, or -1 when it did not end in time.
     long CloseAndWait(DWORD timeoutMs = kWaitMs);
     void EndSession() const; // WM_QUERYENDSESSION, then WM_ENDSESSION with TRUE, as Windows does at log-off
@@ -110,6 +155,10 @@ private:
 };
 
 // The shared clipboard, opened without an owner, as another program would.
+// The display affinity the program asked for `window` (the property it records with every request), 0 when it
+// asked for none.
+DWORD RequestedAffinity(HWND window);
+
 std::wstring ClipboardText();
 std::optional<std::vector<unsigned char>> ClipboardBytes(const wchar_t* registeredFormat);
 void SetClipboardText(const std::wstring& text);

@@ -42,10 +42,12 @@ protected:
     HMODULE module_ = nullptr;
 };
 
-TEST_F(Resources, ManifestAsksForCommonControlsSixAndDpiAwareness) {
+TEST_F(Resources, ManifestAsksForCommonControlsSixAndPerMonitorDpiAwareness) {
     std::string manifest = Resource(RT_MANIFEST, MAKEINTRESOURCEW(1));
     EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
-    EXPECT_NE(manifest.find("<dpiAware>true</dpiAware>"), std::string::npos);
+    // Per-monitor version 2, with the older forms for the systems that do not know it.
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
 }
 

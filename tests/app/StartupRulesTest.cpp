@@ -3,9 +3,12 @@
 #include "app/portable/StartupRules.h"
 
 #include "platform/portable/PathText.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -203,41 +206,141 @@ TEST_P(ChooseLanguageTest, NamesTheLanguageAndItsFiles) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChooseLanguageTest,
-    testing::Values(LanguageCase{"AutoOnGermanSystem", u"auto", u"de", u"Deutsch", true, u"D:\\Q\\doc\\Quorix_de.htm"},
-                    LanguageCase{"AutoInCapitals", u"AUTO", u"de", u"Deutsch", true, u"D:\\Q\\doc\\Quorix_de.htm"},
-                    LanguageCase{"AutoMixedCase", u"Auto", u"en", u"English", true, u"D:\\Q\\doc\\Quorix_en.htm"},
-                    LanguageCase{"AutoOnFrenchSystem", u"auto", u"fr", u"English", true, u"D:\\Q\\doc\\Quorix_en.htm"},
-                    LanguageCase{"AutoWithoutCode", u"auto", u"", u"English", true, u"D:\\Q\\doc\\Quorix_en.htm"},
-                    LanguageCase{"LowerCaseDeutschKeepsItsCaseAndGetsEnglishHelp", u"deutsch", u"de", u"deutsch", false,
-                                 u"D:\\Q\\doc\\Quorix_en.htm"},
-                    LanguageCase{"NamedLanguage", u"Deutsch", u"en", u"Deutsch", false, u"D:\\Q\\doc\\Quorix_de.htm"},
-                    LanguageCase{"CapitalDeutschGetsEnglishHelp", u"DEUTSCH", u"de", u"DEUTSCH", false,
-                                 u"D:\\Q\\doc\\Quorix_en.htm"},
-                    LanguageCase{"AutoWithSpaceIsAName", u"auto ", u"de", u"auto ", false,
-                                 u"D:\\Q\\doc\\Quorix_en.htm"}),
+    testing::Values(
+        LanguageCase{"AutoOnGermanSystem", u"auto", u"de-DE", u"Deutsch", true, u"D:\\Q\\doc\\Quorix_de.htm"},
+        LanguageCase{"AutoInCapitals", u"AUTO", u"de-DE", u"Deutsch", true, u"D:\\Q\\doc\\Quorix_de.htm"},
+        LanguageCase{"AutoMixedCase", u"Auto", u"en-US", u"English", true, u"D:\\Q\\doc\\Quorix_en.htm"},
+        LanguageCase{"AutoOnFrenchSystem", u"auto", u"fr-FR", u"Fran\u00e7ais", true, u"D:\\Q\\doc\\Quorix_fr.htm"},
+        LanguageCase{"AutoOnPortugueseSystem", u"auto", u"pt-PT", u"Portugu\u00eas (Brasil)", true,
+                     u"D:\\Q\\doc\\Quorix_pt-BR.htm"},
+        LanguageCase{"AutoOnRussianSystem", u"auto", u"ru-RU", u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439", true,
+                     u"D:\\Q\\doc\\Quorix_ru.htm"},
+        LanguageCase{"AutoOnJapaneseSystem", u"auto", u"ja-JP", u"English", true, u"D:\\Q\\doc\\Quorix_en.htm"},
+        LanguageCase{"AutoWithoutLocale", u"auto", u"", u"English", true, u"D:\\Q\\doc\\Quorix_en.htm"},
+        LanguageCase{"LowerCaseDeutschKeepsItsCaseAndGetsEnglishHelp", u"deutsch", u"de-DE", u"deutsch", false,
+                     u"D:\\Q\\doc\\Quorix_en.htm"},
+        LanguageCase{"NamedLanguage", u"Deutsch", u"en-US", u"Deutsch", false, u"D:\\Q\\doc\\Quorix_de.htm"},
+        LanguageCase{"NamedLanguageOtherThanTheSystems", u"Italiano", u"de-DE", u"Italiano", false,
+                     u"D:\\Q\\doc\\Quorix_it.htm"},
+        LanguageCase{"CapitalDeutschGetsEnglishHelp", u"DEUTSCH", u"de-DE", u"DEUTSCH", false,
+                     u"D:\\Q\\doc\\Quorix_en.htm"},
+        LanguageCase{"OwnLanguageFileGetsEnglishHelp", u"Klingon", u"de-DE", u"Klingon", false,
+                     u"D:\\Q\\doc\\Quorix_en.htm"},
+        LanguageCase{"AutoWithSpaceIsAName", u"auto ", u"de-DE", u"auto ", false, u"D:\\Q\\doc\\Quorix_en.htm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct LangIdCase {
+// The locale name Windows gives -> the language file. A regional variant without a file of its own takes its
+// language's file.
+struct LocaleCase {
     const char* name;
-    unsigned langId;
-    std::u16string_view code;
-    friend void PrintTo(const LangIdCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string_view locale;
+    std::u16string_view language;
+    friend void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LanguageCodeOfLangIdTest : public testing::TestWithParam<LangIdCase> {};
+class LanguageOfLocaleTest : public testing::TestWithParam<LocaleCase> {};
 
-TEST_P(LanguageCodeOfLangIdTest, UsesThePrimaryLanguage) {
-    EXPECT_EQ(LanguageCodeOfLangId(GetParam().langId), GetParam().code);
+TEST_P(LanguageOfLocaleTest, NamesTheLanguageFile) {
+    EXPECT_EQ(LanguageOfLocale(GetParam().locale), GetParam().language);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LanguageCodeOfLangIdTest,
-                         testing::Values(LangIdCase{"GermanGermany", 0x0407, u"de"},
-                                         LangIdCase{"GermanSwiss", 0x0807, u"de"},
-                                         LangIdCase{"EnglishUs", 0x0409, u"en"}, LangIdCase{"Spanish", 0x0C0A, u"es"},
-                                         LangIdCase{"French", 0x040C, u"fr"}, LangIdCase{"Hungarian", 0x040E, u"hu"},
-                                         LangIdCase{"Italian", 0x0410, u"it"}, LangIdCase{"Russian", 0x0419, u"ru"},
-                                         LangIdCase{"DutchUnknown", 0x0413, u""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageOfLocaleTest,
+    testing::Values(
+        LocaleCase{"EnglishUs", u"en-US", u"English"}, LocaleCase{"EnglishUk", u"en-GB", u"English"},
+        LocaleCase{"GermanGermany", u"de-DE", u"Deutsch"}, LocaleCase{"GermanAustria", u"de-AT", u"Deutsch"},
+        LocaleCase{"GermanSwitzerland", u"de-CH", u"Deutsch"},
+        LocaleCase{"GermanPhonebookSortOrder", u"de-DE_phoneb", u"Deutsch"},
+        LocaleCase{"SpanishSpain", u"es-ES", u"Espa\u00f1ol"}, LocaleCase{"SpanishMexico", u"es-MX", u"Espa\u00f1ol"},
+        LocaleCase{"SpanishLatinAmerica", u"es-419", u"Espa\u00f1ol"},
+        LocaleCase{"SpanishTraditionalSort", u"es-ES_tradnl", u"Espa\u00f1ol"},
+        LocaleCase{"FrenchFrance", u"fr-FR", u"Fran\u00e7ais"}, LocaleCase{"FrenchCanada", u"fr-CA", u"Fran\u00e7ais"},
+        LocaleCase{"FrenchSwitzerland", u"fr-CH", u"Fran\u00e7ais"}, LocaleCase{"Hungarian", u"hu-HU", u"Magyar"},
+        LocaleCase{"ItalianItaly", u"it-IT", u"Italiano"}, LocaleCase{"ItalianSwitzerland", u"it-CH", u"Italiano"},
+        LocaleCase{"Russian", u"ru-RU", u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439"},
+        LocaleCase{"PortugueseBrazil", u"pt-BR", u"Portugu\u00eas (Brasil)"},
+        LocaleCase{"PortuguesePortugal", u"pt-PT", u"Portugu\u00eas (Brasil)"},
+        LocaleCase{"PortugueseAngola", u"pt-AO", u"Portugu\u00eas (Brasil)"},
+        LocaleCase{"DutchNetherlands", u"nl-NL", u"Nederlands"}, LocaleCase{"DutchBelgium", u"nl-BE", u"Nederlands"},
+        LocaleCase{"Polish", u"pl-PL", u"Polski"}, LocaleCase{"LanguageOnly", u"fr", u"Fran\u00e7ais"},
+        LocaleCase{"CapitalLetters", u"PT-pt", u"Portugu\u00eas (Brasil)"},
+        LocaleCase{"ScriptSubtag", u"sr-Latn-RS", u"English"}, LocaleCase{"Japanese", u"ja-JP", u"English"},
+        LocaleCase{"ThreeLetterLanguageBeginningWithATag", u"deu-DE", u"English"},
+        LocaleCase{"TagWithoutSeparator", u"ptBR", u"English"}, LocaleCase{"Empty", u"", u"English"},
+        LocaleCase{"OnlyASeparator", u"-", u"English"}, LocaleCase{"NonAsciiLookalike", u"\u0440t-BR", u"English"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A region with a file of its own takes it; the language's other regions keep the language's file.
+TEST(LanguageOfLocaleWithARegionalFile, TheLongestTagWins) {
+    const ShippedLanguage rows[] = {{u"pt", u"Portugu\u00eas (Brasil)", u"pt-BR"},
+                                    {u"pt-PT", u"Portugu\u00eas (Portugal)", u"pt-PT"},
+                                    {u"sr-Latn", u"Srpski", u"sr-Latn"}};
+    EXPECT_EQ(LanguageOfLocale(u"pt-PT", rows), u"Portugu\u00eas (Portugal)");
+    EXPECT_EQ(LanguageOfLocale(u"pt-pt_sort", rows), u"Portugu\u00eas (Portugal)");
+    EXPECT_EQ(LanguageOfLocale(u"pt-BR", rows), u"Portugu\u00eas (Brasil)");
+    EXPECT_EQ(LanguageOfLocale(u"pt-PTx", rows), u"Portugu\u00eas (Brasil)");
+    EXPECT_EQ(LanguageOfLocale(u"sr-Latn-RS", rows), u"Srpski");
+    EXPECT_EQ(LanguageOfLocale(u"sr-Cyrl-RS", rows), u"English");
+}
+
+// Every file of lang\ is a row of the table, and the row's help page ships beside it; so a new file cannot be
+// shipped without being chosen automatically and finding its help page.
+TEST(ShippedLanguagesTable, EveryShippedFileHasARowAndItsHelpPage) {
+#ifdef _WIN32
+    const std::filesystem::path source("Z:" QUORIX_SOURCE_DIR); // under Wine the Unix root is drive Z:
+#else
+    const std::filesystem::path source(QUORIX_SOURCE_DIR);
+#endif
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(source / "lang")) {
+        if (entry.path().extension() != ".lng") {
+            continue;
+        }
+        ++files;
+        const std::u16string name = entry.path().stem().u16string();
+        SCOPED_TRACE(entry.path().string());
+        const auto rows = ShippedLanguages();
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.Name == name; });
+        ASSERT_NE(row, rows.end()) << "no row names this file";
+        EXPECT_EQ(LanguageOfLocale(row->Tag), name);
+        const std::u16string help = HelpFileOf(u"", name);
+        EXPECT_TRUE(std::filesystem::is_regular_file(source / "doc" / std::filesystem::path(help.substr(4))));
+    }
+    EXPECT_GE(files, 2);
+}
+
+// ---- What the exit steps do with the settings file ----------------------------------------------------------------
+
+struct ExitStepCase {
+    const char* name;
+    int readResult;
+    bool changed;
+    bool sessionEnding;
+    SettingsExitStep step;
+    friend void PrintTo(const ExitStepCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsExitStepTest : public testing::TestWithParam<ExitStepCase> {};
+
+TEST_P(SettingsExitStepTest, WritesOnlyWhatWasReadOrMissing) {
+    const ExitStepCase& c = GetParam();
+    EXPECT_EQ(SettingsExitStepFor(c.readResult, c.changed, c.sessionEnding), c.step);
+}
+
+using Step = SettingsExitStep;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsExitStepTest,
+    testing::Values(ExitStepCase{"ReadUnchanged", SettingsRead, false, false, Step::Nothing},
+                    ExitStepCase{"ReadChanged", SettingsRead, true, false, Step::Write},
+                    ExitStepCase{"ReadChangedAtSessionEnd", SettingsRead, true, true, Step::Write},
+                    ExitStepCase{"MissingChanged", SettingsFileMissing, true, false, Step::Write},
+                    ExitStepCase{"MissingUnchanged", SettingsFileMissing, false, false, Step::Nothing},
+                    ExitStepCase{"GroupMissingIsRewritten", SettingsGroupMissing, true, false, Step::Write},
+                    ExitStepCase{"GroupMissingAtSessionEnd", SettingsGroupMissing, true, true, Step::Write},
+                    ExitStepCase{"UnreadUnchanged", SettingsFileRefused, false, false, Step::Nothing},
+                    ExitStepCase{"UnreadChangedIsReported", SettingsFileRefused, true, false, Step::ReportUnwritten},
+                    ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsFileRefused, true, true, Step::Nothing}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorix

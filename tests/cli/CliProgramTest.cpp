@@ -1,16 +1,23 @@
 // quorix-cli run as a separate process: option cases with property checks over every printed password, each
 // kind of bad input, help and version, and a reader that leaves early.
 #include "generator/PasswordRules.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 #include "tests/cli/CliProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace quorix::test {
 namespace {
@@ -87,7 +94,16 @@ PasswordRules Rules(std::int64_t option, std::int64_t classes, std::u16string sp
     return PasswordRules{option, classes, std::move(special), length, maxEqual, maxSequence};
 }
 
-std::int64_t LongestRun(std::u16string_view password) {
+// One element per character (code point).
+std::u32string Characters(std::u16string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(NextCodePoint(text, i));
+    }
+    return points;
+}
+
+std::int64_t LongestRun(const std::u32string& password) {
     std::int64_t longest = 0;
     std::int64_t up = 0;
     std::int64_t down = 0;
@@ -99,12 +115,14 @@ std::int64_t LongestRun(std::u16string_view password) {
     return longest;
 }
 
-void CheckPassword(const std::u16string& password, const PasswordRules& rules) {
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+// The rules counted in characters: a character beyond U+FFFF is one, printed whole.
+void CheckPassword(const std::u16string& text, const PasswordRules& rules) {
+    const std::u32string pool = Characters(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    const std::u32string password = Characters(text);
     EXPECT_EQ(static_cast<std::int64_t>(password.size()), rules.Length);
-    std::map<char16_t, std::int64_t> uses;
-    for (char16_t c : password) {
-        EXPECT_NE(pool.find(c), std::u16string::npos) << "a character outside the pool";
+    std::map<char32_t, std::int64_t> uses;
+    for (char32_t c : password) {
+        EXPECT_NE(pool.find(c), std::u32string::npos) << "a character outside the pool: " << CodePointName(c);
         ++uses[c];
     }
     if (rules.MaxEqual != NoLimit) {
@@ -123,7 +141,8 @@ void CheckPassword(const std::u16string& password, const PasswordRules& rules) {
                                                                         {ClassSpecial, rules.SpecialCharacters}};
         for (auto [bit, set] : classes) {
             if (rules.CharacterClasses & bit) {
-                EXPECT_NE(password.find_first_of(set), std::u16string::npos) << "class " << bit << " missing";
+                EXPECT_NE(password.find_first_of(Characters(set)), std::u32string::npos)
+                    << "class " << bit << " missing";
             }
         }
     }
@@ -168,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                    5,
                    Rules(1, 10, kSpecial, 30, 4, 3)},
         OptionCase{"AllowedDigitsEachOnce",
-                   {"--allowed", "--classes", "d", "-l", "10", "--max-equal", "1", "-n", "30"},
+                   {"--allowed", "--classes", "d", "-l", "10", "--max-equal", "1", "-n", "30", "--min-bits", "0"},
                    "",
                    30,
                    Rules(2, 1, kSpecial, 10, 1, 3)},
@@ -188,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                    10,
                    Rules(1, 3, kSpecial, 34, 1, 3)},
         OptionCase{"OwnSpecialSet",
-                   {"--classes", "s", "--special", "#+-", "-l", "12", "-n", "10"},
+                   {"--classes", "s", "--special", "#+-", "-l", "12", "-n", "10", "--min-bits", "0"},
                    "",
                    10,
                    Rules(1, 8, u"#+-", 12, 4, 3)},
@@ -197,8 +216,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    20,
                    Rules(1, 9, u"\u00E4\u00F6\u20AC", 12, 4, 3)},
+        // Four characters beyond U+FFFF: four positions, each used once at most, printed whole.
+        OptionCase{"SpecialSetBeyondFfff",
+                   {"--classes", "ds", "--special", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0\x9F\x98\x83",
+                    "--max-equal", "1", "-l", "14", "-n", "20", "--min-bits", "0"},
+                   "",
+                   20,
+                   Rules(1, 9, u"\U0001F600\U0001F601\U0001F602\U0001F603", 14, 1, 3)},
+        OptionCase{"SettingsFileSpecialSetBeyondFfff",
+                   {"--settings", SettingsPlaceholder, "-n", "10"},
+                   RulesFile("Character classes = 12\r\nSpecial characters = \xF0\x9F\x98\x80\xF0\x9F\x98\x81"
+                             "\xF0\x9F\x98\x82\r\nLength = 10\r\nMaxEqual = 2\r\nMaxSequence = 1\r\n"),
+                   10,
+                   Rules(1, 12, u"\U0001F600\U0001F601\U0001F602", 10, 2, 1)},
         OptionCase{"DefaultLengthLoweredToTheLimit",
-                   {"--classes", "d", "--max-equal", "1", "-n", "5"},
+                   {"--classes", "d", "--max-equal", "1", "-n", "5", "--min-bits", "0"},
                    "",
                    5,
                    Rules(1, 1, kSpecial, 10, 1, 3)},
@@ -210,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Rules(2, 4, u"!?", 20, 1, 1)},
         OptionCase{
             "SettingsFileClampedLikeTheWindow",
-            {"--settings", SettingsPlaceholder, "-n", "10"},
+            {"--settings", SettingsPlaceholder, "-n", "10", "--min-bits", "0"},
             RulesFile("Option = 5\r\nCharacter classes = 0\r\nLength = 2\r\nMaxEqual = 9\r\nMaxSequence = 0\r\n"),
             10,
             Rules(2, 15, kSpecial, 4, 4, 1)},
@@ -229,6 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
                    RulesFile("Option = 2\r\nCharacter classes = 1\r\nLength = 6\r\nMaxSequence = 1\r\n"),
                    5,
                    Rules(1, 6, kSpecial, 16, 4, 1)},
+        OptionCase{"SettingsFileSignedAndBeyond64Bits",
+                   {"--settings", SettingsPlaceholder, "-n", "3"},
+                   RulesFile("Length = +20 \r\nMaxEqual = 99999999999999999999\r\nMaxSequence =\t-5\r\n"),
+                   3,
+                   Rules(1, 15, kSpecial, 20, 4, 1)},
         OptionCase{"SettingsFileWithoutGeneral",
                    {"--settings", SettingsPlaceholder},
                    "[Password]\nLength = 9\nSpecial characters = ;=\n",
@@ -259,6 +296,22 @@ TEST_P(CliBadInput, IsRefusedWithOneLineNamingIt) {
     EXPECT_NE(result.Err.find(c.named), std::string::npos) << result.Err;
 }
 
+#ifdef _WIN32
+constexpr char NullDevice[] = "NUL";
+#else
+constexpr char NullDevice[] = "/dev/null";
+#endif
+
+// The text (ASCII) as a file saved as UTF-16, little-endian, with its byte-order mark.
+std::string Utf16Le(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 std::string Oversized(std::size_t size) {
     std::string content = RulesFile("Length = 10\r\n");
     content.append(size - content.size(), ';');
@@ -270,28 +323,108 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"UnknownOption", {"--colour"}, "", "--colour"}, BadCase{"UnknownShortOption", {"-x"}, "", "-x"},
         BadCase{"ExtraArgument", {"-n", "2", "twelve"}, "", "twelve"},
+        BadCase{"ExtraArgumentsInTheOrderGiven", {"one", "-n", "2", "two", "three"}, "", ": one two three ("},
         BadCase{"CountNotANumber", {"-n", "abc"}, "", "--count"}, BadCase{"CountZero", {"-n", "0"}, "", "--count"},
         BadCase{"CountNegative", {"--count", "-3"}, "", "--count"},
         BadCase{"CountFraction", {"-n", "1.5"}, "", "--count"},
         BadCase{"CountBeyond64Bits", {"-n", "99999999999999999999"}, "", "--count"},
         BadCase{"CountWithoutValue", {"-n"}, "", "--count"},
-        BadCase{"CountTwice", {"-n", "1", "-n", "2"}, "", "--count"},
+        BadCase{"CountTwice", {"-n", "1", "-n", "2"}, "", "--count is given 2 times; give it once"},
+        BadCase{
+            "SpecialThreeTimes", {"--special", "ab", "--special=cd", "--special", "ef"}, "", "--special is given 3"},
         BadCase{"LengthThree", {"-l", "3"}, "", "--length"}, BadCase{"LengthEightyOne", {"-l", "81"}, "", "--length"},
         BadCase{"LengthWithSpace", {"-l", " 12"}, "", "--length"},
         BadCase{"LengthAboveTheRulesLimit", {"-l", "11", "--classes", "d", "--max-equal", "1"}, "", "--length"},
         BadCase{"ClassesUnknownLetter", {"--classes", "dx"}, "", "--classes"},
         BadCase{"ClassesEmpty", {"--classes", ""}, "", "--classes"},
         BadCase{"SpecialEmpty", {"--special", ""}, "", "--special"},
+        // Controls and invisible characters are named by their code, not printed.
+        BadCase{"SpecialLineBreak", {"--special", "ab\ncd"}, "", "--special: holds U+000A"},
+        BadCase{"SpecialEscape",
+                {"--special", "\x1b"
+                              "abc"},
+                "",
+                "--special: holds U+001B"},
+        BadCase{"SpecialRightToLeftOverride",
+                {"--special", "ab\xE2\x80\xAE"
+                              "cd"},
+                "",
+                "U+202E"},
+        BadCase{"SpecialZeroWidthSpace",
+                {"--special", "\xE2\x80\x8B"
+                              "abcd"},
+                "",
+                "U+200B"},
+        BadCase{"SpecialVariationSelector", {"--special", "\xE2\x9D\xA4\xEF\xB8\x8F"}, "", "U+FE0F"},
+        BadCase{"SpecialTag", {"--special", "#\xF3\xA0\x80\x81"}, "", "U+E0001"},
+        // Half of a surrogate pair: bytes from a POSIX shell, a lone UTF-16 unit in a Windows command line.
+        BadCase{"SpecialLoneSurrogate",
+                {"--special", "ab\xED\xA0\xBD"
+                              "cd"},
+                "",
+                "--special: holds U+D83D"},
+        BadCase{"SettingsSpecialZeroWidthSpace",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Special characters = ab\xE2\x80\x8B"
+                          "cd\r\n"),
+                "U+200B"},
+        BadCase{"SettingsSpecialControlOfLatin1", // no byte-order mark: byte 0x85 is the control U+0085
+                {"--settings", SettingsPlaceholder},
+                "[Password]\r\nSpecial characters = ab\x85"
+                "cd\r\n",
+                "U+0085"},
+        BadCase{"SettingsSpecialRefusedEvenWhenOverridden",
+                {"--settings", SettingsPlaceholder, "--special", "abcd"},
+                RulesFile("Special characters = ab\x1b"
+                          "cd\r\n"),
+                "U+001B"},
         BadCase{"MaxEqualZero", {"--max-equal", "0"}, "", "--max-equal"},
         BadCase{"MaxEqualFive", {"--max-equal", "5"}, "", "--max-equal"},
         BadCase{"MaxEqualMinusTwo", {"--max-equal", "-2"}, "", "--max-equal"},
         BadCase{"MaxSequenceZero", {"--max-sequence", "0"}, "", "--max-sequence"},
         BadCase{"MaxSequenceFour", {"--max-sequence", "4"}, "", "--max-sequence"},
         BadCase{"MaxSequenceWord", {"--max-sequence", "three"}, "", "--max-sequence"},
-        BadCase{"RequiredAndAllowed", {"--required", "--allowed"}, "", "--allowed"},
+        BadCase{"RequiredAndAllowed", {"--required", "--allowed"}, "", "--required and --allowed exclude each other"},
         BadCase{"SettingsMissing", {"--settings", "no-such-folder/Quorix.ini"}, "", "--settings"},
         BadCase{"SettingsEmptyPath", {"--settings", ""}, "", "--settings"},
-        BadCase{"SettingsFolder", {"--settings", "."}, "", "--settings"},
+        BadCase{"SettingsFolder", {"--settings", "."}, "", "is a folder"},
+        BadCase{"SettingsDevice", {"--settings", NullDevice}, "", "is not a file"},
+        BadCase{"SettingsSavedAsUtf16",
+                {"--settings", SettingsPlaceholder},
+                Utf16Le(RulesFile("Length = 20\r\n").substr(3)),
+                "UTF-16"},
+        BadCase{"SettingsSavedAsUtf16WithoutMark",
+                {"--settings", SettingsPlaceholder},
+                Utf16Le("[Password]\r\nLength = 20\r\n").substr(2),
+                "UTF-16"},
+        BadCase{"SettingsLengthWord",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = abc\r\n"),
+                "'Length = abc' in [Password]"},
+        BadCase{"SettingsLengthEmpty",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length =\r\n"),
+                "'Length = ' in [Password]"},
+        BadCase{"SettingsLengthFraction",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = 12.5\r\n"),
+                "'Length = 12.5'"},
+        BadCase{"SettingsOptionWord",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Option = required\r\n"),
+                "'Option = required'"},
+        BadCase{"SettingsMaxEqualWord",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("MaxEqual = none\r\n"),
+                "'MaxEqual = none'"},
+        BadCase{"SettingsMaxSequenceHexadecimal",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("MaxSequence = $2\r\n"),
+                "'MaxSequence = $2'"},
+        BadCase{"SettingsClassesWithEscape",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Character classes = 7\x1B[2J\r\n"),
+                "'Character classes = 7U+001B[2J'"},
         BadCase{"SettingsWithoutPasswordGroup",
                 {"--settings", SettingsPlaceholder},
                 "[General]\r\nLanguage = auto\r\n",
@@ -317,6 +450,63 @@ TEST(CliSettingsSize, AFileOfExactlyOneMiBIsRead) {
     ASSERT_EQ(Lines(result.Out).size(), 1u);
     EXPECT_EQ(Lines(result.Out)[0].size(), 10u);
 }
+
+#ifndef _WIN32
+// The settings file is opened once, without waiting, and the open file is checked. A program that looked at the
+// path first and opened it afterwards could find a pipe where it had seen a file, and wait for a writer for ever.
+// A link swapped between a settings file and a FIFO gives it that chance on every run. (Windows has no FIFO in
+// its file system, so this is a test of the POSIX build; under Wine a device such as NUL stands in for it, see
+// SettingsDevice.)
+TEST(CliSettingsSwapped, ALinkSwappedBetweenFileAndFifoNeverHangs) {
+    const fs::path folder = fs::temp_directory_path() / "quorix-cli-test-swap";
+    fs::remove_all(folder);
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path file = folder / "Quorix.ini";
+    const fs::path fifo = folder / "pipe";
+    const fs::path link = folder / "link";
+    const fs::path next = folder / "next";
+    std::ofstream(file, std::ios::binary) << RulesFile("Length = 20\r\n");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(file, link);
+
+    int read = 0;
+    int refused = 0;
+    {
+        // Swaps the link until the end of the test, also when an assertion ends it early.
+        struct Swapper {
+            std::atomic<bool> done = false;
+            std::thread thread;
+            ~Swapper() {
+                done = true;
+                thread.join();
+            }
+        } swapper;
+        swapper.thread = std::thread([&] {
+            for (bool toFifo = true; !swapper.done; toFifo = !toFifo) {
+                std::error_code ignored;
+                fs::remove(next, ignored);
+                fs::create_symlink(toFifo ? fifo : file, next, ignored);
+                fs::rename(next, link, ignored); // atomic: the link always exists
+            }
+        });
+        const std::u8string path = link.u8string();
+        for (int run = 0; run < 100; ++run) {
+            const ProcessResult result = RunCliProgram({"--settings", std::string(path.begin(), path.end())});
+            if (result.Status == 0) {
+                ++read;
+                EXPECT_EQ(result.Out.size(), 21u) << result.Out;
+            } else {
+                ++refused;
+                ASSERT_EQ(result.Status, 2) << "run " << run << " did not end by itself: " << result.Err;
+                EXPECT_NE(result.Err.find("is not a file"), std::string::npos) << result.Err;
+            }
+        }
+    }
+    fs::remove_all(folder);
+    RecordProperty("read", read);
+    RecordProperty("refused", refused);
+}
+#endif
 
 // --- Rules that cannot make a password: status 1 ------------------------------------------------------------------
 
@@ -359,6 +549,11 @@ TEST(CliHelp, NamesEveryOptionWithItsRange) {
                              "1 to 4, or -1 for no limit", "1 to 3, or -1 for no limit", "Exit status"}) {
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
     }
+    // What --max-equal counts: positions of the pool, so a character listed twice may appear twice as often.
+    EXPECT_NE(result.Out.find("uses of one position of the pool at most"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("twice as often"), std::string::npos) << result.Out;
+    // The option lines hold the options and what they do, not the parser's notes on them.
+    EXPECT_EQ(result.Out.find("Excludes"), std::string::npos) << result.Out;
 }
 
 TEST(CliVersion, PrintsNameAndVersion) {

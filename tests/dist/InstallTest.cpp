@@ -4,18 +4,24 @@
 // and leaves the user's settings alone. A folder outside Program Files is refused, also when given with /D=.
 //
 // Wine keeps no access rights on files: every folder of the prefix is writable by its user, so these tests show
-// which folders the installer accepts, not that Windows keeps other users out of them.
+// which folders the installer accepts, not that Windows keeps other users out of them. Wine also runs every
+// program in one session, so the running-copy check is shown with the mutex that every copy holds (held by the
+// test where it stands for a copy this session cannot see), not with a copy in another user's session.
 #include "tests/dist/DistDriver.h"
+
+#include "QuorixVersion.h"
 
 #include <gtest/gtest.h>
 
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cwctype>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quorix::dist {
 namespace {
@@ -42,6 +48,29 @@ std::optional<DWORD> RegistryNumber(const wchar_t* name) {
     return value;
 }
 
+// The arguments that a Start-menu entry passes to its program; nothing when the entry cannot be read.
+std::optional<std::wstring> ShortcutArguments(const std::wstring& path) {
+    std::optional<std::wstring> arguments;
+    const bool comStarted = SUCCEEDED(::CoInitialize(nullptr));
+    IShellLinkW* link = nullptr;
+    if (SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                     reinterpret_cast<void**>(&link)))) {
+        IPersistFile* file = nullptr;
+        if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+            wchar_t text[MAX_PATH] = {};
+            if (SUCCEEDED(file->Load(path.c_str(), STGM_READ)) && SUCCEEDED(link->GetArguments(text, MAX_PATH))) {
+                arguments = text;
+            }
+            file->Release();
+        }
+        link->Release();
+    }
+    if (comStarted) {
+        ::CoUninitialize();
+    }
+    return arguments;
+}
+
 bool UninstallKeyExists() {
     HKEY key = nullptr;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
@@ -51,6 +80,14 @@ bool UninstallKeyExists() {
     return true;
 }
 
+constexpr wchar_t kRunningMutex[] = L"Global\\" QUORIX_RUNNING_MUTEX_NAME;
+
+// Whether a mutex of the running copies' name exists (opening it is denied when another user's copy holds it).
+bool RunningMutexExists() {
+    UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, kRunningMutex));
+    return mutex || ::GetLastError() != ERROR_FILE_NOT_FOUND;
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +95,8 @@ protected:
         programFolder_ = SpecialFolder(CSIDL_PROGRAM_FILES) + L"Quorix\\";
         settingsFolder_ = SpecialFolder(CSIDL_APPDATA) + L"Quorix\\";
         shortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix.lnk";
+        // Named in the installer's language, English here.
+        captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix (screen capture allowed).lnk";
         ASSERT_NE(programFolder_, L"Quorix\\");
         ASSERT_NE(settingsFolder_, L"Quorix\\");
         RemoveEarlierInstallation();
@@ -126,7 +165,25 @@ protected:
     std::wstring programFolder_;
     std::wstring settingsFolder_;
     std::wstring shortcut_;
+    std::wstring captureShortcut_;
 };
+
+// lang\\*.lng and doc\\*.htm of the source tree, as paths relative to the program folder.
+std::vector<std::wstring> ShippedLanguageFilesAndHelpPages() {
+    std::vector<std::wstring> files;
+    for (const wchar_t* pattern : {L"lang\\*.lng", L"doc\\*.htm"}) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = ::FindFirstFileW((HostPath(QUORIX_SOURCE_DIR) + L"\\" + pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        do {
+            files.push_back(std::wstring(pattern).substr(0, std::wstring(pattern).find(L'\\') + 1) + found.cFileName);
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    return files;
+}
 
 struct RegistryTextCase {
     const wchar_t* name;
@@ -137,15 +194,24 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     ASSERT_NO_FATAL_FAILURE(Install());
 
     std::wstring folder = programFolder_.substr(0, programFolder_.size() - 1);
-    for (const wchar_t* file : {L"Quorix.exe", L"quorix-cli.exe", L"Uninstall.exe", L"LICENSE", L"lang\\English.lng",
-                                L"lang\\Deutsch.lng", L"doc\\Quorix_en.htm", L"doc\\Quorix_de.htm"}) {
+    for (const wchar_t* file : {L"Quorix.exe", L"quorix-cli.exe", L"Uninstall.exe", L"LICENSE"}) {
         EXPECT_TRUE(PathExists(programFolder_ + file)) << Narrow(file) << " was not installed";
+    }
+    // Every language file and help page of the source tree, under its own name (some are not ASCII: "Español.lng")
+    // and with its bytes.
+    const std::vector<std::wstring> shipped = ShippedLanguageFilesAndHelpPages();
+    EXPECT_GE(shipped.size(), 4u);
+    for (const std::wstring& file : shipped) {
+        EXPECT_EQ(ReadBytes(programFolder_ + file), ReadBytes(HostPath(QUORIX_SOURCE_DIR) + L"\\" + file))
+            << Narrow(file) << " was not installed as it is";
     }
     // The installed command-line program runs: it makes a password with the default rules.
     DWORD cliExitCode = 1;
     EXPECT_TRUE(RunAndWait(programFolder_ + L"quorix-cli.exe", L"-n 3", 20000, &cliExitCode));
     EXPECT_EQ(cliExitCode, 0u);
     EXPECT_TRUE(PathExists(shortcut_)) << "no Start-menu entry";
+    EXPECT_EQ(ShortcutArguments(shortcut_), L"");
+    EXPECT_EQ(ShortcutArguments(captureShortcut_), L"--allow-screen-capture") << "no entry that allows capture";
     const RegistryTextCase texts[] = {
         {L"DisplayName", L"Quorix 1.00 (x64)"}, {L"DisplayVersion", L"1.00"},
         {L"Publisher", L"Quorix team"},         {L"UninstallString", L"\"" + programFolder_ + L"Uninstall.exe\""},
@@ -173,16 +239,20 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     ASSERT_NO_FATAL_FAILURE(Uninstall());
     EXPECT_FALSE(PathExists(programFolder_));
     EXPECT_FALSE(PathExists(shortcut_)) << "the Start-menu entry is still there";
+    EXPECT_FALSE(PathExists(captureShortcut_)) << "the entry that allows capture is still there";
     EXPECT_FALSE(UninstallKeyExists()) << "Windows still lists the program";
     EXPECT_TRUE(PathExists(settingsFolder_ + L"Quorix.ini")) << "the uninstaller removed the user's settings";
 }
 
-// Files in use cannot be removed: while the program's window is open, the uninstaller leaves everything as it is.
+// Files in use cannot be removed: while the program runs (it holds the running copies' mutex), the uninstaller
+// leaves everything as it is.
 TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
     ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_FALSE(RunningMutexExists());
     Program program = StartProgram(programFolder_ + L"Quorix.exe", programFolder_);
     ASSERT_TRUE(program.process);
     ASSERT_NE(WaitForMainWindow(program, 20000).window, nullptr);
+    EXPECT_TRUE(RunningMutexExists()) << "the running program holds no mutex named " << Narrow(kRunningMutex);
 
     ASSERT_NO_FATAL_FAILURE(RunUninstaller());
     EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
@@ -190,8 +260,57 @@ TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
     EXPECT_TRUE(UninstallKeyExists());
 
     EndProgram(program);
+    EXPECT_TRUE(WaitUntil([] { return !RunningMutexExists(); }, 20000)) << "the mutex outlived the program";
     ASSERT_NO_FATAL_FAILURE(Uninstall());
     EXPECT_FALSE(UninstallKeyExists());
+}
+
+// A copy of any version, in any session, holds the same mutex; its window may have another title or be out of
+// sight. While the mutex exists the installer installs nothing and the uninstaller removes nothing.
+TEST_F(InstallTest, RefusesWhileAnyCopyHoldsTheRunningMutex) {
+    UniqueHandle copy(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    const std::optional<DWORD> refused = RunInstaller(L"/S");
+    ASSERT_TRUE(refused) << "the installer did not end";
+    EXPECT_NE(*refused, 0u) << "installed while a copy runs";
+    EXPECT_FALSE(PathExists(programFolder_ + L"Quorix.exe"));
+    EXPECT_FALSE(UninstallKeyExists());
+
+    copy.reset();
+    ASSERT_NO_FATAL_FAILURE(Install());
+    copy.reset(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller());
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe")) << "uninstalled while a copy runs";
+    EXPECT_TRUE(UninstallKeyExists());
+    copy.reset();
+    ASSERT_NO_FATAL_FAILURE(Uninstall());
+}
+
+// The folder of an earlier installation is taken again (an update); the folder of another program is not, even
+// inside Program Files: the uninstaller would later remove what Quorix put among that program's files.
+TEST_F(InstallTest, ReinstallsOverItsOwnInstallation) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_NO_FATAL_FAILURE(Install());
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
+}
+
+TEST_F(InstallTest, RefusesAFolderOfAnotherProgram) {
+    const std::wstring other = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTestOther\\";
+    RemoveTree(other);
+    ASSERT_TRUE(::CreateDirectoryW(other.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(other + L"notes.txt", "another program's file"));
+    const std::optional<DWORD> exitCode = RunInstaller(L"/S /D=" + other.substr(0, other.size() - 1));
+    ASSERT_TRUE(exitCode) << "the installer did not end";
+    EXPECT_NE(*exitCode, 0u) << "installed into another program's folder";
+    EXPECT_FALSE(PathExists(other + L"Quorix.exe"));
+    EXPECT_FALSE(PathExists(other + L"Uninstall.exe"));
+    EXPECT_EQ(ReadBytes(other + L"notes.txt"), std::optional<std::string>("another program's file"));
+    EXPECT_FALSE(UninstallKeyExists());
+    if (PathExists(other + L"Uninstall.exe")) { // clean up after a failure
+        RunUninstaller(other);
+    }
+    RemoveTree(other);
 }
 
 // A folder inside Program Files other than the default one is accepted, whatever the case of its letters.
@@ -199,6 +318,9 @@ TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
     const std::wstring tools = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTest\\";
     const std::wstring folder = tools + L"Tools\\";
     RemoveTree(tools);
+    // An existing empty folder is as good as a new one.
+    ASSERT_TRUE(::CreateDirectoryW(tools.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
     std::wstring lowered = folder.substr(0, folder.size() - 1);
     for (wchar_t& c : lowered) {
         c = static_cast<wchar_t>(::towlower(c));
@@ -307,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, RefusedFolderTest,
                          ::testing::Values(RefusedFolderCase{"Drive_root_folder", L"C:\\QuorixOutside"},
                                            RefusedFolderCase{"Program_Files_itself", L"{PF}"},
                                            RefusedFolderCase{"Up_out_of_Program_Files", L"{PF}\\..\\QuorixOutside"},
-                                           RefusedFolderCase{"Name_that_only_begins_alike", L"{PF} (other)"}),
+                                           RefusedFolderCase{"Name_that_only_begins_alike", L"{PF} (other)"},
+                                           RefusedFolderCase{"Shared_Common_Files", L"{PF}\\Common Files"}),
                          [](const ::testing::TestParamInfo<RefusedFolderCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# check_package.sh <zip>
-# The portable ZIP holds exactly one folder, Quorix/, with Quorix.exe, quorix-cli.exe, LICENSE, lang/*.lng and
-# doc/*.htm, and both programs in it (stripped) still pass the import and image checks.
+# check_package.sh <zip> <source folder>
+# The portable ZIP holds exactly one folder, Quorix/, with Quorix.exe, quorix-cli.exe, LICENSE, every lang/*.lng and
+# doc/*.htm of the source folder under its own name (some names are not ASCII: the ZIP marks its names as UTF-8, and
+# unzip shows such a name as it is only then), and both programs in it (stripped) still pass the import and image
+# checks.
 set -uo pipefail
-zip=${1:?usage: check_package.sh <zip>}
+zip=${1:?usage: check_package.sh <zip> <source folder>}
+source_folder=${2:?usage: check_package.sh <zip> <source folder>}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
 
@@ -12,9 +15,16 @@ if ! listing=$(unzip -Z1 "$zip" 2>&1); then
     exit 2
 fi
 echo "$listing"
-for entry in Quorix/Quorix.exe Quorix/quorix-cli.exe Quorix/LICENSE Quorix/lang/English.lng Quorix/lang/Deutsch.lng \
-    Quorix/doc/Quorix_en.htm Quorix/doc/Quorix_de.htm; do
-    grep -qx "$entry" <<<"$listing" || {
+shipped=()
+for file in "$source_folder"/lang/*.lng "$source_folder"/doc/Quorix_*.htm; do
+    shipped+=("Quorix/${file#"$source_folder"/}")
+done
+(( ${#shipped[@]} >= 4 )) || {
+    echo "no language files or help pages in $source_folder"
+    status=1
+}
+for entry in Quorix/Quorix.exe Quorix/quorix-cli.exe Quorix/LICENSE "${shipped[@]}"; do
+    grep -qxF "$entry" <<<"$listing" || {
         echo "MISSING  $entry"
         status=1
     }

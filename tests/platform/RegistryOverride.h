@@ -1,13 +1,12 @@
 #pragma once
-// A per-user registry value changed for the lifetime of an object, for tests that start a process under a system
-// setting that Windows reads when a process starts (visual styles, screen resolution).
+// Sets a registry value for the lifetime of the object, then restores it (or deletes it if it was absent). Used by
+// the tests that start a child process under a per-user system setting (visual styles, screen resolution).
 #include <windows.h>
 
 #include <vector>
 
 namespace quorix::test {
 
-// Sets a registry value for the lifetime of the object, then restores it (or deletes it if it was absent).
 class RegistryOverride {
 public:
     RegistryOverride(HKEY root, const wchar_t* key, const wchar_t* name, DWORD type, const void* data, DWORD size)

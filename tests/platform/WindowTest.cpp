@@ -1,6 +1,7 @@
 // The window layer against the real Windows API (under Wine in the headless display): events, queue,
 // suppression, posting, handlers, shortcuts, focus navigation, access keys, timers, message boxes, scaling.
 #include "WindowTestSupport.h"
+#include "platform/portable/DpiScale.h"
 #include "platform/win32/WindowLayer.h"
 
 #include <atomic>
@@ -202,6 +203,31 @@ TEST_F(WindowTest, PostedEventArrivesAfterTheMessagesAlreadyWaiting) {
     EXPECT_EQ(controlEvents[1].Object, 9);
     EXPECT_EQ(controlEvents[1].Type, TypeLostFocus);
     EXPECT_EQ(controlEvents[1].Window, 0);
+}
+
+// Any program can post the registered message to the hidden window. Whatever such a message carries is never
+// taken for an event of the program's own: nothing it points to is read or freed, and each event the program
+// posted arrives exactly once, in order.
+TEST_F(WindowTest, ForgedPostedEventMessagesAreHarmless) {
+    HWND hidden = FindWindowW(L"PostEventClass", nullptr);
+    ASSERT_NE(hidden, nullptr);
+    const UINT message = RegisterWindowMessageW(L"Quorix.PostedEvent.7F3A91");
+    Event lookalike{ControlEvent, 5, 0, 0, 0}; // a valid address holding a valid-looking event
+    const auto address = reinterpret_cast<LPARAM>(&lookalike);
+    ASSERT_TRUE(PostMessageW(hidden, message, 0, 0x10));
+    ASSERT_TRUE(PostMessageW(hidden, message, 0, address));
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 9), 1);
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 10), 1);
+    ASSERT_TRUE(PostMessageW(hidden, message, ~WPARAM{0}, address)); // a wake-up for everything that waits
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 11), 1);
+    std::vector<int64_t> objects;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ControlEvent) {
+            objects.push_back(e.Object);
+        }
+    }
+    EXPECT_EQ(objects, (std::vector<int64_t>{9, 10, 11}));
+    EXPECT_EQ(lookalike.Object, 5);
 }
 
 TEST_F(WindowTest, SuppressionDropsMessageEventsButNotPostedOnes) {
@@ -496,6 +522,93 @@ TEST_F(WindowTest, ControlsAreCreatedAtScaledPositionsAndKeepValuesStay) {
     EXPECT_EQ(rc.bottom - rc.top, 30);
 }
 
+// --- Moving to a screen of another resolution ---
+
+int dpiChanges = 0;
+int64_t lastDpi = 0;
+void CountDpiChange() {
+    ++dpiChanges;
+    lastDpi = CurrentEvent().Object;
+}
+
+LOGFONTW FontOf(HWND h) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)), sizeof(font), &font);
+    return font;
+}
+
+// A rectangle as "x,y wxh", so that a failure says where a control is.
+std::string Where(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+           std::to_string(r.bottom - r.top);
+}
+
+// WM_DPICHANGED as Windows sends it when the window is moved to a screen of another resolution: the window takes
+// the suggested position and the size of its inner rectangle there, every control its place, and every font of
+// the layer (made by MakeFont, the default font, the status bar's) is made again for the new resolution.
+TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
+    ASSERT_EQ(ScreenDpiY(), 96) << "the test starts at the prefix's resolution";
+    MakeFont(0, u"Segoe UI", 9, FontHighQuality);
+    MakeFont(1, u"Segoe UI", 9, FontBold | FontHighQuality);
+    HWND plain = CreateTextControl(5, Rect{20, 10, 100, 20}, u"default font");
+    SetControlFont(ControlsCreatedNext, FontHandle(0));
+    HWND button = CreateButton(1, Rect{20, 40, 110, 30}, u"Button");
+    HWND bold = CreateTextControl(2, Rect{20, 80, 200, 22}, u"bold", TextBorder);
+    SetControlFont(2, FontHandle(1));
+    HWND spin = CreateSpinControl(3, Rect{20, 120, 40, 20}, SpinRange{1, 9}, SpinNumeric);
+    HWND bar = AttachStatusBar(0, window_);
+    AddStatusField(KeepValue);
+    const LONG plainAt96 = FontOf(plain).lfHeight;
+    const LONG barAt96 = FontOf(bar).lfHeight;
+    ASSERT_EQ(Where(RectInParent(button)), "20,40 110x30");
+    dpiChanges = 0;
+    BindEventHandler(DpiChangeEvent, CountDpiChange);
+
+    RECT suggested{40, 30, 100, 100};
+    EXPECT_EQ(SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
+    EXPECT_EQ(ScreenDpiX(), 144);
+    EXPECT_EQ(FontDpi(), 144);
+    RECT rc{};
+    GetWindowRect(window_, &rc);
+    EXPECT_EQ(rc.left, 40);
+    EXPECT_EQ(rc.top, 30);
+    GetClientRect(window_, &rc);
+    EXPECT_EQ(rc.right, 630); // 420 x 300 units
+    EXPECT_EQ(rc.bottom, 450);
+    EXPECT_EQ(Where(RectInParent(button)), "30,60 165x45");
+    EXPECT_EQ(Where(RectInParent(bold)), "30,120 300x33");
+    RECT arrows = RectInParent(SpinArrowsHandle(3));
+    EXPECT_EQ(RectInParent(spin).left, 30);
+    EXPECT_EQ(arrows.right, 90);
+    EXPECT_EQ(arrows.bottom - arrows.top, 30);
+    EXPECT_EQ(FontOf(button).lfHeight, -18);
+    EXPECT_EQ(FontOf(spin).lfHeight, -18);
+    EXPECT_EQ(FontOf(bold).lfHeight, -18);
+    EXPECT_EQ(FontOf(bold).lfWeight, FW_BOLD);
+    EXPECT_EQ(SendMessageW(bold, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(FontHandle(1)));
+    EXPECT_EQ(FontOf(plain).lfHeight, RescaleFontHeight(plainAt96, 96, 144));
+    EXPECT_EQ(FontOf(bar).lfHeight, RescaleFontHeight(barAt96, 96, 144));
+    GetWindowRect(bar, &rc);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rc), 2);
+    EXPECT_EQ(rc.bottom, 450);
+    EXPECT_EQ(rc.right, 630);
+    EXPECT_EQ(dpiChanges, 1);
+    EXPECT_EQ(lastDpi, 144);
+    LOGFONTW later{};
+    GetObjectW(MakeFont(4, u"Segoe UI", 9, 0), sizeof(later), &later);
+    EXPECT_EQ(later.lfHeight, -18); // fonts made from now on are made for the new resolution
+
+    suggested = RECT{50, 40, 100, 100};
+    SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(Where(RectInParent(button)), "20,40 110x30");
+    EXPECT_EQ(FontOf(button).lfHeight, -12);
+    EXPECT_EQ(FontOf(plain).lfHeight, plainAt96);
+    EXPECT_EQ(FontOf(bar).lfHeight, barAt96);
+    GetClientRect(window_, &rc);
+    EXPECT_EQ(rc.right, 420);
+    EXPECT_EQ(dpiChanges, 2);
+}
+
 // --- Session end ---
 
 int sessionEnds = 0;
@@ -513,7 +626,13 @@ TEST_F(WindowTest, SessionEndHandlerRunsInsideWmEndSessionOnlyWhenTheSessionEnds
     HWND hidden = FindWindowW(L"PostEventClass", nullptr);
     ASSERT_NE(hidden, nullptr);
     SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ(sessionEnds, 1); // every window hears of it, the program shuts down once
+    EXPECT_EQ(sessionEnds, 1); // every window hears of it: the handler runs once for it
+    // The session went on (a cancelled shutdown); a later end of the session is acted on again.
+    SendMessageW(hidden, WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(window_, WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(window_, WM_ENDSESSION, TRUE, 0);
+    SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(sessionEnds, 2);
     SetSessionEndHandler(nullptr);
 }
 

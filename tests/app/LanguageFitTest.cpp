@@ -1,0 +1,83 @@
+// Every shipped language's texts fit their controls: the main window is built with each file of lang\ and every
+// caption and label is measured with the font the window draws it in. Runs at 96 DPI, and again at 144 DPI in a
+// child process that Windows starts with that resolution.
+//
+// Under Wine "Segoe UI" is drawn with a substitute (Liberation Sans, whose letters are wider than Segoe UI's), and
+// some English and German texts already need a few pixels more than their controls give them ("These special
+// characters:" 139 in 130). A text therefore fits when it needs at most 10 % more than the control's width. On
+// Windows, with Segoe UI itself, the same texts need less.
+#include "AppTestSupport.h"
+#include "RegistryOverride.h"
+#include "ShippedLanguageFiles.h"
+
+#include "i18n/LanguageFile.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace quorix::test {
+namespace {
+
+// Set by the test that starts this program again at another resolution.
+constexpr char ExpectedDpiVariable[] = "QUORIX_FIT_DPI";
+constexpr int FitAllowancePercent = 10;
+
+// Every control that shows a text of the language table.
+constexpr std::int64_t TextControls[] = {
+    RequiredOption, AllowedOption, DigitsBox,        UpperBox,      LowerBox,  SpecialBox, LengthLabel, CharactersLabel,
+    MaxEqualLabel,  EqualLabel,    MaxSequenceLabel, SequenceLabel, NewButton, CopyButton, ForLabel,    SecondsLabel};
+
+int ExpectedDpi() {
+    const char* value = std::getenv(ExpectedDpiVariable);
+    return value != nullptr ? std::atoi(value) : 96;
+}
+
+class LanguageFit : public MainWindowTest, public testing::WithParamInterface<std::filesystem::path> {};
+
+TEST_P(LanguageFit, EveryTextFitsItsControl) {
+    ASSERT_EQ(ScreenDpiX(), ExpectedDpi());
+    ASSERT_EQ(LoadLanguage(state.Texts, GetParam().u16string()), LanguageLoaded);
+    Build();
+    for (const std::int64_t control : TextControls) {
+        const int needed = ControlWidth(control, WidthForText);
+        const int width = ControlWidth(control, WidthCurrent);
+        EXPECT_LE(needed * 100, width * (100 + FitAllowancePercent))
+            << "control " << control << " \"" << Narrow(GetControlText(control)) << "\" needs " << needed << " of "
+            << width << " at " << ScreenDpiX() << " DPI";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LanguageFit, testing::ValuesIn(ShippedLanguageFiles()),
+                         [](const auto& info) { return FileTestName(info.param); });
+
+// The screen resolution is read when a process starts: the same checks in a new process at 144 DPI.
+TEST(LanguageFitAtHighDpi, EveryTextFitsAt144Dpi) {
+    const DWORD dpi = 144;
+    RegistryOverride logPixels(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
+                               sizeof(dpi));
+    ASSERT_TRUE(logPixels.Set());
+    ASSERT_TRUE(::SetEnvironmentVariableA(ExpectedDpiVariable, "144"));
+    wchar_t self[MAX_PATH] = {};
+    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=Files/LanguageFit.*";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(
+        ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+    ::SetEnvironmentVariableA(ExpectedDpiVariable, nullptr);
+    DWORD code = 1;
+    const bool ended = ::WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0;
+    if (ended) {
+        ::GetExitCodeProcess(process.hProcess, &code);
+    } else {
+        ::TerminateProcess(process.hProcess, 2);
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(code, 0u) << "the child's output above names the texts that do not fit";
+}
+
+} // namespace
+} // namespace quorix::test
