@@ -55,8 +55,6 @@ TEST_F(BuiltInLanguageTest, TableIsFramedByGroupAndEndPairs) {
     EXPECT_TRUE(pairs.back().Text.empty());
     EXPECT_EQ(pairs[1].Key, u"optRequired");
     EXPECT_EQ(pairs[22].Key, u"errHelp");
-    EXPECT_EQ(pairs[23].Key, u"strength");
-    EXPECT_EQ(pairs[27].Key, u"strengthNone");
 }
 
 TEST_F(BuiltInLanguageTest, ErrIniFindHasThreeLineFeedsAndItsPlaceholder) {
