@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ struct AppState {
     std::u16string CopiedPassword;    // what the last successful copy put on the clipboard; wiped when removed
     std::uint32_t CopiedSequence = 0; // the clipboard's sequence number right after that copy
     bool WindowBuilt = false;
+    // The rules whose strength the strength line (control 24) shows; none until it first shows one.
+    std::optional<PasswordRules> StrengthShownFor;
     bool ExitStepsRunning = false; // the exit steps are under way (a box of theirs may be open)
 
     RandomSource* Random = nullptr;                    // nullptr: the process's random source

@@ -131,6 +131,7 @@ void HandleShortcut(AppState& state, std::int64_t item) {
     default:
         break;
     }
+    ShowStrength(state);
 }
 
 void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type) {
@@ -167,6 +168,8 @@ void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type
     default:
         break;
     }
+    // Every event of a rule field (a keystroke in the length field too) may change the next password's rules.
+    ShowStrength(state);
 }
 
 void MakeNewPassword(AppState& state) {

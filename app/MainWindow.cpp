@@ -1,13 +1,16 @@
 #include "app/MainWindow.h"
 
 #include "app/About.h"
+#include "app/portable/StrengthLine.h"
 #include "generator/RuleRanges.h"
+#include "generator/Strength.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
 #include "settings/SettingsFile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quorix {
 namespace {
@@ -140,6 +143,14 @@ void BuildButtons(const AppState& state) {
                        state.Current.SecondsInClipboard);
 }
 
+// In the empty band between the rule fields (to y 320) and the password (from y 350), as wide as the password, so
+// that the longest text of a language fits. Created between the rule fields and the password, so a screen reader
+// meets it in that order; being a text, it takes no focus and Tab passes it by.
+void BuildStrengthLine(AppState& state) {
+    CreateTextControl(StrengthLine, {20, 324, 670, 20}, u"");
+    ShowStrength(state);
+}
+
 void BuildStatusAndShortcuts(const AppState& state) {
     AttachStatusBar(MainStatusBar, WindowHandle(MainWindowNumber));
     AddStatusField(KeepValue);
@@ -206,6 +217,7 @@ bool BuildMainWindow(AppState& state) {
     BuildOptions(state);
     BuildClasses(state);
     BuildNumberFields(state);
+    BuildStrengthLine(state);
     BuildButtons(state);
     BuildStatusAndShortcuts(state);
     BindEventHandler(DpiChangeEvent, FitCopyButton);
@@ -219,6 +231,16 @@ bool BuildMainWindow(AppState& state) {
 void ShowPassword(const AppState& state) {
     // A text control raises no events when its text is set, so the control layer's suppression is not needed.
     ::SetWindowTextW(ControlHandle(PasswordDisplay), WidePtr(state.CurrentPassword));
+}
+
+void ShowStrength(AppState& state) {
+    PasswordRules next = RulesForNextPassword(state.Current.Rules, state.RuleState, GetControlText(SpecialField),
+                                              GetControlText(LengthSpin));
+    if (state.StrengthShownFor == next) {
+        return;
+    }
+    SetControlText(StrengthLine, StrengthLineText(ComputeStrength(next), state.Texts));
+    state.StrengthShownFor = std::move(next);
 }
 
 void ShowHelpHint(const AppState& state) {

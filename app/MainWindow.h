@@ -1,5 +1,5 @@
 #pragma once
-// The program's one window: its 24 numbered controls, the status line and the keyboard shortcuts.
+// The program's one window: its 25 numbered controls, the status line and the keyboard shortcuts.
 #include "app/AppState.h"
 #include "generator/EditRules.h"
 
@@ -38,6 +38,7 @@ enum MainControl : std::int64_t {
     ForLabel = 21,
     SecondsSpin = 22,
     SecondsLabel = 23,
+    StrengthLine = 24, // the strength of the rules the next password would use; created after 17, before 18
 };
 
 // Keyboard shortcut items.
@@ -67,6 +68,10 @@ bool BuildMainWindow(AppState& state);
 // Shows the current password in the password field, handing Windows the password itself rather than a
 // converted copy (which would stay behind in freed memory).
 void ShowPassword(const AppState& state);
+
+// Shows the strength of the rules the next password would use (RulesForNextPassword of the fields' texts) in
+// control 24; computes it only when those rules changed since it was last shown.
+void ShowStrength(AppState& state);
 
 // Status line: a space and the text of "f1".
 void ShowHelpHint(const AppState& state);

@@ -153,4 +153,10 @@ RuleEdit LeaveLengthField(const PasswordRules& rules, const RulesWindowState& st
     return edit;
 }
 
+PasswordRules RulesForNextPassword(const PasswordRules& rules, const RulesWindowState& state,
+                                   std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
+    const RuleEdit special = LeaveSpecialField(rules, state, specialFieldText, lengthFieldText);
+    return LeaveLengthField(special.Rules, special.State, lengthFieldText).Rules;
+}
+
 } // namespace quorix

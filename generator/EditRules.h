@@ -83,4 +83,11 @@ RuleEdit ChangeMaxSequence(const PasswordRules& rules, const RulesWindowState& s
 // Length spin (10): focus-lost event. Clamped to 4..LengthLimit (4 wins when the limit is lower).
 RuleEdit LeaveLengthField(const PasswordRules& rules, const RulesWindowState& state, std::u16string_view fieldText);
 
+// The rules the next password would be made with while field 7 holds specialFieldText and spin 10 holds
+// lengthFieldText: the special set as typed, and the length as leaving both fields would set it (the pool
+// rebuilt from the special text, then the length clamped to 4..the new limit). The other fields take effect at
+// once, so rules already holds them. Changes nothing.
+PasswordRules RulesForNextPassword(const PasswordRules& rules, const RulesWindowState& state,
+                                   std::u16string_view specialFieldText, std::u16string_view lengthFieldText);
+
 } // namespace quorix

@@ -7,7 +7,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 25> EnglishTable{{
+constexpr std::array<BuiltInText, 30> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -33,6 +33,11 @@ constexpr std::array<BuiltInText, 25> EnglishTable{{
     {u"errHelp", u"Help file not found:"},
     // Added after 1.00.
     {u"errClear", u"The copied password could not be removed from the clipboard.", TextAge::AddedLater},
+    {u"strength", u"Strength: at least %s bits", TextAge::AddedLater},
+    {u"strengthWeak", u"Strength: at least %s bits (weak)", TextAge::AddedLater},
+    {u"strengthRough", u"Strength: at least %s bits (rough)", TextAge::AddedLater},
+    {u"strengthRoughWeak", u"Strength: at least %s bits (rough, weak)", TextAge::AddedLater},
+    {u"strengthNone", u"Strength: no password possible with these rules", TextAge::AddedLater},
     {u"_END_", u""},
 }};
 

@@ -4,6 +4,7 @@
 #include "DelayedRenderer.h"
 #include "DocumentAssociation.h"
 #include "QuorixDriver.h"
+#include "StrengthExpectation.h"
 
 #include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
@@ -493,6 +494,7 @@ TEST_F(EndToEnd, GermanLanguageFileGivesGermanTexts) {
     RunningProgram program(copy.Exe());
     StartAndWait(program);
     EXPECT_NE(program.Text(NewButton).find(L"Passwort"), std::wstring::npos) << program.Text(NewButton);
+    EXPECT_TRUE(program.Text(StrengthLine).starts_with(L"St\u00e4rke: mindestens ")) << program.Text(StrengthLine);
     EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
@@ -619,6 +621,31 @@ TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
     EXPECT_EQ(saved.Rules.MaxEqual, 4);
     EXPECT_EQ(saved.SecondsInClipboard, 5);
     EXPECT_EQ(saved.Rules.Option, OptionAllowed);
+}
+
+// The strength line is a static text of the window, which a screen reader reads; it follows the length while it is
+// typed, before the field is left.
+TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
+    ProgramCopy copy(TempFolder() + Unique(L"strength"));
+    copy.WriteSettings(DefaultSettingsLines());
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    const auto expected = [](const PasswordRules& rules) {
+        const std::string text = test::ExpectedStrengthLine(rules); // the English texts are ASCII
+        return std::wstring(text.begin(), text.end());
+    };
+    EXPECT_EQ(program.Text(StrengthLine), expected(PasswordRules{}));
+    wchar_t name[16] = {};
+    ::GetClassNameW(program.Control(StrengthLine), name, 16);
+    EXPECT_STREQ(name, L"Static");
+
+    program.Focus(LengthSpin);
+    ::SendMessageW(program.Control(LengthSpin), EM_SETSEL, 0, -1);
+    program.TypeText(L"8");
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(StrengthLine) == expected({.Length = 8}); }))
+        << program.Text(StrengthLine);
+    EXPECT_EQ(program.FocusedNumber(), LengthSpin);
+    EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
 std::u32string CodePoints(std::wstring_view text) {

@@ -135,12 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"Sequence", SequenceLabel, {135, 300, 230, 20}},
         PlaceCase{"Password", PasswordDisplay, {20, 350, 670, 22}}, PlaceCase{"New", NewButton, {20, 400, 110, 30}},
         PlaceCase{"For", ForLabel, {560, 405, 26, 20}}, PlaceCase{"Seconds", SecondsSpin, {588, 403, 40, 25}},
-        PlaceCase{"SecondsLabel", SecondsLabel, {636, 405, 60, 20}}),
+        PlaceCase{"SecondsLabel", SecondsLabel, {636, 405, 60, 20}},
+        PlaceCase{"Strength", StrengthLine, {20, 324, 670, 20}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The order of the window's children is the order of creation, which is also the order Tab follows: the class
-// boxes and their field come before the frame around them, each spin's edit before its arrows, and the status
-// bar last.
+// boxes and their field come before the frame around them, each spin's edit before its arrows, the strength line
+// (24, which takes no focus) between the rule fields and the password, and the status bar last.
 TEST_F(MainWindowTest, CreatesTheControlsInTheirOrder) {
     Build();
     std::vector<LONG_PTR> order;
@@ -151,7 +152,7 @@ TEST_F(MainWindowTest, CreatesTheControlsInTheirOrder) {
         order.push_back(lstrcmpiW(cls, STATUSCLASSNAMEW) == 0 ? -1 : ::GetWindowLongPtrW(child, GWLP_ID));
     }
     const std::vector<LONG_PTR> expected{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 10, 11, 12, 13,
-                                         13, 14, 15, 16, 16, 17, 18, 19, 20, 21, 22, 22, 23, -1};
+                                         13, 14, 15, 16, 16, 17, 24, 18, 19, 20, 21, 22, 22, 23, -1};
     EXPECT_EQ(order, expected);
 }
 
@@ -164,7 +165,7 @@ LOGFONTW FontOf(std::int64_t control) {
 
 TEST_F(MainWindowTest, EveryControlUsesSegoeUiNinePointsAndThePasswordIsBold) {
     Build();
-    for (std::int64_t control = LinkControl; control <= SecondsLabel; ++control) {
+    for (std::int64_t control = LinkControl; control <= StrengthLine; ++control) {
         SCOPED_TRACE(control);
         const LOGFONTW font = FontOf(control);
         EXPECT_STREQ(font.lfFaceName, L"Segoe UI");

@@ -286,5 +286,43 @@ TEST(EditRulesTest, MaxSequenceLeavesPoolAndLimitAlone) {
     EXPECT_FALSE(edit.LengthField.has_value());
 }
 
+// The rules the next password would use while the fields hold these texts. Each row starts from the window as
+// built from `loaded` and expects `loaded` with the changes of `special` and `length` applied to it.
+struct NextRulesCase {
+    const char* name;
+    PasswordRules loaded;
+    std::u16string_view specialText;
+    std::u16string_view lengthText;
+    std::u16string_view special; // expected SpecialCharacters
+    std::int64_t length;         // expected Length
+    friend void PrintTo(const NextRulesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class NextRulesTest : public ::testing::TestWithParam<NextRulesCase> {};
+
+TEST_P(NextRulesTest, TakeTheSpecialSetAsTypedAndTheLengthAsLeavingSetsIt) {
+    const NextRulesCase& c = GetParam();
+    const Started s(c.loaded);
+    PasswordRules expected = s.rules;
+    expected.SpecialCharacters = std::u16string(c.special);
+    expected.Length = c.length;
+    EXPECT_EQ(RulesForNextPassword(s.rules, s.state, c.specialText, c.lengthText), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NextRulesTest,
+    ::testing::Values(
+        NextRulesCase{"FieldsAsShown", PasswordRules{}, DefaultSpecialSet, u"12", DefaultSpecialSet, 12},
+        NextRulesCase{"SpecialSetAsTyped", PasswordRules{}, u"!!!!", u"12", u"!!!!", 12},
+        NextRulesCase{"SpecialSetTypedEmpty", PasswordRules{}, u"", u"12", u"", 12},
+        NextRulesCase{"LengthBeingTyped", PasswordRules{}, DefaultSpecialSet, u"2", DefaultSpecialSet, 4},
+        NextRulesCase{"LengthEmpty", PasswordRules{}, DefaultSpecialSet, u"", DefaultSpecialSet, 4},
+        NextRulesCase{"LengthAboveEighty", PasswordRules{}, DefaultSpecialSet, u"200", DefaultSpecialSet, 80},
+        NextRulesCase{"LengthAboveTheLimitOfTheTypedSet", With(ClassSpecial, 1, 12), u"abcde", u"12", u"abcde", 5},
+        NextRulesCase{"LengthWithinTheLimitOfTheTypedSet", With(ClassSpecial, 1, 12), u"abcdefghijklmnop", u"14",
+                      u"abcdefghijklmnop", 14},
+        NextRulesCase{"SpecialSetOfAnUnselectedClassLeavesTheLimit", With(ClassDigits, 1, 8), u"ab", u"10", u"ab", 10}),
+    [](const ::testing::TestParamInfo<NextRulesCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace quorix
