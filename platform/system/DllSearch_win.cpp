@@ -18,4 +18,3 @@ __attribute__((no_stack_protector)) bool RestrictDllSearchToSystem() {
 }
 
 } // namespace quorix
-
