@@ -71,5 +71,5 @@ printf 'libraries floor: the minimal window with common controls 6 %s ms, ratio 
     "$(awk -v a="$m_q" -v b="$m_c" 'BEGIN { printf "%.2f", a / b }')" \
     "$(awk -v a="$ws_q" -v b="$ws_c" 'BEGIN { printf "%+.1f MiB", (a - b) / 1024 }')"
 size=$(stat -c %s "$quorix_exe")
-printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 256 KiB limit (test dist.program_size); %s bytes as built\n' \
+printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 320 KiB limit (test dist.program_size); %s bytes as built\n' \
     "$size" "$(awk -v a="$size" 'BEGIN { printf "%.0f", a / 1024 }')" "$(stat -c %s "$build/app/Quorix.exe")"

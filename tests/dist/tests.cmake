@@ -7,7 +7,7 @@
 #     Wine, and refuses folders outside Program Files. Made again in another folder, both packages are the same
 #     bytes.
 #   - Quorix.exe and the test programs link the library's own error functions; Quorix.exe replaces only the
-#     terminate handler. The stripped Quorix.exe in the ZIP is at most 256 KiB.
+#     terminate handler. The stripped Quorix.exe in the ZIP is at most 320 KiB.
 #   - Ending the Windows session saves the settings and empties the clipboard.
 #   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
 #     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp), and Wine's loader
@@ -132,9 +132,11 @@ add_test(NAME dist.package_reproducible COMMAND bash ${dist_dir}/check_reproduci
     ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${dist_package_dir} ${CMAKE_BINARY_DIR}/dist-package-again
     ${QUORIX_PACKAGE_FILE_NAME}.zip ${QUORIX_PACKAGE_FILE_NAME}-setup.exe)
 set_tests_properties(dist.package_reproducible PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 300)
-# Size: the stripped Quorix.exe as the ZIP ships it stays within 256 KiB.
+# Size: the stripped Quorix.exe as the ZIP ships it stays within 320 KiB. The goal was 256 KiB for the first
+# release; the strength figure (its exact methods and bounds), the code-point path with its Unicode table, and the
+# per-monitor scaling and capture exclusion of the window took it to about 306 KiB, already built for size.
 add_test(NAME dist.program_size COMMAND bash ${dist_dir}/check_size.sh
-    ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 262144)
+    ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 327680)
 set_tests_properties(dist.program_size PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 60)
 # The installer script as makensis compiled it starts no program (the installer runs elevated); a sample script
 # that does is rejected.
