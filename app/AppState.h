@@ -19,6 +19,9 @@ namespace quorix {
 // How the program shows a message box (caption, text, MessageBoxW flags). Tests put a recorder here.
 using MessageBoxFunction = int (*)(std::u16string_view caption, std::u16string_view text, std::uint32_t flags);
 
+// One attempt to open the clipboard with an owner window (OpenClipboard). Tests count the attempts.
+using OpenClipboardFunction = BOOL(WINAPI*)(HWND);
+
 // The clipboard formats that keep a copied password out of places it must not go. Each is set to a 4-byte 0
 // with every copy, before the text.
 struct ClipboardMarkers {
@@ -30,7 +33,8 @@ struct ClipboardMarkers {
 
 struct AppState {
     Settings Current;                    // the settings in use; read back from the window at exit
-    Settings Loaded;                     // as read at start-up; empty unless the file was read completely
+    Settings Loaded;                     // what the file holds: as read at start-up (empty unless the file was
+                                         // read completely), then as last written
     LanguageTable Texts;                 // every text the program shows
     std::u16string ProgramFolder;        // ends with a backslash
     std::u16string SettingsFolder;       // ends with a backslash
@@ -49,11 +53,12 @@ struct AppState {
     std::u16string CopiedPassword;    // what the last successful copy put on the clipboard; wiped when removed
     std::uint32_t CopiedSequence = 0; // the clipboard's sequence number right after that copy
     bool WindowBuilt = false;
-    bool ShutdownDone = false; // the exit steps ran (normal exit or end of the session)
+    bool ExitStepsRunning = false; // the exit steps are under way (a box of theirs may be open)
 
-    RandomSource* Random = nullptr;       // nullptr: the process's random source
-    MessageBoxFunction ShowBox = nullptr; // nullptr: ShowMessageBox of the window layer
-    std::uint64_t (*Clock)() = nullptr;   // milliseconds of a monotonic clock; nullptr: GetTickCount64
+    RandomSource* Random = nullptr;                    // nullptr: the process's random source
+    MessageBoxFunction ShowBox = nullptr;              // nullptr: ShowMessageBox of the window layer
+    std::uint64_t (*Clock)() = nullptr;                // milliseconds of a monotonic clock; nullptr: GetTickCount64
+    OpenClipboardFunction OpenClipboardOnce = nullptr; // one attempt to open the clipboard; nullptr: OpenClipboard
 };
 
 // The program's one record.

@@ -17,8 +17,8 @@ namespace {
 
 enum class Removal {
     Removed, // the clipboard held the copied password and was emptied
-    NotOurs, // nothing was copied, or the clipboard holds something else now: left alone
-    Busy,    // another program holds the clipboard: nothing could be checked or removed
+    NotOurs, // nothing was copied, another program has taken the clipboard, or it holds other text: left alone
+    Busy,    // another program holds the clipboard open: nothing could be checked or removed
 };
 
 struct CopyOutcome {
@@ -30,6 +30,18 @@ struct CopyOutcome {
 
 HWND ClipboardOwner() {
     return WindowHandle(MainWindowNumber);
+}
+
+OpenClipboardFunction OpenFunction(const AppState& state) {
+    return state.OpenClipboardOnce ? state.OpenClipboardOnce : ::OpenClipboard;
+}
+
+// The clipboard is still the program's own: the last EmptyClipboard was the copy's. Once another program has
+// emptied it to put something there, its content is never read (which could make that program render text on
+// request and wait for it) or removed, whatever text it holds.
+bool ClipboardStillOurs() {
+    HWND window = ClipboardOwner();
+    return window != nullptr && ::GetClipboardOwner() == window;
 }
 
 void ShowSecondsLeft(const AppState& state) {
@@ -73,7 +85,7 @@ CopyOutcome PutOnClipboard(const AppState& state) {
     if (!text) {
         return outcome;
     }
-    ClipboardScope clipboard(ClipboardOwner(), BriefOpenAttempts, OpenPauseMs);
+    ClipboardScope clipboard(ClipboardOwner(), BriefOpenAttempts, OpenPauseMs, OpenFunction(state));
     if (!clipboard) {
         return outcome;
     }
@@ -89,8 +101,10 @@ CopyOutcome PutOnClipboard(const AppState& state) {
     return outcome;
 }
 
-// The clipboard (open) still holds what the last copy put there: nobody changed it since, or its text is still
-// exactly the copied password. The text is compared where it lies, within the block's size: no copy is made.
+// The clipboard (open, and still owned by the main window) holds what the last copy put there: nobody changed it
+// since, or its text is still exactly the copied password. Owned by the program, the text is the program's own
+// block or one set beside it without emptying; a request to render it would come to the main window itself. The
+// text is compared where it lies, within the block's size: no copy is made.
 bool ClipboardHoldsCopy(const AppState& state) {
     if (::GetClipboardSequenceNumber() == state.CopiedSequence) {
         return true;
@@ -105,14 +119,14 @@ bool ClipboardHoldsCopy(const AppState& state) {
 }
 
 Removal RemoveCopiedPassword(const AppState& state, int attempts) {
-    if (state.CopiedPassword.empty()) {
+    if (state.CopiedPassword.empty() || !ClipboardStillOurs()) {
         return Removal::NotOurs;
     }
-    ClipboardScope clipboard(ClipboardOwner(), attempts, OpenPauseMs);
+    ClipboardScope clipboard(ClipboardOwner(), attempts, OpenPauseMs, OpenFunction(state));
     if (!clipboard) {
         return Removal::Busy;
     }
-    if (!ClipboardHoldsCopy(state)) {
+    if (!ClipboardStillOurs() || !ClipboardHoldsCopy(state)) {
         return Removal::NotOurs;
     }
     return ::EmptyClipboard() ? Removal::Removed : Removal::Busy;
@@ -124,12 +138,20 @@ void ForgetCopiedPassword(AppState& state) {
     state.Countdown.RemovalDue = false;
 }
 
-// A removal during the run: a busy clipboard is tried again at the next tick while that is still worth it.
-void TryRemoval(AppState& state, std::uint64_t nowMs) {
-    if (RemoveCopiedPassword(state, BriefOpenAttempts) == Removal::Busy && KeepTryingRemoval(state.Countdown, nowMs)) {
-        return;
-    }
+// The removal is given up while the clipboard may still hold the password: the status line says so.
+void GiveUpRemoval(AppState& state) {
     ForgetCopiedPassword(state);
+    SetStatusText(MainStatusBar, 0, u" " + TextOf(state, u"errClear"));
+}
+
+// A removal during the run: one attempt to open the clipboard, so that the tick holds the window no longer than
+// that; a busy clipboard is tried again at the next tick for a minute after the deadline, then given up.
+void TryRemoval(AppState& state, std::uint64_t nowMs) {
+    if (RemoveCopiedPassword(state, TickOpenAttempts) != Removal::Busy) {
+        ForgetCopiedPassword(state);
+    } else if (!KeepTryingRemoval(state.Countdown, nowMs)) {
+        GiveUpRemoval(state);
+    }
 }
 
 void StopCountdownTimer() {
@@ -159,10 +181,9 @@ void BindCountdownTimer() {
 }
 
 void TransferPassword(AppState& state) {
-    state.SecondsLeft = GetControlState(SecondsSpin);
-    StartCountdown(state.Countdown, NowMs(state), state.SecondsLeft);
-    ShowSecondsLeft(state);
-    StartTimer(MainWindowNumber, CountdownTimer, static_cast<std::uint32_t>(CountdownTickMs));
+    // Only a copy that put its password on the clipboard starts the countdown (again): each copied password leaves
+    // at its own copy time plus the seconds, and a copy that left the clipboard as it was moves no deadline of an
+    // earlier copy; a running countdown and its status line go on.
     if (state.CurrentPassword.empty()) {
         FocusControl(NewButton);
         DisableControl(CopyButton, 1);
@@ -176,9 +197,13 @@ void TransferPassword(AppState& state) {
         state.CopiedPassword.assign(state.CurrentPassword);
         state.CopiedSequence = outcome.Sequence;
         state.Countdown.RemovalDue = true;
+        state.SecondsLeft = GetControlState(SecondsSpin);
+        StartCountdown(state.Countdown, NowMs(state), state.SecondsLeft);
+        ShowSecondsLeft(state);
+        StartTimer(MainWindowNumber, CountdownTimer, static_cast<std::uint32_t>(CountdownTickMs));
     }
     if (!outcome.AllSet) {
-        // The countdown goes on: a password that reached the clipboard all the same is removed at its end.
+        // A password that reached the clipboard all the same is removed at the end of its countdown.
         ShowBoxWithTitle(state, TextOf(state, u"errCopy"), MB_ICONERROR);
         return;
     }
@@ -196,15 +221,17 @@ void CountdownTick(AppState& state) {
     case CountdownStep::EndAndRemove:
         state.Countdown.Counting = false;
         state.SecondsLeft = 0;
-        TryRemoval(state, now);
-        ShowHelpHint(state);
+        ShowHelpHint(state); // first: a removal given up at once (a tick a minute late) says so after it
         DisableControl(CopyButton, 0);
+        TryRemoval(state, now);
         break;
     case CountdownStep::RetryRemoval:
         TryRemoval(state, now);
         break;
     case CountdownStep::Stop:
-        ForgetCopiedPassword(state);
+        if (state.Countdown.RemovalDue) {
+            GiveUpRemoval(state); // the minute of retries went by without a tick that could try
+        }
         break;
     }
     if (!state.Countdown.RemovalDue) {
@@ -212,11 +239,19 @@ void CountdownTick(AppState& state) {
     }
 }
 
-void RemovePasswordFromClipboard(AppState& state) {
+RemovalResult RemovePasswordFromClipboard(AppState& state) {
     StopCountdownTimer();
-    state.Countdown.Counting = false;
-    RemoveCopiedPassword(state, ExitOpenAttempts); // the process must end: a clipboard still held is given up
+    if (state.Countdown.Counting) {
+        // The countdown ends here: at the end of a session that goes on, the window is ready for the next copy.
+        state.Countdown.Counting = false;
+        state.SecondsLeft = 0;
+        ShowHelpHint(state);
+        DisableControl(CopyButton, 0);
+    }
+    // The process must end (or the session): a clipboard still held after about a second is given up.
+    const Removal removal = RemoveCopiedPassword(state, ExitOpenAttempts);
     ForgetCopiedPassword(state);
+    return removal == Removal::Busy ? RemovalResult::GivenUp : RemovalResult::Settled;
 }
 
 } // namespace quorix

@@ -3,8 +3,10 @@
 // password from the clipboard when the countdown ends, at exit and at the end of the session.
 //
 // What was copied is remembered (its text, wiped when it is no longer needed, and the clipboard's sequence
-// number right after the copy), so the removal takes away exactly that, also after a new password was made,
-// and never content that another program put on the clipboard.
+// number right after the copy), so the removal takes away exactly that, also after a new password was made.
+// The removal reads and empties the clipboard only while the main window is still its owner (GetClipboardOwner):
+// once another program has emptied it to put something there, its content is never read or removed, whatever
+// text it holds, and no program is ever asked to render text on request.
 #include "app/AppState.h"
 
 namespace quorix {
@@ -18,10 +20,17 @@ inline constexpr const wchar_t* MarkerFormatNames[] = {
 };
 
 // Opening the clipboard is tried this many times, OpenPauseMs apart, before it counts as busy: briefly for a
-// copy and a removal during the run, about a second at exit and at the end of the session.
+// copy, once for each tick of a removal during the run (the next tick tries again), about a second at exit and
+// at the end of the session.
 inline constexpr int BriefOpenAttempts = 10;
+inline constexpr int TickOpenAttempts = 1;
 inline constexpr int ExitOpenAttempts = 50;
 inline constexpr unsigned OpenPauseMs = 20;
+
+enum class RemovalResult {
+    Settled, // nothing was due, the password was removed, or the clipboard no longer holds the program's copy
+    GivenUp, // another program held the clipboard open throughout: the password may still be on it
+};
 
 // Registers the marker formats into state.Markers.
 void RegisterClipboardMarkers(AppState& state);
@@ -31,17 +40,20 @@ void RegisterClipboardMarkers(AppState& state);
 // loop then has nothing left to do for timer events.
 void BindCountdownTimer();
 
-// "Copy to clipboard": starts the countdown from the seconds field and puts the password on the clipboard
-// together with the markers that keep it out of the clipboard history, cloud synchronisation and clipboard
-// monitors.
+// "Copy to clipboard": puts the password on the clipboard together with the markers that keep it out of the
+// clipboard history, cloud synchronisation and clipboard monitors, and, when the password got there, starts the
+// countdown from the seconds field. A copy that left the clipboard unchanged shows errCopy and changes no
+// countdown.
 void TransferPassword(AppState& state);
 
 // One tick of the countdown timer. Shows the seconds left; at the deadline restores the help hint and removes the
-// copied password; when another program holds the clipboard then, tries again each tick for a while.
+// copied password; when another program holds the clipboard then, tries once each tick for a minute, then gives
+// up and says so in the status line (errClear).
 void CountdownTick(AppState& state);
 
-// At exit and at the end of the session: stops the countdown and removes the copied password if the clipboard
-// still holds it, trying for about a second while another program holds the clipboard. Then forgets it.
-void RemovePasswordFromClipboard(AppState& state);
+// At exit and at the end of the session: ends the countdown and removes the copied password if the clipboard
+// still holds it, trying for about a second while another program holds the clipboard. Then forgets it. The
+// caller tells the user when it was given up (at exit only).
+RemovalResult RemovePasswordFromClipboard(AppState& state);
 
 } // namespace quorix

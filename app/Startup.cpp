@@ -52,8 +52,8 @@ void ActOnSettingsReadResult(AppState& state) {
     if (result == SettingsGroupMissing || result == SettingsFileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
     }
-    // A refused file (too large to be settings, or a device) is not replaced by the defaults at exit unless a value
-    // is changed; a file that lacks a group is (Loaded stays empty).
+    // A file left unread (locked, too large to be settings, or a device) is never replaced by the defaults: a change
+    // is only reported at exit (SettingsExitStepFor). A file that lacks a group is rewritten (Loaded stays empty).
     if (result == SettingsRead || result == SettingsFileRefused) {
         state.Loaded = state.Current;
     }
@@ -69,7 +69,7 @@ void ActOnSettingsReadResult(AppState& state) {
 }
 
 void OnSessionEnd() {
-    ShutDown(App());
+    RunExitSteps(App(), ExitMoment::SessionEnd);
 }
 
 // After an unexpected failure: each step is tried on its own, so that one failing does not stop the next.
@@ -132,17 +132,41 @@ Settings SettingsFromControls(const Settings& current) {
     return shown;
 }
 
-void ShutDown(AppState& state) {
-    if (state.ShutdownDone || !state.WindowBuilt) {
+void RunExitSteps(AppState& state, ExitMoment moment) {
+    // A step that shows a box runs a message loop, in which the end of the session can arrive: the steps it would
+    // run are the ones already under way.
+    if (state.ExitStepsRunning || !state.WindowBuilt) {
         return;
     }
-    state.ShutdownDone = true;
-    RemovePasswordFromClipboard(state);
+    state.ExitStepsRunning = true;
+    ScopeExit done([&state] { state.ExitStepsRunning = false; });
+    const bool removalGivenUp = RemovePasswordFromClipboard(state) == RemovalResult::GivenUp;
     state.Current = SettingsFromControls(state.Current);
-    if (!(state.Current == state.Loaded) && WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten) {
-        ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
+    // A file that existed but was left unread is never written in this run (SettingsExitStepFor).
+    const SettingsExitStep step = SettingsExitStepFor(state.SettingsReadResult, !(state.Current == state.Loaded),
+                                                      moment == ExitMoment::SessionEnd);
+    bool notWritten = step == SettingsExitStep::ReportUnwritten;
+    if (step == SettingsExitStep::Write) {
+        notWritten = WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten;
+        if (!notWritten) {
+            state.Loaded = state.Current; // a later exit writes only what changes from here on
+        }
+    }
+    if (moment == ExitMoment::SessionEnd) {
+        return; // the program may go on (the end was cancelled, or the message was not from Windows)
     }
     Wipe(state.CurrentPassword);
+    // Every step is done before a box is shown: the end of the session can come while it is open.
+    if (removalGivenUp) {
+        ShowBoxWithTitle(state, TextOf(state, u"errClear"), MB_ICONWARNING);
+    }
+    if (notWritten) {
+        ShowBoxWithTitle(state, TextOf(state, u"errIniWrite"), MB_ICONERROR);
+    }
+}
+
+void ShutDown(AppState& state) {
+    RunExitSteps(state, ExitMoment::ProgramExit);
 }
 
 int RunProgram() {

@@ -28,8 +28,20 @@ void PrepareStart(AppState& state);
 // The settings as the window shows them (the language stays as loaded).
 Settings SettingsFromControls(const Settings& current);
 
-// The exit steps, at most once: the password leaves the clipboard, the settings are read back from the window
-// and written when a value differs from what was loaded. Also run when the session ends.
+enum class ExitMoment {
+    ProgramExit, // the window was closed: the process ends after the steps
+    SessionEnd,  // WM_ENDSESSION: Windows may end the process right after, or the program may go on
+};
+
+// The exit steps: the copied password leaves the clipboard (errClear when that is given up), the settings are read
+// back from the window and written when a value differs from what the file holds (errIniWrite when that fails; a
+// file that existed but was left unread is never written, see SettingsExitStepFor). At the end of the session
+// nothing is shown and the program stays usable: the session may go on (a cancelled shutdown, or a message that did
+// not come from Windows), and a later exit runs the steps again for what was copied or changed since. Boxes come
+// after every step, and the steps are not entered again while a box of theirs is open.
+void RunExitSteps(AppState& state, ExitMoment moment);
+
+// The exit steps when the window was closed; the current password is wiped.
 void ShutDown(AppState& state);
 
 // The whole program; returns the exit code (always 0).

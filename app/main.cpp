@@ -2,6 +2,8 @@
 #include "app/Startup.h"
 #include "platform/system/System.h"
 
+#include "QuorixVersion.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -16,7 +18,13 @@ void __verbose_terminate_handler() {
 } // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // Before anything can load a library: system libraries come from the system folder only.
+    // System libraries come from the system folder only. Done already before the runtime started (see
+    // DllSearch_win.cpp); the call links that early step in.
     quorix::RestrictDllSearchToSystem();
+    // Held until the process ends (Windows closes it then): while a mutex of this name exists, the installer
+    // and the uninstaller refuse to replace or remove the program's files. Global, so that copies in other
+    // users' sessions count too; the same name in every version. Whether it could be created does not matter to
+    // the program itself: one created by another copy (or refused to this user) exists all the same.
+    ::CreateMutexW(nullptr, FALSE, L"Global\\" QUORIX_RUNNING_MUTEX_NAME);
     return quorix::RunGuarded(quorix::RunProgram);
 }

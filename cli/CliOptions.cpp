@@ -28,6 +28,10 @@ const std::string ClassesTakes =
 const std::string SpecialTakes = "at least one character (UTF-8)";
 const std::string MaxEqualTakes =
     std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
+const std::string MaxEqualCounts =
+    "uses of one position of the pool at most (default " + std::to_string(PasswordRules().MaxEqual) +
+    "; every character of the classes and of --special is one position, so a character listed twice, in --special "
+    "or in --special and a class, may appear twice as often)";
 const std::string MaxSequenceTakes =
     std::to_string(MaxSequenceRange.Min) + " to " + std::to_string(MaxSequenceRange.Max) + ", or -1 for no limit";
 
@@ -113,10 +117,9 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
                    Described("characters per password (default " + std::to_string(defaults.Length) + ")", LengthTakes))
         ->type_name("N")
         ->check(NumberCheck(MinLength, MaxLength, false, LengthTakes));
-    CLI::Option* required =
-        app.add_flag("--required", texts.Required, "every selected class occurs at least once (the default)");
-    CLI::Option* allowed = app.add_flag("--allowed", texts.Allowed, "characters are only drawn from the classes");
-    required->excludes(allowed);
+    // The two exclude each other; ParseCommandLine says so itself, and the help has no "Excludes:" on their lines.
+    app.add_flag("--required", texts.Required, "every selected class occurs at least once (the default)");
+    app.add_flag("--allowed", texts.Allowed, "characters are only drawn from the classes");
     app.add_option("--classes", texts.Classes, Described("the classes taking part (default dusl)", ClassesTakes))
         ->type_name("LETTERS")
         ->check(TextCheck([](const std::string& s) { return ClassBits(s).has_value(); }, ClassesTakes));
@@ -125,9 +128,7 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
            Described("the special characters (default " + Utf16ToUtf8(defaults.SpecialCharacters) + ")", SpecialTakes))
         ->type_name("TEXT")
         ->check(TextCheck([](const std::string& s) { return !s.empty() && ValidUtf8(s); }, SpecialTakes));
-    app.add_option("--max-equal", texts.MaxEqual,
-                   Described("uses of one character at most (default " + std::to_string(defaults.MaxEqual) + ")",
-                             MaxEqualTakes))
+    app.add_option("--max-equal", texts.MaxEqual, Described(MaxEqualCounts, MaxEqualTakes))
         ->type_name("N")
         ->check(NumberCheck(MaxEqualRange.Min, MaxEqualRange.Max, true, MaxEqualTakes));
     app.add_option("--max-sequence", texts.MaxSequence,
@@ -136,11 +137,19 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
                              MaxSequenceTakes))
         ->type_name("N")
         ->check(NumberCheck(MaxSequenceRange.Min, MaxSequenceRange.Max, true, MaxSequenceTakes));
-    app.add_option("--settings", texts.SettingsFile,
-                   "a Quorix settings file (Quorix.ini) whose rules are used; options override single values")
+    app.add_option(
+           "--settings", texts.SettingsFile,
+           "a Quorix settings file (Quorix.ini, UTF-8) whose rules are used as they are; options override single "
+           "values")
         ->type_name("FILE")
         ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
     app.set_version_flag("--version", std::string(ProgramName) + " " QUORIX_VERSION_TEXT);
+    // A value given twice is not taken last or first: ParseCommandLine refuses it and says so. Arguments that are
+    // no option are collected too, so that the message lists them in the order given.
+    for (CLI::Option* option : app.get_options()) {
+        option->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+    app.allow_extras();
     app.footer(
         "Exit status: 0 passwords written, 1 the rules cannot make a password, 2 bad arguments or settings "
         "file,\n3 the system's random generator failed, 4 standard output cannot be written (or out of memory).");
@@ -151,6 +160,32 @@ CliParse Problem(int status, const std::string& message) {
     parse.Status = status;
     parse.Message = std::string(ProgramName) + ": " + message;
     return parse;
+}
+
+std::string SeeHelp() {
+    return std::string(" (see ") + ProgramName + " --help)";
+}
+
+// What the command line holds that the options do not allow: arguments that are no option (in the order given),
+// an option given more than once, or both modes. Empty when there is none.
+std::string CommandLineProblem(const CLI::App& app, const OptionTexts& texts) {
+    const std::vector<std::string> extras = app.remaining();
+    if (!extras.empty()) {
+        std::string listed;
+        for (const std::string& extra : extras) {
+            listed += (listed.empty() ? "" : " ") + extra;
+        }
+        return (extras.size() == 1 ? "this argument is not expected: " : "these arguments are not expected: ") + listed;
+    }
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() > 1) {
+            return option->get_name() + " is given " + std::to_string(option->count()) + " times; give it once";
+        }
+    }
+    if (texts.Required && texts.Allowed) {
+        return "--required and --allowed exclude each other; give one of them";
+    }
+    return "";
 }
 
 // The rules of the settings file (or the defaults) as the window would show them, with the options applied.
@@ -217,7 +252,10 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
         parse.Output = std::string(version.what()) + "\n";
         return parse;
     } catch (const CLI::ParseError& error) {
-        return Problem(ExitBadInput, std::string(error.what()) + " (see " + ProgramName + " --help)");
+        return Problem(ExitBadInput, std::string(error.what()) + SeeHelp());
+    }
+    if (const std::string problem = CommandLineProblem(app, texts); !problem.empty()) {
+        return Problem(ExitBadInput, problem + SeeHelp());
     }
 
     Settings settings;

@@ -21,15 +21,12 @@ struct OutputBuffer {
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
     bool Fits(std::size_t size) const { return Bytes.size() + size <= Bytes.capacity(); }
-    // The password in UTF-8 and a line feed; Fits(3 * password.size() + 1) must hold.
+    // The password in UTF-8 and a line feed, converted in place; Fits(3 * password.size() + 1) must hold, so
+    // the buffer does not move and no other copy of the password is made.
     void AppendLine(std::u16string_view password) {
-        for (char16_t c : password) {
-            if (c >= 0x80) {
-                AppendConverted(password);
-                return;
-            }
-        }
-        Bytes.insert(Bytes.end(), password.begin(), password.end());
+        const std::size_t start = Bytes.size();
+        Bytes.resize(start + Utf8Length(password));
+        WriteUtf8(password, Bytes.data() + start);
         Bytes.push_back('\n');
     }
     WriteResult WriteTo(WriteFunction write) {
@@ -37,14 +34,6 @@ struct OutputBuffer {
         WipeBytes(Bytes.data(), Bytes.size());
         Bytes.clear();
         return result;
-    }
-
-private:
-    void AppendConverted(std::u16string_view password) {
-        std::string utf8 = Utf16ToUtf8(password);
-        Bytes.insert(Bytes.end(), utf8.begin(), utf8.end());
-        Bytes.push_back('\n');
-        WipeBytes(utf8.data(), utf8.capacity());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "cli/CliRun.h"
 #include "platform/portable/Utf8.h"
 #include "platform/portable/Wipe.h"
+#include "platform/system/System.h"
 
 #include <windows.h>
 
@@ -27,6 +28,13 @@ WriteResult WriteToConsole(HANDLE console, const char* bytes, std::size_t size) 
     return ok ? WriteResult::Written : WriteResult::Failed;
 }
 
+// The reading end of the pipe is closed (quorix-cli -n 1000 | more, quit early). Windows says so with one of
+// three errors, depending on whether the reader closed before or during the write and on the kind of pipe; Wine
+// gives ERROR_PIPE_NOT_CONNECTED for a pipe the Unix shell made (quorix-cli.exe -n 1000000 | head -1 in sh).
+bool ReaderWentAway(DWORD error) {
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
 WriteResult WriteAll(DWORD stream, const char* bytes, std::size_t size) {
     const HANDLE handle = ::GetStdHandle(stream);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
@@ -40,9 +48,7 @@ WriteResult WriteAll(DWORD stream, const char* bytes, std::size_t size) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, LargestWrite));
         if (!::WriteFile(handle, bytes, chunk, &written, nullptr)) {
-            const DWORD error = ::GetLastError();
-            // The reading end of the pipe is closed (quorix-cli -n 1000 | more, quit early).
-            return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ? WriteResult::Closed : WriteResult::Failed;
+            return ReaderWentAway(::GetLastError()) ? WriteResult::Closed : WriteResult::Failed;
         }
         bytes += written;
         size -= written;
@@ -61,6 +67,8 @@ WriteResult WriteErr(const char* bytes, std::size_t size) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Done already before the runtime started (see DllSearch_win.cpp); the call links that early step in.
+    quorix::RestrictDllSearchToSystem();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         args.push_back(quorix::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));

@@ -4,6 +4,7 @@
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTable.h"
+#include "platform/system/TextCase.h"
 #include "settings/PreferenceReader.h"
 
 #include <cstddef>
@@ -47,6 +48,13 @@ void CheckLanguageFile(std::string_view bytes) {
     for (const auto& [group, texts] : table.Groups) {
         for (const auto& [key, text] : texts) {
             CheckAmpersands(text);
+        }
+    }
+    // A key added after 1.00 is always there: from the file, or its built-in English text.
+    for (const BuiltInText& entry : BuiltInEnglishTable()) {
+        if (entry.Age == TextAge::AddedLater) {
+            const auto main = table.Groups.find(UpperCaseText(MainGroupName));
+            FUZZ_CHECK(main != table.Groups.end() && main->second.count(UpperCaseText(entry.Key)) == 1);
         }
     }
 }

@@ -88,6 +88,7 @@ LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader
         BeginGroup(table, GroupName(reader));
         LoadGroupKeys(table, reader);
     }
+    FillLaterTexts(table);
     return LanguageLoaded;
 }
 

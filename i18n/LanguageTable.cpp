@@ -7,7 +7,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 24> EnglishTable{{
+constexpr std::array<BuiltInText, 25> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -31,6 +31,8 @@ constexpr std::array<BuiltInText, 24> EnglishTable{{
     {u"errIniWrite", u"Error writing INI file."},
     {u"errCopy", u"Error copying password to the clipboard."},
     {u"errHelp", u"Help file not found:"},
+    // Added after 1.00.
+    {u"errClear", u"The copied password could not be removed from the clipboard.", TextAge::AddedLater},
     {u"_END_", u""},
 }};
 
@@ -91,6 +93,21 @@ void LoadBuiltInLanguage(LanguageTable& table) {
             BeginGroup(table, pair.Text);
         else
             SetText(table, key, UnescapeText(pair.Text));
+    }
+}
+
+void FillLaterTexts(LanguageTable& table) {
+    const std::u16string groupMarker = UpperCaseText(GroupMarkerKey);
+    const std::u16string endMarker = UpperCaseText(EndMarkerKey);
+    std::u16string group;
+    for (const BuiltInText& pair : EnglishTable) {
+        const std::u16string key = UpperCaseText(pair.Key);
+        if (key == endMarker)
+            return;
+        if (key == groupMarker)
+            group = UpperCaseText(pair.Text);
+        else if (pair.Age == TextAge::AddedLater)
+            table.Groups[group].try_emplace(key, UnescapeText(pair.Text));
     }
 }
 

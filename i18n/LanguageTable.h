@@ -24,17 +24,27 @@ struct LanguageTable {
     std::optional<std::u16string> CurrentGroup;
 };
 
+// When a key of the built-in table came into the program. Language files of 1.00 hold every key of 1.00; a key
+// added later may be missing from a file that is otherwise valid, and then its built-in English text is used
+// (FillLaterTexts). A new key is added to the built-in table with AddedLater, and to the files in lang/.
+enum class TextAge {
+    FirstRelease, // in the table since 1.00: a valid file that lacks it shows the marker text
+    AddedLater,   // added after 1.00: a valid file that lacks it gives the built-in English text
+};
+
 // One pair of the built-in table. Key "_GROUP_" opens the group named by Text; key "_END_" ends the list.
 // Texts are held escaped (see UnescapeText).
 struct BuiltInText {
     std::u16string_view Key;
     std::u16string_view Text;
+    TextAge Age = TextAge::FirstRelease;
 };
 
 inline constexpr char16_t GroupMarkerKey[] = u"_GROUP_";
 inline constexpr char16_t EndMarkerKey[] = u"_END_";
 
-// The built-in English table in its fixed order: "_GROUP_"/"WinMain", the 22 texts, "_END_"/"".
+// The built-in English table in its fixed order: "_GROUP_"/"WinMain", the 22 texts of 1.00, the texts added
+// later, "_END_"/"".
 std::span<const BuiltInText> BuiltInEnglishTable();
 
 // Removes all groups and texts; afterwards there is no current group.
@@ -51,6 +61,11 @@ std::u16string UnescapeText(std::u16string_view text);
 
 // Fills the table (which the caller has emptied) from the built-in English table.
 void LoadBuiltInLanguage(LanguageTable& table);
+
+// After a language file was loaded: every built-in key added after 1.00 that the file does not hold (in the
+// built-in table's group; a key present with an empty text counts as held) gets its built-in English text. Keys
+// of 1.00 and the current group are left as they are.
+void FillLaterTexts(LanguageTable& table);
 
 // The text of the key in the group "WinMain", or TextNotFound when the group or key is missing or the text is
 // empty. Never fails.

@@ -169,7 +169,7 @@ bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
     std::string bytes;
     const detail::FileReading reading = detail::OpenAndReadFile(path, held, bytes);
     if (reading != detail::FileReading::Read) {
-        reader.Refused = reading == detail::FileReading::Refused;
+        reader.Refused = reading == detail::FileReading::Refused || reading == detail::FileReading::Locked;
         return false;
     }
     LoadPreferenceBytes(reader, bytes);

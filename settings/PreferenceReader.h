@@ -10,6 +10,8 @@
 //                                             read gives its default, every enumeration finds nothing. A file
 //                                             larger than MaxPreferenceFileBytes, or anything that is not a file on
 //                                             a disk (a device, a pipe), is refused unread: false, and Refused set.
+//                                             So is a file that exists but stays locked for about a second (held by
+//                                             another program without sharing, or access refused).
 //   SelectGroup                               1 found (or the empty name: the part before the first group), 0 not
 //                                             found; while a selection has failed every read gives its default.
 //   ExamineGroups                             1, or 0 when no file was opened
@@ -37,7 +39,7 @@ inline constexpr std::ptrdiff_t NoEntry = -1;
 
 struct PreferenceReader {
     bool Opened = false;
-    bool Refused = false; // the last opening found a file too large or not a disk file
+    bool Refused = false; // the last opening found a file it left unread: too large, not a disk file, or locked
     std::u16string Path;
     std::shared_ptr<void> HeldFile; // keeps the file open until closed; set by OpenPreferenceFile
     std::string Text;               // the parsed text, UTF-8

@@ -67,6 +67,16 @@ int ReadSettings(std::u16string_view path, Settings& out) {
     return result;
 }
 
+std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group) {
+    std::vector<std::u16string_view> names;
+    for (const SettingsKey& key : Keys) {
+        if (key.Number && group == key.Group) {
+            names.emplace_back(key.Name);
+        }
+    }
+    return names;
+}
+
 std::u16string DecimalText(std::int64_t value) {
     // The magnitude in unsigned arithmetic, so that the smallest value has one too.
     std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);

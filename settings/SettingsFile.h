@@ -16,10 +16,11 @@ namespace quorix {
 
 // Results of ReadSettings.
 inline constexpr int SettingsRead = 1;          // the file was read and both groups were found
-inline constexpr int SettingsFileMissing = 0;   // the file could not be opened: every field holds its default
-inline constexpr int SettingsGroupMissing = -1; // a group was missing: its fields hold their defaults
-inline constexpr int SettingsFileRefused = -2;  // too large or not a disk file, left unread: every field holds its
+inline constexpr int SettingsFileMissing = 0;   // no such file (or a folder in its place): every field holds its
                                                 // default
+inline constexpr int SettingsGroupMissing = -1; // a group was missing: its fields hold their defaults
+inline constexpr int SettingsFileRefused = -2;  // the file exists but was left unread (too large, not a disk file,
+                                                // or locked through every try): every field holds its default
 // Results of WriteSettings.
 inline constexpr int SettingsWritten = 1;
 inline constexpr int SettingsNotWritten = -1; // the file could not be created or written
@@ -31,6 +32,9 @@ int ReadSettingsFrom(PreferenceReader& reader, Settings& out);
 
 // Writes the whole file anew: byte-order mark, then SettingsFileLines, each ending in CR LF.
 int WriteSettings(std::u16string_view path, const Settings& settings);
+
+// The names of the keys of group (e.g. u"Password") whose values are numbers, in the order of the file.
+std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group);
 
 // The eleven lines of the file, without line ends.
 std::vector<std::u16string> SettingsFileLines(const Settings& settings);

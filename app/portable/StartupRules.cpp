@@ -2,6 +2,7 @@
 
 #include "platform/portable/PathText.h"
 #include "platform/system/TextCase.h"
+#include "settings/SettingsFile.h"
 
 namespace quorix {
 namespace {
@@ -142,6 +143,16 @@ std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view
         }
     }
     return std::u16string(programFolder) + u"doc\\Quorix_" + std::u16string(code) + u".htm";
+}
+
+SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding) {
+    if (!changed) {
+        return SettingsExitStep::Nothing;
+    }
+    if (readResult != SettingsFileRefused) {
+        return SettingsExitStep::Write;
+    }
+    return sessionEnding ? SettingsExitStep::Nothing : SettingsExitStep::ReportUnwritten;
 }
 
 } // namespace quorix

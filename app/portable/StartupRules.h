@@ -68,4 +68,18 @@ std::u16string LanguageFileOf(std::u16string_view programFolder, std::u16string_
 // other name.
 std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view languageName);
 
+// What the exit steps do with the settings file.
+enum class SettingsExitStep {
+    Nothing,         // no value changed: the file is not touched
+    Write,           // WriteSettings; its failure shows errIniWrite
+    ReportUnwritten, // the file is not written: errIniWrite is shown without a try
+};
+
+// The step for the result ReadSettings gave at start-up, whether a value differs from what was loaded, and whether
+// the session is ending. A file that existed but was left unread (SettingsFileRefused: locked, refused, too large)
+// is never written in that run, since the defaults of the other keys would replace the user's values: a change is
+// reported at exit and quietly dropped at the end of the session. A file that was read, even without a group, or
+// that did not exist is written when a value changed.
+SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding);
+
 } // namespace quorix

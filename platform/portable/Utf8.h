@@ -10,7 +10,14 @@
 namespace quorix {
 
 std::u16string Utf8ToUtf16(std::string_view bytes);
+// Allocates the result once, at its final size: no outgrown copy of the text is left in freed memory.
 std::string Utf16ToUtf8(std::u16string_view text);
+
+// The number of bytes of the UTF-8 form of text.
+std::size_t Utf8Length(std::u16string_view text);
+// Writes the UTF-8 form of text to out, which has room for Utf8Length(text) bytes; gives the end of what was
+// written. For storage of one's own (one that is wiped), so that no other copy of the text is made.
+char* WriteUtf8(std::u16string_view text, char* out);
 
 // Every byte is the character of the same code (ISO-8859-1); the result is its UTF-8 form.
 std::string Latin1ToUtf8(std::string_view bytes);

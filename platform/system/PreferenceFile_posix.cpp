@@ -1,10 +1,11 @@
 // Opening a preference file with POSIX calls (native builds). POSIX has no sharing modes, so a single read-only
-// opening stands for the Windows attempts; the descriptor stays open until the file is closed.
+// opening stands for the Windows attempts of each try; the descriptor stays open until the file is closed.
 #include "platform/system/PreferenceFile.h"
 
 #include "platform/portable/Utf8.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,17 @@ detail::FileReading Examine(int fd) {
     return detail::FileReading::Read;
 }
 
+// A file that is there but closed to this user counts as locked, as on Windows; POSIX has no sharing modes.
+detail::OpenTry WhyNotOpened() {
+    return errno == EACCES || errno == EPERM ? detail::OpenTry::Locked : detail::OpenTry::Missing;
+}
+
+void SystemWait(std::uint32_t milliseconds) {
+    timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
 std::int64_t ReadPiece(std::intptr_t file, char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(static_cast<int>(file), buffer, size);
@@ -40,11 +52,19 @@ std::int64_t ReadPiece(std::intptr_t file, char* buffer, std::size_t size) {
 
 namespace detail {
 
-FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
-    // Without O_NONBLOCK, opening a pipe would wait for a writer.
-    const int fd = ::open(Utf16ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        return FileReading::NotOpened;
+FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes,
+                            WaitFunction wait) {
+    const std::string name = Utf16ToUtf8(path);
+    int fd = -1;
+    const OpenTry found = OpenRetryingLocked(
+        [&] {
+            // Without O_NONBLOCK, opening a pipe would wait for a writer.
+            fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            return fd >= 0 ? OpenTry::Opened : WhyNotOpened();
+        },
+        wait ? wait : SystemWait);
+    if (found != OpenTry::Opened) {
+        return found == OpenTry::Locked ? FileReading::Locked : FileReading::NotOpened;
     }
     // The descriptor is carried in the pointer value itself; the deleter closes it.
     held.reset(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),

@@ -34,6 +34,22 @@ HANDLE OpenExisting(const std::wstring& path) {
     return INVALID_HANDLE_VALUE;
 }
 
+// After every attempt failed: a file that is there but held by another program or closed to this user is locked;
+// anything else (no such file, a folder, a bad name) is missing.
+detail::OpenTry WhyNotOpened(const std::wstring& path) {
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION && error != ERROR_ACCESS_DENIED) {
+        return detail::OpenTry::Missing;
+    }
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const bool file = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    return file ? detail::OpenTry::Locked : detail::OpenTry::Missing;
+}
+
+void SystemWait(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
+
 // A device (CON, COM1, NUL), a pipe or a file beyond the limit is not read at all.
 bool Acceptable(HANDLE file) {
     if (::GetFileType(file) != FILE_TYPE_DISK) {
@@ -56,10 +72,18 @@ std::int64_t ReadPiece(std::intptr_t file, char* buffer, std::size_t size) {
 
 namespace detail {
 
-FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes) {
-    HANDLE file = OpenExisting(ToWide(path));
-    if (file == INVALID_HANDLE_VALUE) {
-        return FileReading::NotOpened;
+FileReading OpenAndReadFile(std::u16string_view path, std::shared_ptr<void>& held, std::string& bytes,
+                            WaitFunction wait) {
+    const std::wstring wide = ToWide(path);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    const OpenTry found = OpenRetryingLocked(
+        [&] {
+            file = OpenExisting(wide);
+            return file != INVALID_HANDLE_VALUE ? OpenTry::Opened : WhyNotOpened(wide);
+        },
+        wait ? wait : SystemWait);
+    if (found != OpenTry::Opened) {
+        return found == OpenTry::Locked ? FileReading::Locked : FileReading::NotOpened;
     }
     held.reset(file, [](void* handle) { ::CloseHandle(handle); });
     const FileReading reading = Acceptable(file)

@@ -9,8 +9,12 @@ namespace quorix {
 
 // Restricts the process's library search to the system folder: SetDefaultDllDirectories with
 // LOAD_LIBRARY_SEARCH_SYSTEM32 (looked up at run time; older systems lack it) and SetDllDirectoryW(L""), which
-// takes the current folder out of the search. Called first thing by the program. True when the default
-// directories could be restricted.
+// takes the current folder out of the search. True when the default directories could be restricted.
+//
+// A program that calls it (Quorix.exe and quorix-cli.exe, from their entry points) has it done once more, much
+// earlier: DllSearch_win.cpp, which defines it, also holds a TLS callback that the loader runs as soon as the
+// import table is resolved, before the runtime's start-up code and its initialisers (the stack protector's set-up
+// loads the system's crypto provider by name). Calling it is what links that callback into the program.
 bool RestrictDllSearchToSystem();
 
 // The version numbers WindowsVersionCode works from.

@@ -130,14 +130,6 @@ int WindowsVersionCode() {
     return ReadNtVersion(info) ? VersionCodeOf(VersionOf(info)) : 200;
 }
 
-bool RestrictDllSearchToSystem() {
-    using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
-    auto setDefault = KernelFunction<SetDefaultDirectories>(L"kernel32.dll", "SetDefaultDllDirectories");
-    bool restricted = setDefault && setDefault(kSearchSystem32);
-    ::SetDllDirectoryW(L"");
-    return restricted;
-}
-
 UniqueLibrary LoadSystemLibrary(std::u16string_view fileName) {
     if (!IsBareFileName(fileName)) {
         return UniqueLibrary();

@@ -41,29 +41,26 @@ void WriteBuffered(TextFile& file, std::string_view data) {
     file.Free -= data.size();
 }
 
-// The written temporary file takes the target's place; false when a step fails.
-bool Commit(const FileCalls& calls, std::u16string_view temporary, std::u16string_view target) {
-    return calls.TakeAttributes(target, temporary) && calls.Replace(temporary, target);
-}
-
 } // namespace
 
 const FileCalls& SystemFileCalls() {
-    static constexpr FileCalls calls{detail::CreateForWriting, detail::WriteBytes,     detail::FlushToDisk,
-                                     detail::CloseFile,        detail::TakeAttributes, detail::MoveInPlace,
-                                     detail::RemoveFile};
+    static constexpr FileCalls calls{detail::ResolveTarget,        detail::TemporaryNameNumber, detail::CreateNewFile,
+                                     detail::WriteBytes,           detail::FlushToDisk,         detail::CloseFile,
+                                     detail::ReplaceKeepingTarget, detail::RemoveFile};
     return calls;
 }
 
 TextFile::TextFile(TextFile&& other) noexcept
-    : Handle(std::exchange(other.Handle, NoFileHandle)), Target(std::move(other.Target)), Calls(other.Calls),
-      Buffer(other.Buffer), Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}
+    : Handle(std::exchange(other.Handle, NoFileHandle)), Target(std::move(other.Target)),
+      Temporary(std::move(other.Temporary)), Calls(other.Calls), Buffer(other.Buffer),
+      Free(std::exchange(other.Free, TextFileBufferSize)), WriteFailed(other.WriteFailed) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
     if (this != &other) {
-        CloseTextFile(*this);
+        AbandonTextFile(*this);
         Handle = std::exchange(other.Handle, NoFileHandle);
         Target = std::move(other.Target);
+        Temporary = std::move(other.Temporary);
         Calls = other.Calls;
         Buffer = other.Buffer;
         Free = std::exchange(other.Free, TextFileBufferSize);
@@ -73,18 +70,39 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
 }
 
 TextFile::~TextFile() {
-    CloseTextFile(*this);
+    AbandonTextFile(*this);
+}
+
+std::u16string TemporaryNameFor(std::u16string_view target, std::uint64_t number) {
+    std::u16string name(target);
+    name += u'.';
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        name += u"0123456789abcdef"[(number >> shift) & 0xF];
+    }
+    return name + TemporaryFileSuffix;
 }
 
 std::optional<TextFile> CreateTextFile(std::u16string_view path, const FileCalls& calls) {
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
         return std::nullopt;
     }
-    const std::intptr_t handle = calls.Create(std::u16string(path) + TemporaryFileSuffix);
-    if (handle == NoFileHandle) {
+    const std::u16string target = calls.Resolve(path);
+    if (target.empty()) {
         return std::nullopt;
     }
-    return std::optional<TextFile>(std::in_place, handle, path, calls);
+    const std::uint64_t first = calls.NameNumber();
+    for (int i = 0; i < TemporaryNameTries; ++i) {
+        const std::u16string temporary = TemporaryNameFor(target, first + static_cast<std::uint64_t>(i));
+        bool taken = false;
+        const std::intptr_t handle = calls.CreateNew(temporary, taken);
+        if (handle != NoFileHandle) {
+            return std::optional<TextFile>(std::in_place, handle, target, temporary, calls);
+        }
+        if (!taken) {
+            return std::nullopt; // no name would do: the folder cannot be written
+        }
+    }
+    return std::nullopt;
 }
 
 void WriteByteOrderMark(TextFile& file, int format) {
@@ -107,12 +125,26 @@ bool CloseTextFile(TextFile& file) {
     const std::intptr_t handle = std::exchange(file.Handle, NoFileHandle);
     bool done = !file.WriteFailed && calls.Flush(handle);
     done = calls.Close(handle) && done;
-    const std::u16string temporary = file.Target + TemporaryFileSuffix;
-    if (!done || !Commit(calls, temporary, file.Target)) {
-        calls.Remove(temporary);
+    if (!done || !calls.Replace(file.Temporary, file.Target)) {
+        calls.Remove(file.Temporary);
         file.WriteFailed = true;
     }
     return !file.WriteFailed;
+}
+
+void AbandonTextFile(TextFile& file) noexcept {
+    if (file.Handle == NoFileHandle) {
+        return;
+    }
+    const std::intptr_t handle = std::exchange(file.Handle, NoFileHandle);
+    file.WriteFailed = true;
+    file.Free = TextFileBufferSize;
+    try {
+        file.Calls->Close(handle);
+        file.Calls->Remove(file.Temporary);
+    } catch (...) {
+        // Out of memory while building a system path: the temporary file stays, the target is untouched anyway.
+    }
 }
 
 } // namespace quorix

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <vector>
 
 namespace quorix::detail {
 namespace {
@@ -14,18 +16,66 @@ HANDLE AsHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+// The attributes a replaced file hands on to its successor. ReplaceFileW carries them on Windows; Wine 8's does
+// not, so they are set on the temporary file before as well.
+constexpr DWORD KeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// The final path of an open file, or empty when the system cannot tell it.
+std::u16string FinalPath(HANDLE file) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int round = 0; round < 2; ++round) {
+        const DWORD length = ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) {
+            return {};
+        }
+        if (length < buffer.size()) {
+            return FromWide(std::wstring_view(buffer.data(), length));
+        }
+        buffer.resize(length + 1); // the length the path needs, with its terminating zero
+    }
+    return {};
+}
+
 } // namespace
 
-std::intptr_t CreateForWriting(std::u16string_view path) {
+std::u16string ResolveTarget(std::u16string_view path) {
     const std::wstring wide = ToWide(path);
-    HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str()); // of the link itself, where it is one
+    const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    // No access is asked for, so neither sharing nor access rights stand in the way; opening follows every link.
+    // Wine 8 shows a symbolic link of the Unix file system as a plain file, so every existing file is resolved.
+    HANDLE file = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        // A hidden or system file (a leftover temporary file) cannot be re-created with normal attributes, but it
-        // can be emptied in place.
-        file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr);
+        return link ? std::u16string() : std::u16string(path); // a link that leads nowhere is not replaced
     }
-    return file == INVALID_HANDLE_VALUE ? NoFileHandle : reinterpret_cast<std::intptr_t>(file);
+    std::u16string final = FinalPath(file);
+    ::CloseHandle(file);
+    if (final.empty()) {
+        return link ? std::u16string() : std::u16string(path);
+    }
+    return final;
+}
+
+std::uint64_t TemporaryNameNumber() {
+    static std::atomic<std::uint32_t> calls{0};
+    const std::uint64_t process = ::GetCurrentProcessId();
+    return (process << 32) ^ (::GetTickCount64() << 8) ^ calls.fetch_add(1);
+}
+
+std::intptr_t CreateNewFile(std::u16string_view path, bool& taken) {
+    HANDLE file =
+        ::CreateFileW(ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // A folder of that name gives access denied; a name taken by a file gives "exists".
+        taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES);
+        return NoFileHandle;
+    }
+    return reinterpret_cast<std::intptr_t>(file);
 }
 
 bool WriteBytes(std::intptr_t handle, const char* data, std::size_t size) {
@@ -49,24 +99,29 @@ bool CloseFile(std::intptr_t handle) {
     return ::CloseHandle(AsHandle(handle)) != 0;
 }
 
-bool TakeAttributes(std::u16string_view from, std::u16string_view to) {
-    const DWORD attributes = ::GetFileAttributesW(ToWide(from).c_str());
+bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to) {
+    const std::wstring source = ToWide(from);
+    const std::wstring target = ToWide(to);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND;
+        // No file yet: the new one is moved there, and nothing that appeared meanwhile is replaced.
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND &&
+               ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
     }
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        // Windows refuses to replace a read-only file anyway; saying so here keeps it that way everywhere (Wine
-        // running as root would replace it).
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+        // ReplaceFileW refuses a read-only file (Windows and Wine 8 alike); saying so first keeps it that way
+        // whatever the system's own checks, and a folder is never replaced by a file.
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
-    const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    return kept == 0 || ::SetFileAttributesW(ToWide(to).c_str(), kept) != 0;
-}
-
-bool MoveInPlace(std::u16string_view from, std::u16string_view to) {
-    return ::MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    const DWORD kept = attributes & KeptAttributes;
+    if (kept != 0 && !::SetFileAttributesW(source.c_str(), kept)) {
+        return false;
+    }
+    // The replaced file's owner, access rights and attributes stay with the name (Windows). Without a backup name a
+    // failure leaves the target as it was.
+    return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) !=
+           0;
 }
 
 bool RemoveFile(std::u16string_view path) {

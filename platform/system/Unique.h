@@ -163,12 +163,14 @@ private:
 // it for a moment: with `attempts` above 1 the opening is tried that many times, `pauseMs` apart.
 class ClipboardScope {
 public:
-    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0) {
+    // `open` makes one attempt (::OpenClipboard; tests put a counter there).
+    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0,
+                            BOOL(WINAPI* open)(HWND) = ::OpenClipboard) {
         for (int attempt = 0; attempt < attempts && !open_; ++attempt) {
             if (attempt > 0) {
                 ::Sleep(pauseMs);
             }
-            open_ = ::OpenClipboard(owner) != 0;
+            open_ = open(owner) != 0;
         }
     }
     ClipboardScope(const ClipboardScope&) = delete;

@@ -304,6 +304,9 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_RBUTTONUP:
         Raise(w, RightClickEvent, 0);
         return true;
+    case WM_QUERYENDSESSION:
+        layer::OnQueryEndSession();
+        return false;
     case WM_ENDSESSION:
         layer::OnEndSession(wParam);
         return true;
@@ -495,10 +498,14 @@ void ShowCuesIfHidden(HWND window) {
     }
 }
 
+void OnQueryEndSession() {
+    Layer().sessionEndCalled = false; // a new end of the session begins: its WM_ENDSESSION is acted on again
+}
+
 void OnEndSession(WPARAM ending) {
     LayerState& s = Layer();
     if (ending && s.sessionEnd && !s.sessionEndCalled) {
-        s.sessionEndCalled = true; // every layer window is told; the program shuts down once
+        s.sessionEndCalled = true; // every layer window is told; the handler runs once for each end
         s.sessionEnd();
     }
 }

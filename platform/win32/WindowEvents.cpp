@@ -3,8 +3,8 @@
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowLayer.h"
 
+#include <cstdint>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +23,11 @@ struct Binding {
     EventHandler handler = nullptr;
 };
 
+struct PostedEvent {
+    std::uint64_t serial = 0;
+    Event event;
+};
+
 struct EventState {
     std::deque<Event> queue;
     Event current{0, 0, 0, -1, 0};
@@ -31,6 +36,9 @@ struct EventState {
     bool stopping = false;
     HWND postWindow = nullptr;
     UINT postMessage = 0;
+    // Posted events wait here, each with its serial number, until the wake-up posted for them arrives.
+    std::deque<PostedEvent> posted;
+    std::uint64_t lastSerial = 0;
 };
 
 EventState& State() {
@@ -67,31 +75,31 @@ void RunHandlers(const Event& event) {
     s.current = saved;
 }
 
-// A posted event travels through the thread's queue as this record; whoever takes the message frees it.
-using PostedRecord = std::unique_ptr<Event>;
-
-void DrainPostedRecords(HWND window) {
-    MSG msg;
-    while (PeekMessageW(&msg, window, State().postMessage, State().postMessage, PM_REMOVE)) {
-        PostedRecord dropped(reinterpret_cast<Event*>(msg.lParam));
+// A posted event stays in the layer's own list; the thread's queue carries only a wake-up for it: the registered
+// message with the event's serial number as wParam. Any program on the desktop can post that message too, so
+// nothing it carries is trusted: lParam is never looked at, and wParam only says up to which serial the events
+// the layer itself holds are due. A forged wake-up can at most deliver the program's own waiting events early.
+void DeliverPostedUpTo(WPARAM serial) {
+    EventState& s = State();
+    while (!s.posted.empty() && s.posted.front().serial <= serial) {
+        const Event event = s.posted.front().event;
+        s.posted.pop_front();
+        layer::RaiseEvent(event, true);
     }
 }
 
 LRESULT CALLBACK PostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     EventState& s = State();
     if (message == s.postMessage && s.postMessage != 0) {
-        PostedRecord record(reinterpret_cast<Event*>(lParam));
-        if (record) {
-            layer::RaiseEvent(*record, true);
-        }
+        DeliverPostedUpTo(wParam);
         return 0;
+    }
+    if (message == WM_QUERYENDSESSION) {
+        layer::OnQueryEndSession();
     }
     if (message == WM_ENDSESSION) {
         layer::OnEndSession(wParam);
         return 0;
-    }
-    if (message == WM_DESTROY) {
-        DrainPostedRecords(window); // records never delivered are freed here
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -158,6 +166,7 @@ void StopPostedEvents(HINSTANCE instance) {
         DestroyWindow(s.postWindow);
         s.postWindow = nullptr;
     }
+    s.posted.clear(); // events never delivered; their wake-ups went with the window
     UnregisterClassW(PostClassName, instance);
 }
 
@@ -187,11 +196,12 @@ int PostAppEvent(int kind, int64_t window, int64_t object, int64_t type) {
     if (!s.postWindow) {
         return 0;
     }
-    auto record = std::make_unique<Event>(Event{kind, object, window, type, 0});
-    if (!PostMessageW(s.postWindow, s.postMessage, 0, reinterpret_cast<LPARAM>(record.get()))) {
+    const std::uint64_t serial = s.lastSerial + 1;
+    if (!PostMessageW(s.postWindow, s.postMessage, static_cast<WPARAM>(serial), 0)) {
         return 0;
     }
-    record.release(); // the hidden window frees it when it takes or drops the message
+    s.lastSerial = serial;
+    s.posted.push_back(PostedEvent{serial, Event{kind, object, window, type, 0}});
     return 1;
 }
 

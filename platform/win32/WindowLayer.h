@@ -39,7 +39,9 @@ void StopPostedEvents(HINSTANCE instance);
 // The window that controls created next belong to, and its number.
 HWND CurrentParent();
 int64_t CurrentParentNumber();
-// WM_ENDSESSION received by any window of the layer.
+// WM_QUERYENDSESSION and WM_ENDSESSION received by any window of the layer. Every top-level window is told, so
+// the session-end handler runs once for the WM_ENDSESSION messages that follow one WM_QUERYENDSESSION.
+void OnQueryEndSession();
 void OnEndSession(WPARAM ending);
 // Sends WM_UPDATEUISTATE to show focus rectangles and access keys unless they show already.
 void ShowCuesIfHidden(HWND window);

@@ -144,13 +144,61 @@ TEST_F(ClipboardTransferTest, NewPasswordAfterTheCopyIsRemovedAtExitToo) {
     EXPECT_TRUE(state.CopiedPassword.empty()); // the kept copy is gone
 }
 
-TEST_F(ClipboardTransferTest, TheSameTextCopiedAgainByAnotherProgramIsStillTheCopiedPassword) {
+// Once another program has emptied the clipboard to put its own content there, that content is never read or
+// removed, whatever text it holds: the same text copied again by another program stays.
+TEST_F(ClipboardTransferTest, TheSameTextCopiedAgainByAnotherProgramIsLeftAlone) {
     BuildWithSeconds(5);
     TransferPassword(state);
     const std::u16string copied = state.CurrentPassword;
-    PutText(copied); // a new sequence number, the same secret
+    PutText(copied); // another owner, a new sequence number, the same text
+    Tick(5000);
+    EXPECT_EQ(ReadClipboardText(), copied);
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
+    HandleControlEvent(state, NewButton, TypeClick);
+    TransferPassword(state);
+    PutText(copied);
+    EXPECT_EQ(RemovePasswordFromClipboard(state), RemovalResult::Settled);
+    EXPECT_EQ(ReadClipboardText(), copied);
+}
+
+// Text the program's own copy holds, with a format added by another program that did not empty the clipboard:
+// still the program's clipboard, and still its password.
+TEST_F(ClipboardTransferTest, AFormatAddedBesideTheCopiedTextDoesNotKeepItThere) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    {
+        ClipboardScope clipboard;
+        ASSERT_TRUE(clipboard);
+        std::uint32_t value = 1;
+        UniqueGlobal block = AllocateClipboardBlock(&value, sizeof value);
+        ASSERT_TRUE(SetClipboardBlock(::RegisterClipboardFormatW(L"QuorixTestAddedFormat"), block));
+    }
     Tick(5000);
     EXPECT_TRUE(ReadClipboardText().empty());
+}
+
+int OpenAttempts = 0;
+BOOL WINAPI CountOpenAttemptAsBusy(HWND) {
+    ++OpenAttempts;
+    return FALSE;
+}
+
+// A tick may hold the window only briefly: each tick of the removal makes a single attempt to open the
+// clipboard, the exit about a second's worth.
+TEST_F(ClipboardTransferTest, EachTickOfTheRemovalMakesOneOpenAttempt) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    OpenAttempts = 0;
+    state.OpenClipboardOnce = CountOpenAttemptAsBusy;
+    Tick(5000);
+    EXPECT_EQ(OpenAttempts, 1);
+    Tick();
+    EXPECT_EQ(OpenAttempts, 2);
+    EXPECT_TRUE(state.Countdown.RemovalDue);
+    EXPECT_EQ(RemovePasswordFromClipboard(state), RemovalResult::GivenUp);
+    EXPECT_EQ(OpenAttempts, 2 + ExitOpenAttempts);
+    EXPECT_LE(ExitOpenAttempts * OpenPauseMs, 1000u); // the exit waits about a second at most
 }
 
 TEST_F(ClipboardTransferTest, MissedTicksShowTheSecondsActuallyLeft) {
@@ -183,16 +231,44 @@ TEST_F(ClipboardTransferTest, ClipboardHeldAtTheDeadlineIsEmptiedOnceReleased) {
     EXPECT_TRUE(TimerStopped());
 }
 
-TEST_F(ClipboardTransferTest, ClipboardHeldForAMinuteAfterTheDeadlineIsGivenUp) {
+TEST_F(ClipboardTransferTest, ClipboardHeldForAMinuteAfterTheDeadlineIsGivenUpAndTheStatusLineSaysSo) {
     BuildWithSeconds(5);
     TransferPassword(state);
     ClipboardHolder holder;
     ASSERT_TRUE(holder.held());
     Tick(5000);
     EXPECT_TRUE(state.Countdown.RemovalDue);
-    Tick(RemovalRetryMs);
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help."); // still trying
+    Tick(RemovalRetryMs - 1000);
+    EXPECT_TRUE(state.Countdown.RemovalDue);
+    Tick();
     EXPECT_TRUE(TimerStopped());
     EXPECT_TRUE(state.CopiedPassword.empty());
+    EXPECT_EQ(Narrow(StatusText()), " The copied password could not be removed from the clipboard.");
+    EXPECT_TRUE(RecordedBoxes().empty());
+}
+
+// The ticks of the minute came late and as one (a message box's own loop, a suspended machine): the minute is
+// over all the same, and the status line says the password may still be there.
+TEST_F(ClipboardTransferTest, RetriesThatTheClockOvertookAreGivenUpAndTheStatusLineSaysSo) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.held());
+    Tick(5000);
+    Tick(RemovalRetryMs + 5000);
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_EQ(Narrow(StatusText()), " The copied password could not be removed from the clipboard.");
+
+    // The deadline's own tick came more than a minute late.
+    holder.Release();
+    TransferPassword(state);
+    ClipboardHolder again;
+    ASSERT_TRUE(again.held());
+    Tick(5000 + RemovalRetryMs + 1000);
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_EQ(Narrow(StatusText()), " The copied password could not be removed from the clipboard.");
+    EXPECT_TRUE(Enabled(CopyButton));
 }
 
 TEST_F(ClipboardTransferTest, ClipboardHeldAtExitIsGivenUpAndTheExitGoesOn) {
@@ -200,7 +276,7 @@ TEST_F(ClipboardTransferTest, ClipboardHeldAtExitIsGivenUpAndTheExitGoesOn) {
     TransferPassword(state);
     ClipboardHolder holder;
     ASSERT_TRUE(holder.held());
-    RemovePasswordFromClipboard(state);
+    EXPECT_EQ(RemovePasswordFromClipboard(state), RemovalResult::GivenUp);
     EXPECT_TRUE(TimerStopped());
     EXPECT_TRUE(state.CopiedPassword.empty());
     holder.Release();
@@ -218,14 +294,15 @@ TEST_F(ClipboardTransferTest, CopyAgainRestartsTheCountdown) {
     EXPECT_EQ(Narrow(ReadClipboardText()), Narrow(state.CurrentPassword));
 }
 
-TEST_F(ClipboardTransferTest, WithoutPasswordTheClipboardIsNotTouched) {
+TEST_F(ClipboardTransferTest, WithoutPasswordTheClipboardIsNotTouchedAndNoCountdownStarts) {
     Build();
     PutText(u"keep me");
     TransferPassword(state);
     EXPECT_EQ(Narrow(ReadClipboardText()), "keep me");
     EXPECT_EQ(FocusedControl(), NewButton);
     EXPECT_FALSE(Enabled(CopyButton));
-    EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 10 seconds");
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
+    EXPECT_TRUE(TimerStopped());
     RemovePasswordFromClipboard(state);
     EXPECT_EQ(Narrow(ReadClipboardText()), "keep me");
 }
@@ -244,9 +321,10 @@ TEST_F(ClipboardTransferTest, ExitWithoutPasswordLeavesAClipboardWithoutText) {
     EXPECT_EQ(ClipboardBytes(state.Markers.CloudFormat), (std::vector<unsigned char>{7, 0, 0, 0}));
 }
 
-TEST_F(ClipboardTransferTest, BusyClipboardShowsTheErrorAndTheCountdownGoesOn) {
+TEST_F(ClipboardTransferTest, BusyClipboardShowsTheErrorAndStartsNoCountdown) {
     BuildWithSeconds(5);
     FocusControl(LengthSpin);
+    PutText(u"keep me");
     {
         ClipboardHolder holder;
         ASSERT_TRUE(holder.held());
@@ -257,10 +335,36 @@ TEST_F(ClipboardTransferTest, BusyClipboardShowsTheErrorAndTheCountdownGoesOn) {
     EXPECT_EQ(RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(Enabled(CopyButton));
     EXPECT_EQ(FocusedControl(), LengthSpin);
-    EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 5 seconds");
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help."); // nothing was copied: nothing counts down
+    EXPECT_TRUE(TimerStopped());
+    EXPECT_EQ(Narrow(ReadClipboardText()), "keep me");
+}
+
+// Copy P1, make P2, copy while another program holds the clipboard: P1 still leaves at its own deadline, and
+// its countdown goes on in the status line as if nothing had happened.
+TEST_F(ClipboardTransferTest, AFailedCopyMovesNoEarlierDeadline) {
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    const std::u16string first = state.CurrentPassword;
     Tick();
-    EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 4 seconds");
+    Tick();
+    HandleControlEvent(state, NewButton, TypeClick);
+    {
+        ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        TransferPassword(state);
+    }
+    ASSERT_EQ(RecordedBoxes().size(), 1u);
+    EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 3 seconds");
+    EXPECT_EQ(state.SecondsLeft, 3);
+    Tick();
+    EXPECT_EQ(Narrow(StatusText()), " Still in the clipboard for 2 seconds");
+    Tick();
+    EXPECT_EQ(ReadClipboardText(), first);
+    Tick(); // five seconds after the first copy
     EXPECT_TRUE(ReadClipboardText().empty());
+    EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
+    EXPECT_TRUE(TimerStopped());
 }
 
 TEST_F(ClipboardTransferTest, ReturnOnTheCopyButtonCopies) {

@@ -1,6 +1,7 @@
 // The real Quorix.exe, started in copies of its program folder and driven from outside: what a user sees, what
 // lands in the settings file and what is left on the clipboard.
 #include "ClipboardHolder.h"
+#include "DelayedRenderer.h"
 #include "DocumentAssociation.h"
 #include "QuorixDriver.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr wchar_t kTitle[] = L"Quorix 1.00 (x64)";
 constexpr wchar_t kHelpHint[] = L" Press [F1] for help.";
+constexpr wchar_t kRemovalGivenUp[] = L"The copied password could not be removed from the clipboard.";
 
 std::wstring Unique(const wchar_t* name) {
     return std::wstring(L"quorix-e2e-") + name + L"-" + std::to_wstring(::GetCurrentProcessId());
@@ -44,6 +46,11 @@ std::vector<std::string> WithLine(std::vector<std::string> lines, std::size_t in
     return lines;
 }
 
+// Opens the file the way a virus scanner or a sync client may: no other program can open it until it is closed.
+HANDLE HoldWithoutSharing(const std::wstring& file) {
+    return ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override { EmptyTheClipboard(); }
@@ -65,6 +72,20 @@ protected:
         EXPECT_FALSE(box->warningIcon);
         ASSERT_TRUE(program.PressOk(*box));
         ASSERT_NE(program.WaitForWindow(), nullptr);
+    }
+
+    // Clears the digits box, closes the window and expects the write error at exit, with the error icon; presses OK
+    // and waits for the end of the process.
+    void ChangeAndCloseExpectingTheWriteError(RunningProgram& program) {
+        program.Click(DigitsBox);
+        EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+        ::PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error writing INI file.");
+        EXPECT_TRUE(box->errorIcon);
+        ASSERT_TRUE(program.PressOk(*box));
+        EXPECT_EQ(program.CloseAndWait(), 0);
     }
 
     // Clicks "New password" and waits until the password field shows a new password.
@@ -319,14 +340,80 @@ TEST_F(EndToEnd, OversizedSettingsFileShowsTheReadErrorAndIsKept) {
     }
     EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before); // nothing changed: the file is left as it was
 
+    // A changed value does not write the defaults over the unread file: the exit says it was not saved.
     RunningProgram program(copy.Exe());
     StartPastReadError(program);
+    ChangeAndCloseExpectingTheWriteError(program);
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
+}
+
+// Another program (a virus scanner, a backup, a sync client) holds the settings file without sharing while Quorix
+// starts. Held through the whole start: after about a second of tries the file is reported unread, the defaults are
+// used, and the file is never written in that run, not even after a change.
+TEST_F(EndToEnd, SettingsFileHeldThroughTheStartIsLeftUnreadAndUnwritten) {
+    ProgramCopy copy(TempFolder() + Unique(L"locked"));
+    copy.WriteSettings(WithLine(DefaultSettingsLines(), 8, "Length = 20"));
+    const std::string before = ReadFileBytes(copy.SettingsFile());
+    const ULONGLONG written = LastWriteTime(copy.SettingsFile());
+    {
+        HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        RunningProgram program(copy.Exe());
+        StartPastReadError(program);
+        ::CloseHandle(held); // the file is free again, but this run has its defaults
+        EXPECT_EQ(program.Text(LengthSpin), L"12");
+        ChangeAndCloseExpectingTheWriteError(program);
+    }
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
+    EXPECT_EQ(LastWriteTime(copy.SettingsFile()), written);
+
+    // Unchanged: nothing is shown at exit and the file stays as it is.
+    HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunningProgram program(copy.Exe());
+    StartPastReadError(program);
+    ::CloseHandle(held);
+    NewPassword(program);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
+}
+
+// Held only while the program starts: the file is let go well within the tries and read as usual. (That the tries
+// wait for a file let go after the first try is shown on the reader itself, in the settings tests, where the wait
+// can be hooked; from outside the test cannot see when the program's first try comes.)
+TEST_F(EndToEnd, SettingsFileHeldBrieflyAtTheStartIsRead) {
+    ProgramCopy copy(TempFolder() + Unique(L"brief"));
+    copy.WriteSettings(WithLine(DefaultSettingsLines(), 8, "Length = 20"));
+    HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunningProgram program(copy.Exe());
+    ::CloseHandle(held);
+    StartAndWait(program);
+    EXPECT_FALSE(program.OpenBox());
+    EXPECT_EQ(program.Text(LengthSpin), L"20");
     program.Click(DigitsBox);
     EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
     EXPECT_EQ(program.CloseAndWait(), 0);
-    int result = 0;
-    EXPECT_EQ(ReadBack(copy.SettingsFile(), &result).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
-    EXPECT_EQ(result, SettingsRead); // a changed value replaces the file
+    Settings saved = ReadBack(copy.SettingsFile());
+    EXPECT_EQ(saved.Rules.Length, 20);
+    EXPECT_EQ(saved.Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+}
+
+// The end of the session shows no message: a change to an unread file is dropped quietly, and the file stays.
+TEST_F(EndToEnd, EndOfTheSessionWithAnUnreadFileShowsNothingAndWritesNothing) {
+    ProgramCopy copy(TempFolder() + Unique(L"lockedsession"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    const std::string before = ReadFileBytes(copy.SettingsFile());
+    HANDLE held = HoldWithoutSharing(copy.SettingsFile());
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    RunningProgram program(copy.Exe());
+    StartPastReadError(program);
+    ::CloseHandle(held);
+    program.Click(LowerBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(LowerBox) == BST_UNCHECKED; }));
+    program.EndSession(); // returns once the program has handled the end of the session: a box would be open now
+    EXPECT_FALSE(program.OpenBox());
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == before);
 }
 
 // The Language value names a file in lang\ and nothing else: a path or a device gives the warning and English.
@@ -551,6 +638,153 @@ TEST_F(EndToEnd, EndOfTheSessionRunsTheExitStepsOnce) {
     ASSERT_TRUE(::DeleteFileW(copy.SettingsFile().c_str()));
     EXPECT_EQ(program.CloseAndWait(), 0);
     EXPECT_FALSE(FileExists(copy.SettingsFile())); // not written a second time
+}
+
+// Any program on the desktop can post the message that carries the program's posted events: what such a post
+// carries is never used as the program's own, so the program goes on, and still takes its password off the
+// clipboard and saves at exit.
+TEST_F(EndToEnd, PostedEventMessagesFromAnotherProgramAreHarmless) {
+    ProgramCopy copy(TempFolder() + Unique(L"forged"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    HWND target = program.PostedEventWindow();
+    ASSERT_NE(target, nullptr);
+    const UINT message = ::RegisterWindowMessageW(L"Quorix.PostedEvent.7F3A91");
+    // Garbage, an address that is valid inside the program (its own image), and wake-ups of every serial.
+    const auto image = static_cast<LPARAM>(::GetWindowLongPtrW(program.Window(), GWLP_HINSTANCE));
+    const std::pair<WPARAM, LPARAM> posts[] = {{0, 0x10}, {0, image}, {1, image}, {~WPARAM{0}, 0x10}, {7, 0}};
+    for (const auto& [wParam, lParam] : posts) {
+        ASSERT_TRUE(::PostMessageW(target, message, wParam, lParam));
+    }
+    // The program handles its messages in order: once a click after the posts is handled, so are they.
+    const std::wstring password = NewPassword(program);
+    ASSERT_EQ(password.size(), 12u) << "the program no longer answers";
+    Copy(program);
+    ASSERT_EQ(ClipboardText(), password);
+    program.Click(DigitsBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ClipboardText(), L"");
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+}
+
+// An end of the session that does not end the process (a shutdown cancelled later, or a message from another
+// program) leaves the program working: a later copy and a later change are still taken care of at exit.
+TEST_F(EndToEnd, AfterAnEndOfTheSessionTheExitStillRemovesAndSaves) {
+    ProgramCopy copy(TempFolder() + Unique(L"sessionthenexit"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    NewPassword(program);
+    Copy(program);
+    program.EndSession();
+    ASSERT_EQ(ClipboardText(), L"");
+    EXPECT_TRUE(WaitUntil([&] { return program.StatusText() == kHelpHint && program.Enabled(CopyButton); }));
+
+    const std::wstring later = NewPassword(program);
+    Copy(program);
+    ASSERT_EQ(ClipboardText(), later);
+    program.Click(UpperBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(UpperBox) == BST_UNCHECKED; }));
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ClipboardText(), L"");
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassDigits | ClassLower | ClassSpecial);
+}
+
+// The other order: the exit has done its steps and shows that it gave the removal up when the session ends.
+// Nothing is done twice, nothing more is shown, and the exit ends as it would have.
+TEST_F(EndToEnd, ExitThatGivesUpTheRemovalWarnsAndAnEndOfTheSessionDuringTheWarningChangesNothing) {
+    ProgramCopy copy(TempFolder() + Unique(L"exitthensession"));
+    copy.WriteSettings(DefaultSettingsLines(60));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    const std::wstring password = NewPassword(program);
+    Copy(program);
+    program.Click(LowerBox);
+    EXPECT_TRUE(WaitUntil([&] { return program.Checked(LowerBox) == BST_UNCHECKED; }));
+    const std::int64_t expectedClasses = ClassDigits | ClassUpper | ClassSpecial;
+    {
+        test::ClipboardHolder holder; // opened, not emptied: the clipboard still holds the password
+        ASSERT_TRUE(holder.held());
+        ::PostMessageW(program.Window(), WM_CLOSE, 0, 0);
+        std::optional<MessageBoxSeen> box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->caption, kTitle);
+        EXPECT_EQ(box->text, kRemovalGivenUp);
+        EXPECT_TRUE(box->warningIcon);
+        EXPECT_FALSE(box->errorIcon);
+        // Every step came before the box.
+        EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, expectedClasses);
+        ASSERT_TRUE(::DeleteFileW(copy.SettingsFile().c_str()));
+
+        program.EndSession();
+        EXPECT_FALSE(FileExists(copy.SettingsFile())); // not written again
+        std::optional<MessageBoxSeen> still = program.OpenBox();
+        ASSERT_TRUE(still);
+        EXPECT_EQ(still->box, box->box); // no second box
+        ASSERT_TRUE(program.PressOk(*box));
+        EXPECT_EQ(program.WaitForExit(), 0);
+    }
+    EXPECT_EQ(ClipboardText(), password); // given up, as the box said
+    EXPECT_FALSE(FileExists(copy.SettingsFile()));
+}
+
+// Copy P1, make P2, copy while another program holds the clipboard: the copy fails and P1's countdown goes on
+// where it was, instead of starting again (a restart would show the full seconds once more).
+TEST_F(EndToEnd, AFailedCopyLeavesTheRunningCountdownAsItWas) {
+    ProgramCopy copy(TempFolder() + Unique(L"failedcopy"));
+    copy.WriteSettings(DefaultSettingsLines(10));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    const std::wstring first = NewPassword(program);
+    Copy(program);
+    ASSERT_TRUE(WaitUntil([&] { return program.StatusText() == L" Still in the clipboard for 8 seconds"; }));
+    NewPassword(program);
+    std::optional<MessageBoxSeen> box;
+    {
+        test::ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        // Posted: the click's handler runs the box's own loop, which a sent click would wait for.
+        ::PostMessageW(program.Control(CopyButton), BM_CLICK, 0, 0);
+        box = program.WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Error copying password to the clipboard.");
+        // Counted down from 8 at most: a restart would show 10, then 9, 8 only two seconds later.
+        const std::wstring status = program.StatusText();
+        const std::wstring prefix = L" Still in the clipboard for ";
+        ASSERT_EQ(status.substr(0, prefix.size()), prefix) << "status line: " << status.size() << " units";
+        EXPECT_LE(std::stoi(status.substr(prefix.size())), 8);
+    }
+    EXPECT_EQ(ClipboardText(), first);
+    ASSERT_TRUE(program.PressOk(*box));
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText().empty(); }, 10000)); // at P1's own deadline
+    EXPECT_EQ(program.StatusText(), kHelpHint);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+// Another program that puts its text on the clipboard for rendering on request is never asked for it: at the end
+// of the countdown and at exit the clipboard is no longer the program's, so nothing of it is read.
+TEST_F(EndToEnd, TextRenderedOnRequestByAnotherProgramIsNeverAskedFor) {
+    ProgramCopy copy(TempFolder() + Unique(L"delayed"));
+    copy.WriteSettings(DefaultSettingsLines(5));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    NewPassword(program);
+    Copy(program);
+    test::DelayedRenderer renderer;
+    ASSERT_TRUE(renderer.owns());
+    EXPECT_TRUE(WaitUntil([&] { return program.StatusText() == kHelpHint && program.Enabled(CopyButton); }, 8000));
+    EXPECT_EQ(renderer.renderRequests(), 0) << "the end of the countdown asked for the text";
+
+    // Once more at exit, after a copy of its own that the other program then replaced.
+    NewPassword(program);
+    Copy(program);
+    test::DelayedRenderer again;
+    ASSERT_TRUE(again.owns());
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(again.renderRequests(), 0) << "the exit asked for the text";
+    EXPECT_EQ(ClipboardText(), test::DelayedRenderer::RenderedText); // left alone, and still there
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,11 +23,17 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+// Bounded: a program that stopped (a crash held by the debugger) makes the test fail instead of hanging it.
 std::wstring WindowText(HWND window) {
-    int length = static_cast<int>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWaitMs, &length)) {
+        return L"<no answer>";
+    }
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                          kWaitMs, &copied);
+    text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
 
@@ -495,8 +502,29 @@ void RunningProgram::TypeText(const std::wstring& text) const {
     }
 }
 
+HWND RunningProgram::PostedEventWindow() const {
+    // Hidden, so not found by FindTopLevel.
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, L"PostEventClass", nullptr); window;
+         window = ::FindWindowExW(nullptr, window, L"PostEventClass", nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId_) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+bool RunningProgram::Running() const {
+    return process_ && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
 long RunningProgram::CloseAndWait(DWORD timeoutMs) {
     ::PostMessageW(window_, WM_CLOSE, 0, 0);
+    return WaitForExit(timeoutMs);
+}
+
+long RunningProgram::WaitForExit(DWORD timeoutMs) {
     if (::WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) {
         return -1;
     }

@@ -137,6 +137,12 @@ public:
     void PressKey(WORD key) const;
     void TypeText(const std::wstring& text) const;
 
+    // The program's hidden window that carries its posted events (class "PostEventClass"), nullptr when none.
+    HWND PostedEventWindow() const;
+    // True while the process has not ended.
+    bool Running() const;
+    // Waits for the end of the process. The exit code, or -1 when it did not end in time.
+    long WaitForExit(DWORD timeoutMs = kWaitMs);
     // WM_CLOSE, then waits for the end of the process. The exit code, or -1 when it did not end in time.
     long CloseAndWait(DWORD timeoutMs = kWaitMs);
     void EndSession() const; // WM_QUERYENDSESSION, then WM_ENDSESSION with TRUE, as Windows does at log-off

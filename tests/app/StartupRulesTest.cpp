@@ -3,6 +3,7 @@
 #include "app/portable/StartupRules.h"
 
 #include "platform/portable/PathText.h"
+#include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,39 @@ TEST(ShippedLanguagesTable, EveryShippedFileHasARowAndItsHelpPage) {
     }
     EXPECT_GE(files, 2);
 }
+
+// ---- What the exit steps do with the settings file ----------------------------------------------------------------
+
+struct ExitStepCase {
+    const char* name;
+    int readResult;
+    bool changed;
+    bool sessionEnding;
+    SettingsExitStep step;
+    friend void PrintTo(const ExitStepCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SettingsExitStepTest : public testing::TestWithParam<ExitStepCase> {};
+
+TEST_P(SettingsExitStepTest, WritesOnlyWhatWasReadOrMissing) {
+    const ExitStepCase& c = GetParam();
+    EXPECT_EQ(SettingsExitStepFor(c.readResult, c.changed, c.sessionEnding), c.step);
+}
+
+using Step = SettingsExitStep;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsExitStepTest,
+    testing::Values(ExitStepCase{"ReadUnchanged", SettingsRead, false, false, Step::Nothing},
+                    ExitStepCase{"ReadChanged", SettingsRead, true, false, Step::Write},
+                    ExitStepCase{"ReadChangedAtSessionEnd", SettingsRead, true, true, Step::Write},
+                    ExitStepCase{"MissingChanged", SettingsFileMissing, true, false, Step::Write},
+                    ExitStepCase{"MissingUnchanged", SettingsFileMissing, false, false, Step::Nothing},
+                    ExitStepCase{"GroupMissingIsRewritten", SettingsGroupMissing, true, false, Step::Write},
+                    ExitStepCase{"GroupMissingAtSessionEnd", SettingsGroupMissing, true, true, Step::Write},
+                    ExitStepCase{"UnreadUnchanged", SettingsFileRefused, false, false, Step::Nothing},
+                    ExitStepCase{"UnreadChangedIsReported", SettingsFileRefused, true, false, Step::ReportUnwritten},
+                    ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsFileRefused, true, true, Step::Nothing}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorix

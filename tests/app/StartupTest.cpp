@@ -4,13 +4,16 @@
 #include "app/ClipboardTransfer.h"
 
 #include "AppTestSupport.h"
+#include "ClipboardHolder.h"
 #include "platform/system/WinText.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/Paths.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -105,8 +108,62 @@ TEST_F(ShutDownTest, ValuesAreReadBackFromTheWindowAndWrittenOnce) {
     EXPECT_EQ(test::Narrow(saved.Language), "auto");
 
     ::DeleteFileW(ToWide(file).c_str());
-    ShutDown(state); // the end of the session ran the exit steps already: a later exit does not repeat them
+    ShutDown(state); // nothing changed since it was written: it is not written again
     EXPECT_FALSE(Written());
+}
+
+// An end of the session that does not end the process leaves the program working: what is copied and changed
+// afterwards is still removed and saved at exit.
+TEST_F(ShutDownTest, AfterTheEndOfTheSessionAnExitStillRemovesAndSaves) {
+    Build();
+    HandleControlEvent(state, NewButton, TypeClick);
+    TransferPassword(state);
+    Type(MaxEqualSpin, u"2");
+    RunExitSteps(state, ExitMoment::SessionEnd);
+    EXPECT_TRUE(ReadClipboardText().empty());
+    Settings saved;
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
+    EXPECT_FALSE(state.CurrentPassword.empty()); // still shown and copyable
+    EXPECT_TRUE(Enabled(CopyButton));
+
+    TransferPassword(state);
+    ASSERT_EQ(ReadClipboardText(), state.CurrentPassword);
+    Type(MaxSequenceSpin, u"1");
+    ShutDown(state);
+    EXPECT_TRUE(ReadClipboardText().empty());
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
+    EXPECT_EQ(saved.Rules.MaxSequence, 1);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
+}
+
+// A removal given up because another program holds the clipboard open: a warning at exit, nothing at the end of
+// the session. The settings are saved before the box.
+TEST_F(ShutDownTest, GivingUpTheRemovalWarnsAtExitOnly) {
+    Build();
+    HandleControlEvent(state, NewButton, TypeClick);
+    TransferPassword(state);
+    {
+        test::ClipboardHolder holder;
+        ASSERT_TRUE(holder.held());
+        RunExitSteps(state, ExitMoment::SessionEnd);
+    }
+    EXPECT_TRUE(test::RecordedBoxes().empty());
+    EXPECT_EQ(ReadClipboardText(), state.CurrentPassword);
+
+    TransferPassword(state);
+    Type(MaxEqualSpin, u"2");
+    test::ClipboardHolder holder;
+    ASSERT_TRUE(holder.held());
+    ShutDown(state);
+    ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+    EXPECT_EQ(test::Narrow(test::RecordedBoxes()[0].text),
+              "The copied password could not be removed from the clipboard.");
+    EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONWARNING));
+    Settings saved;
+    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(saved.Rules.MaxEqual, 2);
 }
 
 TEST_F(ShutDownTest, NoLimitFromTheFileSurvivesAnUntouchedField) {
@@ -140,6 +197,47 @@ TEST_F(ShutDownTest, SettingsThatCouldNotBeReadAreWritten) {
     Settings saved;
     EXPECT_EQ(ReadSettings(file, saved), SettingsRead);
     EXPECT_EQ(saved, Settings{});
+}
+
+// A file that existed but was left unread (locked, too large) keeps every byte: a change is reported at exit and
+// dropped quietly at the end of the session.
+class UnreadFileShutDownTest : public ShutDownTest {
+protected:
+    static constexpr char kept[] = "[General]\r\nLanguage = kept\r\n; the user's note\r\n";
+
+    void ChangeAndShutDown(bool sessionEnding) {
+        std::FILE* out = std::fopen(test::Narrow(file).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs(kept, out);
+        std::fclose(out);
+        state.SettingsReadResult = SettingsFileRefused;
+        Build();
+        Type(MaxSequenceSpin, u"1");
+        RunExitSteps(state, sessionEnding ? ExitMoment::SessionEnd : ExitMoment::ProgramExit);
+    }
+    std::string FileText() {
+        std::string text;
+        if (std::FILE* in = std::fopen(test::Narrow(file).c_str(), "rb")) {
+            char buffer[256];
+            text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+            std::fclose(in);
+        }
+        return text;
+    }
+};
+
+TEST_F(UnreadFileShutDownTest, ChangeAtExitIsReportedAndNotWritten) {
+    ChangeAndShutDown(false);
+    EXPECT_EQ(FileText(), kept);
+    ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+    EXPECT_EQ(test::Narrow(test::RecordedBoxes()[0].text), "Error writing INI file.");
+    EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(UnreadFileShutDownTest, ChangeAtTheEndOfTheSessionIsDroppedQuietly) {
+    ChangeAndShutDown(true);
+    EXPECT_EQ(FileText(), kept);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
 }
 
 TEST_F(ShutDownTest, UnwritableFileShowsTheError) {

@@ -12,7 +12,8 @@ struct ProcessResult {
     std::string Err; // standard error
 };
 
-// Runs quorix-cli with args (UTF-8) and waits for it to end.
+// Runs quorix-cli with args (UTF-8) and waits for it to end; one that has not ended after a minute (two under
+// Wine) is ended and gives Status -1.
 ProcessResult RunCliProgram(const std::vector<std::string>& args);
 
 // Runs quorix-cli with its standard output into a pipe, reads up to the first line feed, closes the pipe and

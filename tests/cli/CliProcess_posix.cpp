@@ -1,5 +1,6 @@
 #include "tests/cli/CliProcess.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
@@ -48,12 +49,26 @@ pid_t Start(const std::vector<std::string>& args, int outDescriptor, int errDesc
     return pid;
 }
 
+// The exit status; -1 when the program was ended by a signal or did not end within a minute (it is then
+// killed: a program that waits for ever fails its test instead of hanging it).
 int Wait(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+    if (pid < 0) {
         return -1;
     }
-    return WEXITSTATUS(status);
+    int status = 0;
+    for (int waited = 0; waited < 60000; waited += 5) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        if (ended < 0) {
+            return -1;
+        }
+        usleep(5000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
 }
 
 } // namespace

@@ -90,6 +90,9 @@ int Wait(HANDLE process) {
     }
     DWORD code = 0;
     const bool ended = ::WaitForSingleObject(process, 120000) == WAIT_OBJECT_0 && ::GetExitCodeProcess(process, &code);
+    if (!ended) {
+        ::TerminateProcess(process, 1); // a program that waits for ever fails its test instead of hanging it
+    }
     ::CloseHandle(process);
     return ended ? static_cast<int>(code) : -1;
 }

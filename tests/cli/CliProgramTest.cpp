@@ -7,10 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace quorix::test {
 namespace {
@@ -229,6 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
                    RulesFile("Option = 2\r\nCharacter classes = 1\r\nLength = 6\r\nMaxSequence = 1\r\n"),
                    5,
                    Rules(1, 6, kSpecial, 16, 4, 1)},
+        OptionCase{"SettingsFileSignedAndBeyond64Bits",
+                   {"--settings", SettingsPlaceholder, "-n", "3"},
+                   RulesFile("Length = +20 \r\nMaxEqual = 99999999999999999999\r\nMaxSequence =\t-5\r\n"),
+                   3,
+                   Rules(1, 15, kSpecial, 20, 4, 1)},
         OptionCase{"SettingsFileWithoutGeneral",
                    {"--settings", SettingsPlaceholder},
                    "[Password]\nLength = 9\nSpecial characters = ;=\n",
@@ -259,6 +270,22 @@ TEST_P(CliBadInput, IsRefusedWithOneLineNamingIt) {
     EXPECT_NE(result.Err.find(c.named), std::string::npos) << result.Err;
 }
 
+#ifdef _WIN32
+constexpr char NullDevice[] = "NUL";
+#else
+constexpr char NullDevice[] = "/dev/null";
+#endif
+
+// The text (ASCII) as a file saved as UTF-16, little-endian, with its byte-order mark.
+std::string Utf16Le(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
 std::string Oversized(std::size_t size) {
     std::string content = RulesFile("Length = 10\r\n");
     content.append(size - content.size(), ';');
@@ -270,12 +297,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadCase{"UnknownOption", {"--colour"}, "", "--colour"}, BadCase{"UnknownShortOption", {"-x"}, "", "-x"},
         BadCase{"ExtraArgument", {"-n", "2", "twelve"}, "", "twelve"},
+        BadCase{"ExtraArgumentsInTheOrderGiven", {"one", "-n", "2", "two", "three"}, "", ": one two three ("},
         BadCase{"CountNotANumber", {"-n", "abc"}, "", "--count"}, BadCase{"CountZero", {"-n", "0"}, "", "--count"},
         BadCase{"CountNegative", {"--count", "-3"}, "", "--count"},
         BadCase{"CountFraction", {"-n", "1.5"}, "", "--count"},
         BadCase{"CountBeyond64Bits", {"-n", "99999999999999999999"}, "", "--count"},
         BadCase{"CountWithoutValue", {"-n"}, "", "--count"},
-        BadCase{"CountTwice", {"-n", "1", "-n", "2"}, "", "--count"},
+        BadCase{"CountTwice", {"-n", "1", "-n", "2"}, "", "--count is given 2 times; give it once"},
+        BadCase{
+            "SpecialThreeTimes", {"--special", "ab", "--special=cd", "--special", "ef"}, "", "--special is given 3"},
         BadCase{"LengthThree", {"-l", "3"}, "", "--length"}, BadCase{"LengthEightyOne", {"-l", "81"}, "", "--length"},
         BadCase{"LengthWithSpace", {"-l", " 12"}, "", "--length"},
         BadCase{"LengthAboveTheRulesLimit", {"-l", "11", "--classes", "d", "--max-equal", "1"}, "", "--length"},
@@ -288,10 +318,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MaxSequenceZero", {"--max-sequence", "0"}, "", "--max-sequence"},
         BadCase{"MaxSequenceFour", {"--max-sequence", "4"}, "", "--max-sequence"},
         BadCase{"MaxSequenceWord", {"--max-sequence", "three"}, "", "--max-sequence"},
-        BadCase{"RequiredAndAllowed", {"--required", "--allowed"}, "", "--allowed"},
+        BadCase{"RequiredAndAllowed", {"--required", "--allowed"}, "", "--required and --allowed exclude each other"},
         BadCase{"SettingsMissing", {"--settings", "no-such-folder/Quorix.ini"}, "", "--settings"},
         BadCase{"SettingsEmptyPath", {"--settings", ""}, "", "--settings"},
-        BadCase{"SettingsFolder", {"--settings", "."}, "", "--settings"},
+        BadCase{"SettingsFolder", {"--settings", "."}, "", "is a folder"},
+        BadCase{"SettingsDevice", {"--settings", NullDevice}, "", "is not a file"},
+        BadCase{"SettingsSavedAsUtf16",
+                {"--settings", SettingsPlaceholder},
+                Utf16Le(RulesFile("Length = 20\r\n").substr(3)),
+                "UTF-16"},
+        BadCase{"SettingsSavedAsUtf16WithoutMark",
+                {"--settings", SettingsPlaceholder},
+                Utf16Le("[Password]\r\nLength = 20\r\n").substr(2),
+                "UTF-16"},
+        BadCase{"SettingsLengthWord",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = abc\r\n"),
+                "'Length = abc' in [Password]"},
+        BadCase{"SettingsLengthEmpty",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length =\r\n"),
+                "'Length = ' in [Password]"},
+        BadCase{"SettingsLengthFraction",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = 12.5\r\n"),
+                "'Length = 12.5'"},
+        BadCase{"SettingsOptionWord",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Option = required\r\n"),
+                "'Option = required'"},
+        BadCase{"SettingsMaxEqualWord",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("MaxEqual = none\r\n"),
+                "'MaxEqual = none'"},
+        BadCase{"SettingsMaxSequenceHexadecimal",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("MaxSequence = $2\r\n"),
+                "'MaxSequence = $2'"},
+        BadCase{"SettingsClassesWithEscape",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Character classes = 7\x1B[2J\r\n"),
+                "'Character classes = 7U+001B[2J'"},
         BadCase{"SettingsWithoutPasswordGroup",
                 {"--settings", SettingsPlaceholder},
                 "[General]\r\nLanguage = auto\r\n",
@@ -317,6 +384,63 @@ TEST(CliSettingsSize, AFileOfExactlyOneMiBIsRead) {
     ASSERT_EQ(Lines(result.Out).size(), 1u);
     EXPECT_EQ(Lines(result.Out)[0].size(), 10u);
 }
+
+#ifndef _WIN32
+// The settings file is opened once, without waiting, and the open file is checked. A program that looked at the
+// path first and opened it afterwards could find a pipe where it had seen a file, and wait for a writer for ever.
+// A link swapped between a settings file and a FIFO gives it that chance on every run. (Windows has no FIFO in
+// its file system, so this is a test of the POSIX build; under Wine a device such as NUL stands in for it, see
+// SettingsDevice.)
+TEST(CliSettingsSwapped, ALinkSwappedBetweenFileAndFifoNeverHangs) {
+    const fs::path folder = fs::temp_directory_path() / "quorix-cli-test-swap";
+    fs::remove_all(folder);
+    ASSERT_TRUE(fs::create_directory(folder));
+    const fs::path file = folder / "Quorix.ini";
+    const fs::path fifo = folder / "pipe";
+    const fs::path link = folder / "link";
+    const fs::path next = folder / "next";
+    std::ofstream(file, std::ios::binary) << RulesFile("Length = 20\r\n");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(file, link);
+
+    int read = 0;
+    int refused = 0;
+    {
+        // Swaps the link until the end of the test, also when an assertion ends it early.
+        struct Swapper {
+            std::atomic<bool> done = false;
+            std::thread thread;
+            ~Swapper() {
+                done = true;
+                thread.join();
+            }
+        } swapper;
+        swapper.thread = std::thread([&] {
+            for (bool toFifo = true; !swapper.done; toFifo = !toFifo) {
+                std::error_code ignored;
+                fs::remove(next, ignored);
+                fs::create_symlink(toFifo ? fifo : file, next, ignored);
+                fs::rename(next, link, ignored); // atomic: the link always exists
+            }
+        });
+        const std::u8string path = link.u8string();
+        for (int run = 0; run < 100; ++run) {
+            const ProcessResult result = RunCliProgram({"--settings", std::string(path.begin(), path.end())});
+            if (result.Status == 0) {
+                ++read;
+                EXPECT_EQ(result.Out.size(), 21u) << result.Out;
+            } else {
+                ++refused;
+                ASSERT_EQ(result.Status, 2) << "run " << run << " did not end by itself: " << result.Err;
+                EXPECT_NE(result.Err.find("is not a file"), std::string::npos) << result.Err;
+            }
+        }
+    }
+    fs::remove_all(folder);
+    RecordProperty("read", read);
+    RecordProperty("refused", refused);
+}
+#endif
 
 // --- Rules that cannot make a password: status 1 ------------------------------------------------------------------
 
@@ -359,6 +483,11 @@ TEST(CliHelp, NamesEveryOptionWithItsRange) {
                              "1 to 4, or -1 for no limit", "1 to 3, or -1 for no limit", "Exit status"}) {
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
     }
+    // What --max-equal counts: positions of the pool, so a character listed twice may appear twice as often.
+    EXPECT_NE(result.Out.find("uses of one position of the pool at most"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("twice as often"), std::string::npos) << result.Out;
+    // The option lines hold the options and what they do, not the parser's notes on them.
+    EXPECT_EQ(result.Out.find("Excludes"), std::string::npos) << result.Out;
 }
 
 TEST(CliVersion, PrintsNameAndVersion) {

@@ -1,10 +1,73 @@
 // quorix-cli's run in the test's own process, where the random source and the streams can be replaced: a failing
-// system generator, a closed or failing standard output.
+// system generator, a closed or failing standard output; and where the memory it frees can be looked at.
 #include "cli/CliRun.h"
+#include "platform/portable/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string_view>
+
+// Every block the process frees while the graveyard is open is copied into it before it goes back, so that a test
+// can look for a password in memory the program gave back unwiped. The blocks carry their size in front.
+namespace {
+
+constexpr std::size_t GraveyardSize = 64 * 1024 * 1024;
+constexpr std::size_t Header = 16; // keeps the blocks aligned as operator new must
+char* graveyard = nullptr;         // malloc'ed when opened, so that recording allocates nothing through new
+std::size_t buried = 0;
+bool graveyardOpen = false;
+bool graveyardFull = false;
+
+void* Allocate(std::size_t size) {
+    auto* block = static_cast<char*>(std::malloc(size + Header));
+    if (!block) {
+        throw std::bad_alloc();
+    }
+    std::memcpy(block, &size, sizeof size);
+    return block + Header;
+}
+
+void Release(void* pointer) {
+    if (!pointer) {
+        return;
+    }
+    char* block = static_cast<char*>(pointer) - Header;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    if (graveyardOpen) {
+        if (buried + size <= GraveyardSize) {
+            std::memcpy(graveyard + buried, pointer, size);
+            buried += size;
+        } else {
+            graveyardFull = true;
+        }
+    }
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer, std::size_t) noexcept {
+    Release(pointer);
+}
 
 namespace quorix {
 namespace {
@@ -99,6 +162,38 @@ TEST_F(CliRunTest, FailingOutputGivesStatusFour) {
     recorded.OutAnswer = WriteResult::Failed;
     EXPECT_EQ(Run({"-n", "3"}), ExitSystemFailure);
     EXPECT_EQ(recorded.Err, "quorix-cli: standard output cannot be written\n");
+}
+
+// Non-ASCII passwords take more bytes in UTF-8 than characters: the conversion must not outgrow a buffer and give
+// the outgrown one back with the start of a password in it. Looks for the first bytes of every password (UTF-8,
+// and UTF-16 as the generator holds it) in all memory freed during the run.
+TEST_F(CliRunTest, FreedMemoryHoldsNoPassword) {
+    recorded.GoodBlocks = 1 << 20;
+    recorded.Out.reserve(1 << 20); // the test's own copy must not move while the graveyard is open
+    recorded.Err.reserve(1 << 10);
+    graveyard = static_cast<char*>(std::malloc(GraveyardSize));
+    ASSERT_NE(graveyard, nullptr);
+    buried = 0;
+    graveyardOpen = true;
+    const int status =
+        Run({"-n", "200", "-l", "24", "--classes", "ls", "--special", "\xC3\xA9\xC3\xA0\xE2\x82\xAC\xC3\xBC"});
+    graveyardOpen = false;
+    ASSERT_EQ(status, ExitOk) << recorded.Err;
+    ASSERT_FALSE(graveyardFull);
+    ASSERT_GT(buried, 0u) << "no freed block was seen";
+    const std::string_view freed(graveyard, buried);
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = recorded.Out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = recorded.Out.substr(start, end - start);
+        ++lines;
+        const std::u16string text = Utf8ToUtf16(line);
+        const std::string_view utf16(reinterpret_cast<const char*>(text.data()), 8 * sizeof(char16_t));
+        EXPECT_EQ(freed.find(std::string_view(line).substr(0, 8)), std::string_view::npos) << "UTF-8 of " << line;
+        EXPECT_EQ(freed.find(utf16), std::string_view::npos) << "UTF-16 of " << line;
+    }
+    EXPECT_EQ(lines, 200u);
+    std::free(graveyard);
+    graveyard = nullptr;
 }
 
 TEST_F(CliRunTest, NothingIsWrittenBeforeTheLastArgumentIsChecked) {

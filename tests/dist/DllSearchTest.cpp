@@ -9,6 +9,11 @@
 // planted DLL is loaded even by a program that guards against it. The import-table check
 // (check_imports.sh --known-dlls) is the one that finds DLLs Windows would take from the program's folder.
 // The control case shows that the planted DLL leaves its marker whenever it is loaded.
+//
+// What Wine does show is where its loader looks: with the debug channel "module" it writes each look-up of a DLL
+// by name with the folders it searches. check_loader_trace.sh reads that list for every DLL that Quorix.exe and
+// quorix-cli.exe (or their runtime) load by name, from the first one on (Wine writes the trace to the Unix
+// standard error of the process, which a test program under Wine cannot redirect, so a script starts them).
 #include "tests/dist/DistDriver.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,12 @@
 // and leaves the user's settings alone. A folder outside Program Files is refused, also when given with /D=.
 //
 // Wine keeps no access rights on files: every folder of the prefix is writable by its user, so these tests show
-// which folders the installer accepts, not that Windows keeps other users out of them.
+// which folders the installer accepts, not that Windows keeps other users out of them. Wine also runs every
+// program in one session, so the running-copy check is shown with the mutex that every copy holds (held by the
+// test where it stands for a copy this session cannot see), not with a copy in another user's session.
 #include "tests/dist/DistDriver.h"
+
+#include "QuorixVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,14 @@ bool UninstallKeyExists() {
     }
     ::RegCloseKey(key);
     return true;
+}
+
+constexpr wchar_t kRunningMutex[] = L"Global\\" QUORIX_RUNNING_MUTEX_NAME;
+
+// Whether a mutex of the running copies' name exists (opening it is denied when another user's copy holds it).
+bool RunningMutexExists() {
+    UniqueHandle mutex(::OpenMutexW(SYNCHRONIZE, FALSE, kRunningMutex));
+    return mutex || ::GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
 class InstallTest : public ::testing::Test {
@@ -232,12 +244,15 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     EXPECT_TRUE(PathExists(settingsFolder_ + L"Quorix.ini")) << "the uninstaller removed the user's settings";
 }
 
-// Files in use cannot be removed: while the program's window is open, the uninstaller leaves everything as it is.
+// Files in use cannot be removed: while the program runs (it holds the running copies' mutex), the uninstaller
+// leaves everything as it is.
 TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
     ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_FALSE(RunningMutexExists());
     Program program = StartProgram(programFolder_ + L"Quorix.exe", programFolder_);
     ASSERT_TRUE(program.process);
     ASSERT_NE(WaitForMainWindow(program, 20000).window, nullptr);
+    EXPECT_TRUE(RunningMutexExists()) << "the running program holds no mutex named " << Narrow(kRunningMutex);
 
     ASSERT_NO_FATAL_FAILURE(RunUninstaller());
     EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
@@ -245,8 +260,57 @@ TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
     EXPECT_TRUE(UninstallKeyExists());
 
     EndProgram(program);
+    EXPECT_TRUE(WaitUntil([] { return !RunningMutexExists(); }, 20000)) << "the mutex outlived the program";
     ASSERT_NO_FATAL_FAILURE(Uninstall());
     EXPECT_FALSE(UninstallKeyExists());
+}
+
+// A copy of any version, in any session, holds the same mutex; its window may have another title or be out of
+// sight. While the mutex exists the installer installs nothing and the uninstaller removes nothing.
+TEST_F(InstallTest, RefusesWhileAnyCopyHoldsTheRunningMutex) {
+    UniqueHandle copy(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    const std::optional<DWORD> refused = RunInstaller(L"/S");
+    ASSERT_TRUE(refused) << "the installer did not end";
+    EXPECT_NE(*refused, 0u) << "installed while a copy runs";
+    EXPECT_FALSE(PathExists(programFolder_ + L"Quorix.exe"));
+    EXPECT_FALSE(UninstallKeyExists());
+
+    copy.reset();
+    ASSERT_NO_FATAL_FAILURE(Install());
+    copy.reset(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller());
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe")) << "uninstalled while a copy runs";
+    EXPECT_TRUE(UninstallKeyExists());
+    copy.reset();
+    ASSERT_NO_FATAL_FAILURE(Uninstall());
+}
+
+// The folder of an earlier installation is taken again (an update); the folder of another program is not, even
+// inside Program Files: the uninstaller would later remove what Quorix put among that program's files.
+TEST_F(InstallTest, ReinstallsOverItsOwnInstallation) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_NO_FATAL_FAILURE(Install());
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
+}
+
+TEST_F(InstallTest, RefusesAFolderOfAnotherProgram) {
+    const std::wstring other = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTestOther\\";
+    RemoveTree(other);
+    ASSERT_TRUE(::CreateDirectoryW(other.c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(other + L"notes.txt", "another program's file"));
+    const std::optional<DWORD> exitCode = RunInstaller(L"/S /D=" + other.substr(0, other.size() - 1));
+    ASSERT_TRUE(exitCode) << "the installer did not end";
+    EXPECT_NE(*exitCode, 0u) << "installed into another program's folder";
+    EXPECT_FALSE(PathExists(other + L"Quorix.exe"));
+    EXPECT_FALSE(PathExists(other + L"Uninstall.exe"));
+    EXPECT_EQ(ReadBytes(other + L"notes.txt"), std::optional<std::string>("another program's file"));
+    EXPECT_FALSE(UninstallKeyExists());
+    if (PathExists(other + L"Uninstall.exe")) { // clean up after a failure
+        RunUninstaller(other);
+    }
+    RemoveTree(other);
 }
 
 // A folder inside Program Files other than the default one is accepted, whatever the case of its letters.
@@ -254,6 +318,9 @@ TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
     const std::wstring tools = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTest\\";
     const std::wstring folder = tools + L"Tools\\";
     RemoveTree(tools);
+    // An existing empty folder is as good as a new one.
+    ASSERT_TRUE(::CreateDirectoryW(tools.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
     std::wstring lowered = folder.substr(0, folder.size() - 1);
     for (wchar_t& c : lowered) {
         c = static_cast<wchar_t>(::towlower(c));
@@ -362,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, RefusedFolderTest,
                          ::testing::Values(RefusedFolderCase{"Drive_root_folder", L"C:\\QuorixOutside"},
                                            RefusedFolderCase{"Program_Files_itself", L"{PF}"},
                                            RefusedFolderCase{"Up_out_of_Program_Files", L"{PF}\\..\\QuorixOutside"},
-                                           RefusedFolderCase{"Name_that_only_begins_alike", L"{PF} (other)"}),
+                                           RefusedFolderCase{"Name_that_only_begins_alike", L"{PF} (other)"},
+                                           RefusedFolderCase{"Shared_Common_Files", L"{PF}\\Common Files"}),
                          [](const ::testing::TestParamInfo<RefusedFolderCase>& info) {
                              return std::string(info.param.name);
                          });

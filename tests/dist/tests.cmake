@@ -7,7 +7,8 @@
 #     Wine, and refuses folders outside Program Files.
 #   - Ending the Windows session saves the settings and empties the clipboard.
 #   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
-#     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp).
+#     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp), and Wine's loader
+#     trace shows that neither program looks for a DLL there once the import table is resolved.
 if(NOT QUORIX_WINDOWS OR NOT TARGET Quorix)
     return()
 endif()
@@ -91,6 +92,15 @@ quorix_add_test(dist_dll_search_tests SOURCES ${dist_dir}/DllSearchTest.cpp LIBS
 target_compile_definitions(dist_dll_search_tests PRIVATE QUORIX_PLANTED_DLL="$<TARGET_FILE:dist_planted_dll>"
     QUORIX_LIBRARY_LOADER="$<TARGET_FILE:dist_library_loader>")
 add_dependencies(dist_dll_search_tests Quorix dist_planted_dll dist_library_loader)
+# Wine's loader trace: neither program looks for a DLL by name in its own folder, from the runtime's start-up on.
+add_executable(dist_close_main_window ${dist_dir}/samples/CloseMainWindow.cpp)
+target_link_libraries(dist_close_main_window PRIVATE dist_driver)
+target_link_options(dist_close_main_window PRIVATE -municode)
+add_test(NAME dist.loader_trace COMMAND bash ${dist_dir}/check_loader_trace.sh $<TARGET_FILE:Quorix>
+    $<TARGET_FILE:dist_close_main_window>)
+add_test(NAME dist.cli_loader_trace COMMAND bash ${dist_dir}/check_loader_trace.sh $<TARGET_FILE:quorix-cli>)
+set_tests_properties(dist.loader_trace dist.cli_loader_trace PROPERTIES LABELS dist TIMEOUT 120
+    RESOURCE_LOCK desktop)
 
 # --- Packages ----------------------------------------------------------------------------------------------------
 if(NOT QUORIX_PACKAGE_FILE_NAME)

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -28,9 +29,20 @@ std::string FileWithMainLines(std::string_view lines) {
     return std::string(Bom) + std::string(VersionHeader) + "[WinMain]\r\n" + std::string(lines);
 }
 
+// The keys of the built-in table that came after 1.00.
+std::vector<std::u16string_view> LaterKeys() {
+    std::vector<std::u16string_view> keys;
+    for (const BuiltInText& pair : BuiltInEnglishTable()) {
+        if (pair.Age == TextAge::AddedLater) {
+            keys.push_back(pair.Key);
+        }
+    }
+    return keys;
+}
+
 void ExpectBuiltInEnglish(const LanguageTable& table) {
     ASSERT_EQ(table.Groups.size(), 1u);
-    EXPECT_EQ(table.Groups.begin()->second.size(), 22u);
+    EXPECT_EQ(table.Groups.begin()->second.size(), 22u + LaterKeys().size());
     EXPECT_EQ(LookupText(table, u"digits"), u"Digits");
     EXPECT_EQ(LookupText(table, u"errHelp"), u"Help file not found:");
 }
@@ -195,16 +207,41 @@ TEST(LanguageFileTest, EscapesAndAmpersandsAreResolved) {
     EXPECT_EQ(LookupText(table, u"tab"), u"a\tb\\n");
 }
 
-TEST(LanguageFileTest, ValidFileWithoutMainGroupAnswersOnlyMarkers) {
+TEST(LanguageFileTest, ValidFileWithoutMainGroupAnswersMarkersForTheKeysOfTheFirstRelease) {
     LanguageTable table;
     const std::string file = std::string(VersionHeader) + "[Other]\r\ndigits = \"Ziffern\"\r\n";
     ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    LanguageTable english;
+    LoadBuiltInLanguage(english);
     for (const BuiltInText& pair : BuiltInEnglishTable()) {
         if (pair.Key != GroupMarkerKey && pair.Key != EndMarkerKey) {
-            EXPECT_EQ(LookupText(table, pair.Key), TextNotFound);
+            const std::u16string expected =
+                pair.Age == TextAge::AddedLater ? LookupText(english, pair.Key) : std::u16string(TextNotFound);
+            EXPECT_EQ(LookupText(table, pair.Key), expected);
         }
     }
     EXPECT_EQ(table.Groups.at(u"OTHER").at(u"DIGITS"), u"Ziffern");
+}
+
+// A language file made for 1.00 lacks the keys added later: each gives its built-in English text, while a key of
+// 1.00 that a file lacks still shows the marker, and a later key that the file holds keeps the file's text (an
+// empty one included, which shows the marker as any empty text does).
+TEST(LanguageFileTest, KeysAddedLaterFallBackToEnglishWhenTheFileLacksThem) {
+    ASSERT_FALSE(LaterKeys().empty());
+    LanguageTable english;
+    LoadBuiltInLanguage(english);
+    LanguageTable table;
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("digits = \"Ziffern\"\r\n")), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"digits"), u"Ziffern");
+    EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
+    for (std::u16string_view key : LaterKeys()) {
+        EXPECT_EQ(LookupText(table, key), LookupText(english, key));
+        EXPECT_NE(LookupText(table, key), TextNotFound);
+    }
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("ERRCLEAR = \"Nicht entfernt.\"\r\n")), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"errClear"), u"Nicht entfernt.");
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("errClear = \"\"\r\n")), LanguageLoaded);
+    EXPECT_EQ(LookupText(table, u"errClear"), TextNotFound);
 }
 
 TEST(LanguageFileTest, LaterEntriesWin) {
@@ -216,7 +253,7 @@ TEST(LanguageFileTest, LaterEntriesWin) {
     ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
     EXPECT_EQ(LookupText(table, u"digits"), u"third");
     EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
-    EXPECT_EQ(table.Groups.at(u"WINMAIN").size(), 1u);
+    EXPECT_EQ(table.Groups.at(u"WINMAIN").size(), 1u + LaterKeys().size());
 }
 
 TEST(LanguageFileTest, EveryGroupIsLoadedButNotTheTopPart) {

@@ -15,16 +15,40 @@ protected:
     LanguageTable table;
 };
 
-TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheTwentyTwoKeys) {
+// The keys of 1.00, in their order: every language file of 1.00 holds them. Keys added since are marked as such.
+constexpr std::u16string_view FirstReleaseKeys[] = {
+    u"optRequired", u"optAllowed", u"digits",     u"upper",       u"lower",   u"special", u"length",  u"chars",
+    u"max",         u"equal",      u"seq",        u"new",         u"copy",    u"for",     u"seconds", u"f1",
+    u"clip",        u"errIniFind", u"errIniRead", u"errIniWrite", u"errCopy", u"errHelp"};
+
+TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheKeysOfTheFirstReleaseAndTheLaterOnes) {
     ASSERT_EQ(table.Groups.size(), 1u);
     const auto& [name, texts] = *table.Groups.begin();
     EXPECT_EQ(name, u"WINMAIN");
-    EXPECT_EQ(texts.size(), 22u);
+    EXPECT_EQ(texts.size(), BuiltInEnglishTable().size() - 2);
+    EXPECT_GE(texts.size(), std::size(FirstReleaseKeys));
+    EXPECT_NE(LookupText(table, u"errClear"), TextNotFound);
+}
+
+// The keys of 1.00 come first and are the only ones marked as from the first release: a key added later and
+// marked as from 1.00 would show the marker in every older language file instead of its English text.
+TEST_F(BuiltInLanguageTest, OnlyTheKeysOfTheFirstReleaseAreMarkedAsSuch) {
+    const auto pairs = BuiltInEnglishTable();
+    std::size_t index = 0;
+    for (const BuiltInText& pair : pairs.subspan(1, pairs.size() - 2)) {
+        const bool firstRelease = index < std::size(FirstReleaseKeys);
+        SCOPED_TRACE(std::string(pair.Key.begin(), pair.Key.end()));
+        EXPECT_EQ(pair.Age, firstRelease ? TextAge::FirstRelease : TextAge::AddedLater);
+        if (firstRelease) {
+            EXPECT_EQ(pair.Key, FirstReleaseKeys[index]);
+        }
+        ++index;
+    }
 }
 
 TEST_F(BuiltInLanguageTest, TableIsFramedByGroupAndEndPairs) {
     const auto pairs = BuiltInEnglishTable();
-    ASSERT_EQ(pairs.size(), 24u);
+    ASSERT_GE(pairs.size(), 24u);
     EXPECT_EQ(pairs.front().Key, u"_GROUP_");
     EXPECT_EQ(pairs.front().Text, u"WinMain");
     EXPECT_EQ(pairs.back().Key, u"_END_");

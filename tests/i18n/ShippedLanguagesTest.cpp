@@ -6,6 +6,7 @@
 #include "i18n/LanguageFile.h"
 #include "platform/portable/Utf8.h"
 #include "platform/system/TextCase.h"
+#include "settings/PreferenceReader.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,18 @@ TEST_P(ShippedLanguageTest, IsUtf8WithByteOrderMarkAndTheHeaderOfEveryFile) {
     }
     EXPECT_EQ(bareLineFeeds, 0u);
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(bytes)), bytes) << "not valid UTF-8";
+}
+
+// Keys added after 1.00 fall back to English when a file lacks them; a shipped file holds every key itself.
+TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
+    PreferenceReader reader;
+    ASSERT_TRUE(OpenPreferenceFile(reader, GetParam().u16string()));
+    ASSERT_EQ(SelectGroup(reader, MainGroupName), 1);
+    constexpr std::u16string_view Absent = u"\x1F absent \x1F";
+    for (const std::u16string& key : BuiltInKeys()) {
+        EXPECT_NE(ReadTextValue(reader, key, Absent), Absent) << std::string(key.begin(), key.end());
+    }
+    ClosePreferenceFile(reader);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest, ::testing::ValuesIn(ShippedLanguageFiles()),

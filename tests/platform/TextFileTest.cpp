@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,15 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path File(const char* name) const { return folder_ / name; }
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static std::u16string Path(const fs::path& p) { return p.u16string(); }
     static std::string Bytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -82,15 +93,43 @@ TEST_F(TextFileTest, ReplacesExistingContent) {
     EXPECT_EQ(Bytes(path), "new\r\n");
 }
 
-TEST_F(TextFileTest, DestructorWritesOutAndCloses) {
+// Only an explicit close commits: a writer dropped half-way (an exception, a return without closing, a move over
+// it) leaves the target as it was and no temporary file.
+TEST_F(TextFileTest, WriterDroppedWithoutCloseCommitsNothing) {
     const fs::path path = File("dropped.txt");
+    std::ofstream(path, std::ios::binary) << "before\r\n";
     {
         std::optional<TextFile> file = CreateTextFile(Path(path));
         ASSERT_TRUE(file);
-        WriteTextLine(*file, u"kept");
+        WriteTextLine(*file, u"lost");
         TextFile moved = std::move(*file); // the moved-from file must not close the handle twice
+        WriteTextLine(moved, std::u16string(5000, u'x'));
     }
-    EXPECT_EQ(Bytes(path), "kept\r\n");
+    EXPECT_EQ(Bytes(path), "before\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"dropped.txt"});
+
+    try {
+        std::optional<TextFile> file = CreateTextFile(Path(File("new.txt")));
+        ASSERT_TRUE(file);
+        WriteTextLine(*file, u"half");
+        throw std::runtime_error("half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Names(), std::vector<std::string>{"dropped.txt"});
+}
+
+TEST_F(TextFileTest, MovingAWriterOverAnotherAbandonsTheOther) {
+    const fs::path first = File("first.txt");
+    const fs::path second = File("second.txt");
+    std::optional<TextFile> a = CreateTextFile(Path(first));
+    std::optional<TextFile> b = CreateTextFile(Path(second));
+    ASSERT_TRUE(a && b);
+    WriteTextLine(*a, u"a");
+    WriteTextLine(*b, u"b");
+    *a = std::move(*b);
+    EXPECT_TRUE(CloseTextFile(*a));
+    EXPECT_EQ(Names(), std::vector<std::string>{"second.txt"});
+    EXPECT_EQ(Bytes(second), "b\r\n");
 }
 
 TEST_F(TextFileTest, MissingFolderGivesNoFile) {
@@ -110,6 +149,63 @@ TEST_F(TextFileTest, FailedWritesAreReportedAtClose) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+#ifndef _WIN32
+// ---- What the user set on the file stays (POSIX; the Windows side is in tests/settings/SettingsFileWinTest) ----
+
+// A symbolic link stays a link: the file it leads to is replaced from a temporary file beside that file.
+TEST_F(TextFileTest, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
+    fs::create_directory(File("elsewhere"));
+    const fs::path real = File("elsewhere") / "real.ini";
+    std::ofstream(real, std::ios::binary) << "old\r\n";
+    const fs::path link = File("Quorix.ini");
+    fs::create_symlink(real, link);
+    std::optional<TextFile> file = CreateTextFile(Path(link));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(fs::path(file->Temporary).parent_path(), fs::canonical(File("elsewhere")));
+    WriteTextLine(*file, u"new");
+    EXPECT_TRUE(CloseTextFile(*file));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), real);
+    EXPECT_EQ(Bytes(real), "new\r\n");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Quorix.ini", "elsewhere"}));
+    EXPECT_EQ(fs::directory_iterator(File("elsewhere"))->path().filename(), "real.ini");
+}
+
+TEST_F(TextFileTest, LinkThatLeadsNowhereIsNotReplaced) {
+    const fs::path link = File("Quorix.ini");
+    fs::create_symlink(File("missing.ini"), link);
+    EXPECT_FALSE(CreateTextFile(Path(link)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
+}
+
+TEST_F(TextFileTest, ReplacedFileKeepsItsPermissions) {
+    const fs::path path = File("Quorix.ini");
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::optional<TextFile> file = CreateTextFile(Path(path));
+    ASSERT_TRUE(file);
+    WriteTextLine(*file, u"new");
+    EXPECT_TRUE(CloseTextFile(*file));
+    EXPECT_EQ(Bytes(path), "new\r\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A file nobody may write is read-only: kept as it is, also when the process could write it anyway (root).
+TEST_F(TextFileTest, ReadOnlyFileIsKept) {
+    const fs::path path = File("Quorix.ini");
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read);
+    std::optional<TextFile> file = CreateTextFile(Path(path));
+    ASSERT_TRUE(file);
+    WriteTextLine(*file, u"new");
+    EXPECT_FALSE(CloseTextFile(*file));
+    EXPECT_EQ(Bytes(path), "old\r\n");
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
+}
+#endif
+
 // ---- A file is replaced whole or not at all ----
 
 // The steps as they happen, recorded by calls that then do the real work.
@@ -121,8 +217,13 @@ std::vector<std::string>& StepLog() {
 FileCalls RecordingCalls() {
     return FileCalls{
         [](std::u16string_view path) {
+            StepLog().push_back("resolve " + fs::path(path).filename().string());
+            return SystemFileCalls().Resolve(path);
+        },
+        [] { return std::uint64_t{0x0123456789abcdef}; },
+        [](std::u16string_view path, bool& taken) {
             StepLog().push_back("create " + fs::path(path).filename().string());
-            return SystemFileCalls().Create(path);
+            return SystemFileCalls().CreateNew(path, taken);
         },
         [](std::intptr_t file, const char* data, std::size_t size) {
             StepLog().push_back("write");
@@ -137,22 +238,18 @@ FileCalls RecordingCalls() {
             return SystemFileCalls().Close(file);
         },
         [](std::u16string_view from, std::u16string_view to) {
-            StepLog().push_back("attributes");
-            return SystemFileCalls().TakeAttributes(from, to);
-        },
-        [](std::u16string_view from, std::u16string_view to) {
             StepLog().push_back("replace " + fs::path(from).filename().string() + " " +
                                 fs::path(to).filename().string());
             return SystemFileCalls().Replace(from, to);
         },
         [](std::u16string_view path) {
-            StepLog().push_back("remove");
+            StepLog().push_back("remove " + fs::path(path).filename().string());
             return SystemFileCalls().Remove(path);
         },
     };
 }
 
-TEST_F(TextFileTest, WritesATemporaryFileFlushesItAndMovesItInPlace) {
+TEST_F(TextFileTest, WritesATemporaryFileFlushesItAndPutsItInPlace) {
     const fs::path path = File("settings.ini");
     std::ofstream(path, std::ios::binary) << "old\r\n";
     StepLog().clear();
@@ -162,10 +259,66 @@ TEST_F(TextFileTest, WritesATemporaryFileFlushesItAndMovesItInPlace) {
     WriteTextLine(*file, u"new");
     EXPECT_EQ(Bytes(path), "old\r\n"); // nothing reaches the file before it is closed
     EXPECT_TRUE(CloseTextFile(*file));
-    EXPECT_EQ(StepLog(), (std::vector<std::string>{"create settings.ini.tmp", "write", "flush", "close", "attributes",
-                                                   "replace settings.ini.tmp settings.ini"}));
+    EXPECT_EQ(StepLog(),
+              (std::vector<std::string>{"resolve settings.ini", "create settings.ini.0123456789abcdef.tmp", "write",
+                                        "flush", "close", "replace settings.ini.0123456789abcdef.tmp settings.ini"}));
     EXPECT_EQ(Bytes(path), "new\r\n");
-    EXPECT_FALSE(fs::exists(File("settings.ini.tmp")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"});
+}
+
+TEST(TemporaryName, IsTheTargetWithSixteenHexDigitsAndTmp) {
+    EXPECT_EQ(TemporaryNameFor(u"C:\\x\\Quorix.ini", 0), u"C:\\x\\Quorix.ini.0000000000000000.tmp");
+    EXPECT_EQ(TemporaryNameFor(u"a", 0xfedcba9876543210u), u"a.fedcba9876543210.tmp");
+}
+
+// A name that is taken, by a leftover of an earlier run or by another copy saving right now, is never opened or
+// emptied: the writer moves on to the next name. The old fixed name means nothing any more.
+TEST_F(TextFileTest, TakenTemporaryNamesAreLeftAloneAndSkipped) {
+    const fs::path path = File("Quorix.ini");
+    const std::string leftover(5000, 'x');
+    for (const std::u16string& taken : {TemporaryNameFor(Path(path), 0x0123456789abcdef),
+                                        TemporaryNameFor(Path(path), 0x0123456789abcdf0), Path(path) + u".tmp"}) {
+        std::ofstream(fs::path(taken), std::ios::binary) << leftover;
+    }
+    StepLog().clear();
+    const FileCalls calls = RecordingCalls();
+    std::optional<TextFile> file = CreateTextFile(Path(path), calls);
+    ASSERT_TRUE(file);
+    WriteTextLine(*file, u"mine");
+    EXPECT_TRUE(CloseTextFile(*file));
+    EXPECT_EQ(Bytes(path), "mine\r\n");
+    EXPECT_EQ(std::count(StepLog().begin(), StepLog().end(), "create Quorix.ini.0123456789abcdf1.tmp"), 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Quorix.ini", "Quorix.ini.0123456789abcdef.tmp",
+                                                 "Quorix.ini.0123456789abcdf0.tmp", "Quorix.ini.tmp"}));
+    EXPECT_EQ(Bytes(File("Quorix.ini.tmp")), leftover);
+    EXPECT_EQ(Bytes(File("Quorix.ini.0123456789abcdef.tmp")), leftover);
+}
+
+TEST_F(TextFileTest, EveryNameTakenGivesNoFile) {
+    const fs::path path = File("Quorix.ini");
+    FileCalls calls = SystemFileCalls();
+    calls.CreateNew = [](std::u16string_view, bool& taken) {
+        taken = true;
+        return NoFileHandle;
+    };
+    EXPECT_FALSE(CreateTextFile(Path(path), calls));
+    EXPECT_TRUE(Names().empty());
+}
+
+// Two writers of one file at the same time: each has a temporary file of its own, and the file ends up whole as
+// the one closed last wrote it.
+TEST_F(TextFileTest, TwoWritersAtOnceUseTemporaryFilesOfTheirOwn) {
+    const fs::path path = File("Quorix.ini");
+    std::optional<TextFile> first = CreateTextFile(Path(path));
+    std::optional<TextFile> second = CreateTextFile(Path(path));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->Temporary, second->Temporary);
+    WriteTextLine(*first, std::u16string(6000, u'1'));
+    WriteTextLine(*second, std::u16string(7000, u'2'));
+    EXPECT_TRUE(CloseTextFile(*first));
+    EXPECT_TRUE(CloseTextFile(*second));
+    EXPECT_EQ(Bytes(path), std::string(7000, '2') + "\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
 }
 
 // One step fails: the file keeps every byte it had (or stays absent) and no temporary file is left behind.
@@ -200,21 +353,23 @@ TEST_P(FailingStep, LeavesTheOldFileAsItWasAndNoTemporaryFile) {
     std::ofstream(path, std::ios::binary) << before;
     WriteWithBrokenStep(path);
     EXPECT_EQ(Bytes(path), before);
-    EXPECT_FALSE(fs::exists(File("Quorix.ini.tmp")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
 }
 
 TEST_P(FailingStep, MakesNoFileWhereThereWasNone) {
     const fs::path path = File("Quorix.ini");
     WriteWithBrokenStep(path);
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_FALSE(fs::exists(File("Quorix.ini.tmp")));
+    EXPECT_TRUE(Names().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, FailingStep,
     ::testing::Values(
+        FailingStepCase{"Resolve",
+                        [](FileCalls& c) { c.Resolve = [](std::u16string_view) { return std::u16string(); }; }, true},
         FailingStepCase{"CreateTemporary",
-                        [](FileCalls& c) { c.Create = [](std::u16string_view) { return NoFileHandle; }; }, true},
+                        [](FileCalls& c) { c.CreateNew = [](std::u16string_view, bool&) { return NoFileHandle; }; },
+                        true},
         FailingStepCase{"Write",
                         [](FileCalls& c) { c.Write = [](std::intptr_t, const char*, std::size_t) { return false; }; },
                         false},
@@ -227,10 +382,6 @@ INSTANTIATE_TEST_SUITE_P(
                             };
                         },
                         false},
-        FailingStepCase{
-            "Attributes",
-            [](FileCalls& c) { c.TakeAttributes = [](std::u16string_view, std::u16string_view) { return false; }; },
-            false},
         FailingStepCase{
             "Replace", [](FileCalls& c) { c.Replace = [](std::u16string_view, std::u16string_view) { return false; }; },
             false}),

@@ -56,6 +56,12 @@ class Utf8EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 
 TEST_P(Utf8EncodeTest, EncodesToUtf8) {
     EXPECT_EQ(Utf16ToUtf8(GetParam().text), GetParam().expected);
+    // The same bytes written into storage of the caller's, sized beforehand: nothing more, nothing less.
+    const std::size_t length = Utf8Length(GetParam().text);
+    EXPECT_EQ(length, GetParam().expected.size());
+    std::string out(length + 1, '#');
+    EXPECT_EQ(WriteUtf8(GetParam().text, out.data()), out.data() + length);
+    EXPECT_EQ(out, GetParam().expected + "#");
 }
 
 INSTANTIATE_TEST_SUITE_P(

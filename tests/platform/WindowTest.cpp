@@ -205,6 +205,31 @@ TEST_F(WindowTest, PostedEventArrivesAfterTheMessagesAlreadyWaiting) {
     EXPECT_EQ(controlEvents[1].Window, 0);
 }
 
+// Any program can post the registered message to the hidden window. Whatever such a message carries is never
+// taken for an event of the program's own: nothing it points to is read or freed, and each event the program
+// posted arrives exactly once, in order.
+TEST_F(WindowTest, ForgedPostedEventMessagesAreHarmless) {
+    HWND hidden = FindWindowW(L"PostEventClass", nullptr);
+    ASSERT_NE(hidden, nullptr);
+    const UINT message = RegisterWindowMessageW(L"Quorix.PostedEvent.7F3A91");
+    Event lookalike{ControlEvent, 5, 0, 0, 0}; // a valid address holding a valid-looking event
+    const auto address = reinterpret_cast<LPARAM>(&lookalike);
+    ASSERT_TRUE(PostMessageW(hidden, message, 0, 0x10));
+    ASSERT_TRUE(PostMessageW(hidden, message, 0, address));
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 9), 1);
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 10), 1);
+    ASSERT_TRUE(PostMessageW(hidden, message, ~WPARAM{0}, address)); // a wake-up for everything that waits
+    ASSERT_EQ(PostAppEvent(ControlEvent, 0, 11), 1);
+    std::vector<int64_t> objects;
+    for (const Event& e : Pump()) {
+        if (e.Kind == ControlEvent) {
+            objects.push_back(e.Object);
+        }
+    }
+    EXPECT_EQ(objects, (std::vector<int64_t>{9, 10, 11}));
+    EXPECT_EQ(lookalike.Object, 5);
+}
+
 TEST_F(WindowTest, SuppressionDropsMessageEventsButNotPostedOnes) {
     HWND button = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
     ASSERT_EQ(BindEventHandler(ControlEvent, CountingHandler), 1);
@@ -601,7 +626,13 @@ TEST_F(WindowTest, SessionEndHandlerRunsInsideWmEndSessionOnlyWhenTheSessionEnds
     HWND hidden = FindWindowW(L"PostEventClass", nullptr);
     ASSERT_NE(hidden, nullptr);
     SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
-    EXPECT_EQ(sessionEnds, 1); // every window hears of it, the program shuts down once
+    EXPECT_EQ(sessionEnds, 1); // every window hears of it: the handler runs once for it
+    // The session went on (a cancelled shutdown); a later end of the session is acted on again.
+    SendMessageW(hidden, WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(window_, WM_QUERYENDSESSION, 0, 0);
+    SendMessageW(window_, WM_ENDSESSION, TRUE, 0);
+    SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(sessionEnds, 2);
     SetSessionEndHandler(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -282,6 +283,59 @@ TEST(PreferenceFileReading, PiecesBeyondTheLimitAreRefused) {
     EXPECT_TRUE(bytes.empty());
     constexpr auto failing = [](std::intptr_t, char*, std::size_t) -> std::int64_t { return -1; };
     EXPECT_EQ(detail::ReadWholeFile(0, failing, bytes), detail::FileReading::NotOpened);
+}
+
+// A locked file is tried again for about a second; a missing one is not waited for.
+struct RetryCase {
+    const char* name;
+    std::vector<detail::OpenTry> found; // what each try finds; the last entry repeats
+    detail::OpenTry result;
+    int tries;
+    friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockedFileRetry : public ::testing::TestWithParam<RetryCase> {
+protected:
+    static inline std::vector<std::uint32_t> waits;
+};
+
+TEST_P(LockedFileRetry, TriesALockedFileForAboutASecond) {
+    waits.clear();
+    int tries = 0;
+    const std::vector<detail::OpenTry>& found = GetParam().found;
+    const detail::OpenTry result = detail::OpenRetryingLocked(
+        [&] { return found[std::min<std::size_t>(static_cast<std::size_t>(tries++), found.size() - 1)]; },
+        [](std::uint32_t ms) { waits.push_back(ms); });
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_EQ(tries, GetParam().tries);
+    EXPECT_EQ(waits, std::vector<std::uint32_t>(static_cast<std::size_t>(tries - 1), detail::LockedFileWaitMs));
+}
+
+using detail::OpenTry;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedFileRetry,
+    ::testing::Values(RetryCase{"OpensAtOnce", {OpenTry::Opened}, OpenTry::Opened, 1},
+                      RetryCase{"MissingIsNotWaitedFor", {OpenTry::Missing}, OpenTry::Missing, 1},
+                      RetryCase{"LetGoAfterAFewTries",
+                                {OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Opened},
+                                OpenTry::Opened,
+                                4},
+                      RetryCase{"LockedOnTheLastTryStillOpens",
+                                {OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked,
+                                 OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked,
+                                 OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked,
+                                 OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked, OpenTry::Locked,
+                                 OpenTry::Opened},
+                                OpenTry::Opened,
+                                detail::LockedFileTries},
+                      RetryCase{"RemovedWhileLocked", {OpenTry::Locked, OpenTry::Missing}, OpenTry::Missing, 2},
+                      RetryCase{"LockedThroughout", {OpenTry::Locked}, OpenTry::Locked, detail::LockedFileTries}),
+    [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
+
+TEST(LockedFileRetry, WaitsAboutASecondInAll) {
+    const std::uint32_t total = (detail::LockedFileTries - 1) * detail::LockedFileWaitMs;
+    EXPECT_GE(total, 900u);
+    EXPECT_LE(total, 1200u);
 }
 
 TEST_F(SettingsFileOnDisk, MissingFolderIsNotCreated) {

@@ -7,11 +7,13 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -40,6 +42,8 @@ protected:
     void TearDown() override { RemoveFolder(); }
 
     void RemoveFolder() {
+        // The settings file first: where it is a link, fs::remove_all under Wine hangs once the link leads nowhere.
+        ::DeleteFileW(ToWide((folder_ / "Quorix.ini").u16string()).c_str());
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(folder_, ignored)) {
             ::SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -47,6 +51,15 @@ protected:
         fs::remove_all(folder_, ignored);
     }
     void WriteRaw(std::string_view bytes) { std::ofstream(fs::path(path_), std::ios::binary) << bytes; }
+    // The names in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     UniqueFile OpenOther(DWORD access, DWORD sharing) const {
         return UniqueFile(
             ::CreateFileW(wide_.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -71,14 +84,15 @@ class SettingsFileAttributes : public SettingsFileWin, public ::testing::WithPar
 TEST_P(SettingsFileAttributes, ExistingFileIsRewrittenAndKeepsItsAttribute) {
     WriteRaw("[General]\r\nLanguage = old\r\n; a longer file than the new one will be " + std::string(300, 'x'));
     ASSERT_TRUE(::SetFileAttributesW(wide_.c_str(), GetParam().attribute));
-    // Windows refuses to re-create a hidden or system file with normal attributes (access denied), so the writer
-    // reaches its second attempt, which truncates the file in place. Wine 8 re-creates such a file instead and
-    // keeps the attribute as well, so under Wine this test shows the outcome but not the fallback itself.
+    // ReplaceFileW hands the attributes on under Windows; Wine 8's does not, which the writer makes up for by giving
+    // them to the temporary file first.
     EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
     EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
     const DWORD attributes = ::GetFileAttributesW(wide_.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(attributes & GetParam().attribute);
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY),
+              GetParam().attribute);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,55 +118,187 @@ TEST_F(SettingsFileWin, ReadOnlyFileIsNotWritten) {
     EXPECT_EQ(read.Language, u"kept");
 }
 
-// Something in the way of writing: the settings file keeps every byte, and no temporary file is left behind.
-TEST_F(SettingsFileWin, FolderInTheWayOfTheTemporaryFileLeavesTheFileAsItWas) {
-    const std::string original = "\xEF\xBB\xBF[General]\r\nLanguage = kept\r\n; the user's note\r\n";
-    WriteRaw(original);
-    const fs::path temporary = folder_ / "Quorix.ini.tmp";
-    fs::create_directory(temporary);
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
-    EXPECT_EQ(FileBytes(path_), original);
-    EXPECT_TRUE(fs::is_directory(temporary)); // not ours: left alone
-}
-
 TEST_F(SettingsFileWin, FolderInPlaceOfTheSettingsFileIsNotReplaced) {
     fs::create_directory(path_);
     std::ofstream(fs::path(path_) / "inside.txt", std::ios::binary) << "x";
     EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_EQ(FileBytes(fs::path(path_) / "inside.txt"), "x");
-    EXPECT_FALSE(fs::exists(folder_ / "Quorix.ini.tmp"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
 }
 
 TEST_F(SettingsFileWin, ReadOnlySettingsFileIsNotReplaced) {
     const std::string original = "[General]\r\nLanguage = kept\r\n";
     WriteRaw(original);
-    ASSERT_TRUE(::SetFileAttributesW(wide_.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesW(wide_.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
     EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
     EXPECT_EQ(FileBytes(path_), original);
-    EXPECT_FALSE(fs::exists(folder_ / "Quorix.ini.tmp"));
+    EXPECT_EQ(::GetFileAttributesW(wide_.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
 }
 
-// A temporary file left by an earlier run that ended during a save is simply written over.
-TEST_F(SettingsFileWin, LeftoverTemporaryFileIsReused) {
-    std::ofstream(folder_ / "Quorix.ini.tmp", std::ios::binary) << std::string(5000, 'x');
+// A temporary file left by an earlier run, hidden and read-only, passes on nothing: it is neither opened nor
+// emptied, the saved file keeps its own attributes, and later saves go on working.
+TEST_F(SettingsFileWin, LeftoverTemporaryFilePassesOnNothing) {
+    const fs::path leftover = folder_ / "Quorix.ini.tmp";
+    std::ofstream(leftover, std::ios::binary) << std::string(5000, 'x');
+    ASSERT_TRUE(::SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten) << save;
+        EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
+        EXPECT_EQ(::GetFileAttributesW(wide_.c_str()) &
+                      (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM),
+                  0u);
+    }
+    EXPECT_EQ(FileBytes(leftover), std::string(5000, 'x'));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Quorix.ini", "Quorix.ini.tmp"}));
+}
+
+// ---- A settings file that is a symbolic link stays a link ----
+
+// Makes a symbolic link at link that leads to target (relative to the link's folder, with "/" between names).
+// Windows: CreateSymbolicLinkW, which needs the privilege or developer mode. Wine 8's CreateSymbolicLinkW reports
+// success and makes nothing; there the link is made in the Unix file system by /bin/ln, which Wine starts as a Unix
+// program and shows to Windows programs as a plain file. Empty when neither works, with the reason.
+std::string MakeSymbolicLink(const fs::path& link, const std::string& target) {
+    std::wstring windowsTarget = fs::path(target).make_preferred().wstring();
+    const BOOL made =
+        ::CreateSymbolicLinkW(link.c_str(), windowsTarget.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    if (made && ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        return {};
+    }
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) {
+        return "this system does not let the test make a symbolic link (privilege or developer mode needed)";
+    }
+    char* unixLink = unixName(link.c_str());
+    if (!unixLink) {
+        return "the link's Unix path is not known";
+    }
+    std::wstring command = L"/bin/ln -s " + fs::path(target).wstring() + L" " + fs::path(unixLink).wstring();
+    ::HeapFree(::GetProcessHeap(), 0, unixLink);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(L"Z:\\bin\\ln", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        return "/bin/ln cannot be started";
+    }
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    // Wine cannot wait for a Unix process: wait for the link itself.
+    for (int i = 0; i < 500 && ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++i) {
+        ::Sleep(20);
+    }
+    return ::GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES ? "" : "/bin/ln made no link";
+}
+
+// The file the link leads to is replaced from a temporary file beside it, and the link stays a link: what is
+// written through one name is read through the other. (Wine 8's ReplaceFileW onto the link itself replaced the link
+// with a plain file and deleted the file it led to.)
+TEST_F(SettingsFileWin, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    const fs::path real = elsewhere / "real.ini";
+    std::ofstream(real, std::ios::binary) << "[General]\r\nLanguage = old\r\n";
+    if (const std::string why = MakeSymbolicLink(path_, "elsewhere/real.ini"); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    ASSERT_EQ(FileBytes(path_), "[General]\r\nLanguage = old\r\n");
+
     EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    EXPECT_EQ(FileBytes(real), ExpectedDefaultBytes());
     EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
-    EXPECT_FALSE(fs::exists(folder_ / "Quorix.ini.tmp"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Quorix.ini", "elsewhere"}));
+    std::vector<std::string> inside;
+    for (const auto& entry : fs::directory_iterator(elsewhere)) {
+        inside.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(inside, std::vector<std::string>{"real.ini"});
+    std::ofstream(real, std::ios::binary) << "written through the file";
+    EXPECT_EQ(FileBytes(path_), "written through the file"); // still one file under two names
 }
 
-TEST_F(SettingsFileWin, FileLockedByAnotherHandleIsNeitherWrittenNorRead) {
+// Held without sharing through every try: not read (the program then keeps the defaults and never writes it).
+TEST_F(SettingsFileWin, FileLockedThroughEveryTryIsLeftUnread) {
     WriteRaw("[General]\r\nLanguage = kept\r\n");
     UniqueFile other = OpenOther(GENERIC_READ, 0);
     ASSERT_TRUE(other);
     EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
     PreferenceReader reader;
     EXPECT_FALSE(OpenPreferenceFile(reader, path_));
+    EXPECT_TRUE(reader.Refused);
     EXPECT_EQ(ReadTextValue(reader, u"Language", u"d"), u"d");
     Settings read;
-    EXPECT_EQ(ReadSettings(path_, read), SettingsFileMissing);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsFileRefused);
+    EXPECT_EQ(read, Settings{});
     other.reset();
     EXPECT_EQ(FileBytes(path_), "[General]\r\nLanguage = kept\r\n");
+}
+
+// The other program lets go while the reader waits: the file is read. The wait itself lets go of the file, on a
+// chosen try, so the test knows the first tries found it locked.
+struct LetGoCase {
+    const char* name;
+    DWORD otherAccess;
+    DWORD otherSharing;
+    int letGoAfterWaits; // > the waits there are: never
+    detail::FileReading reading;
+    friend void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockedFileLetGo : public SettingsFileWin, public ::testing::WithParamInterface<LetGoCase> {
+protected:
+    static inline UniqueFile held;
+    static inline int waits = 0;
+    static inline int letGoAfter = 0;
+    static void Wait(std::uint32_t) {
+        if (++waits == letGoAfter) {
+            held.reset();
+        }
+    }
+};
+
+TEST_P(LockedFileLetGo, ReadsTheFileWhenItIsFreeWithinTheTries) {
+    WriteRaw("[General]\r\nLanguage = Deutsch\r\n[Password]\r\n");
+    held = OpenOther(GetParam().otherAccess, GetParam().otherSharing);
+    ASSERT_TRUE(held);
+    waits = 0;
+    letGoAfter = GetParam().letGoAfterWaits;
+    std::shared_ptr<void> file;
+    std::string bytes;
+    EXPECT_EQ(detail::OpenAndReadFile(path_, file, bytes, Wait), GetParam().reading);
+    const bool read = GetParam().reading == detail::FileReading::Read;
+    EXPECT_EQ(bytes.find("Deutsch") != std::string::npos, read);
+    EXPECT_EQ(waits, read ? GetParam().letGoAfterWaits : detail::LockedFileTries - 1);
+    held.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Others, LockedFileLetGo,
+    ::testing::Values(LetGoCase{"ReaderSharingNothingAfterOneWait", GENERIC_READ, 0, 1, detail::FileReading::Read},
+                      LetGoCase{"WriterSharingWriteOnTheLastTry", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
+                                detail::LockedFileTries - 1, detail::FileReading::Read},
+                      LetGoCase{"NeverLetGo", GENERIC_READ, 0, detail::LockedFileTries, detail::FileReading::Locked}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A missing file, or a folder in its place, is not waited for.
+TEST_F(SettingsFileWin, MissingFileOrFolderIsNotTriedAgain) {
+    static int waits = 0;
+    waits = 0;
+    std::shared_ptr<void> file;
+    std::string bytes;
+    EXPECT_EQ(detail::OpenAndReadFile(path_, file, bytes, [](std::uint32_t) { ++waits; }),
+              detail::FileReading::NotOpened);
+    fs::create_directory(path_);
+    EXPECT_EQ(detail::OpenAndReadFile(path_, file, bytes, [](std::uint32_t) { ++waits; }),
+              detail::FileReading::NotOpened);
+    EXPECT_EQ(waits, 0);
+    Settings read;
+    EXPECT_EQ(ReadSettings(path_, read), SettingsFileMissing);
 }
 
 TEST_F(SettingsFileWin, ReaderKeepsFileOpenForReadingOnlyUntilClosed) {
