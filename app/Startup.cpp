@@ -8,6 +8,7 @@
 #include "i18n/LanguageFile.h"
 #include "platform/portable/Wipe.h"
 #include "platform/system/TextCase.h"
+#include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Paths.h"

@@ -1,8 +1,10 @@
 // Passwords per second with the system random generator, against a baseline in the same run: a bare loop of
 // 16-character passwords from an 81-character pool, each character one byte of the same system generator taken
 // in 4 KiB blocks and refused above the last whole multiple of 81. After the table it prints each generator
-// figure as a ratio of the baseline, and the cost of drawing through the generator's type-erased view.
+// figure as a ratio of the baseline, the cost of drawing through the generator's type-erased view, and the cost of
+// the strength figure as a multiple of the time one password with the default rules takes.
 #include "generator/Generator.h"
+#include "generator/Strength.h"
 #include "platform/system/SystemRandom.h"
 
 #include <benchmark/benchmark.h>
@@ -107,6 +109,72 @@ void BM_DrawsThroughView16(benchmark::State& state) {
     DrawSixteen(state, draws);
 }
 
+// The strength figure for one set of rules, as the window works it out after each change.
+void RunStrength(benchmark::State& state, const PasswordRules& rules) {
+    for (auto _ : state) {
+        StrengthFigure figure = ComputeStrength(rules);
+        benchmark::DoNotOptimize(figure.MinEntropyBits);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+PasswordRules Strength(std::int64_t mode, std::int64_t classes, std::int64_t length, std::int64_t maxEqual,
+                       std::int64_t maxSequence, std::u16string special = DefaultSpecialSet) {
+    return PasswordRules{mode, classes, std::move(special), length, maxEqual, maxSequence};
+}
+
+// 100 special characters of consecutive codes (U+0100 to U+0163): the most neighbours for the run rule.
+std::u16string HundredSpecial() {
+    std::u16string s;
+    for (char16_t c = 0x100; c < 0x164; ++c) {
+        s.push_back(c);
+    }
+    return s;
+}
+
+// The typical rule sets: the defaults, longer, fewer classes, every character once, short runs.
+void BM_StrengthRequiredDefault(benchmark::State& s) {
+    RunStrength(s, PasswordRules{});
+}
+void BM_StrengthAllowedDefault(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, AllClasses, 12, 4, 3));
+}
+void BM_StrengthRequired16Dul(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, 7, 16, 4, 3));
+}
+void BM_StrengthAllowed20(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, AllClasses, 20, 4, 3));
+}
+void BM_StrengthRequiredLower16Once(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, 4, 16, 1, 1));
+}
+void BM_StrengthAllowedLower16Once(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, 4, 16, 1, 1));
+}
+void BM_StrengthRequiredDigitsCapitals20(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, 3, 20, 2, 2));
+}
+void BM_StrengthAllowedDigitsCapitals20(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, 3, 20, 2, 2));
+}
+
+// Allowed mode where a dead end is possible and the exact chain runs: every digit once; 8 special characters, each
+// at most twice.
+void BM_StrengthAllowedDigits10Once(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, 1, 10, 1, 1));
+}
+void BM_StrengthAllowedDeadEnd8(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, ClassSpecial, 16, 2, 1, u"abcdefgh"));
+}
+
+// The slowest rules the window allows: length 80, MaxEqual 4, each MaxSequence, both modes, 100 special characters.
+void BM_StrengthRequired80(benchmark::State& s) {
+    RunStrength(s, Strength(OptionRequired, AllClasses, 80, 4, s.range(0), HundredSpecial()));
+}
+void BM_StrengthAllowed80(benchmark::State& s) {
+    RunStrength(s, Strength(OptionAllowed, AllClasses, 80, 4, s.range(0), HundredSpecial()));
+}
+
 BENCHMARK(BM_Baseline);
 BENCHMARK(BM_RequiredDefault);
 BENCHMARK(BM_AllowedLength16);
@@ -114,6 +182,18 @@ BENCHMARK(BM_RequiredLength80);
 BENCHMARK(BM_RequiredHardest);
 BENCHMARK(BM_DrawsDirect16);
 BENCHMARK(BM_DrawsThroughView16);
+BENCHMARK(BM_StrengthRequiredDefault);
+BENCHMARK(BM_StrengthAllowedDefault);
+BENCHMARK(BM_StrengthRequired16Dul);
+BENCHMARK(BM_StrengthAllowed20);
+BENCHMARK(BM_StrengthRequiredLower16Once);
+BENCHMARK(BM_StrengthAllowedLower16Once);
+BENCHMARK(BM_StrengthRequiredDigitsCapitals20);
+BENCHMARK(BM_StrengthAllowedDigitsCapitals20);
+BENCHMARK(BM_StrengthAllowedDigits10Once);
+BENCHMARK(BM_StrengthAllowedDeadEnd8);
+BENCHMARK(BM_StrengthRequired80)->DenseRange(1, 3);
+BENCHMARK(BM_StrengthAllowed80)->DenseRange(1, 3);
 
 // The console table, and the items per second of each benchmark (the median when repeated) for the ratios.
 class RateReporter : public benchmark::ConsoleReporter {
@@ -124,7 +204,8 @@ public:
             auto rate = run.counters.find("items_per_second");
             bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (rate != run.counters.end() && !run.error_occurred && (median || run.run_type == Run::RT_Iteration)) {
-                std::string name = run.run_name.function_name;
+                std::string name =
+                    run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
                 if (median || !medians_.count(name)) {
                     rates_[name] = rate->second.value;
                 }
@@ -141,6 +222,17 @@ public:
         if (a != rates_.end() && b != rates_.end() && b->second > 0) {
             std::printf("%-22s %10.0f /s  %-22s %10.0f /s  ratio %.3f%s\n", name, a->second, reference, b->second,
                         a->second / b->second, note);
+        }
+    }
+
+    // How many times the reference's time one run of name takes (the reference: one default password).
+    void PrintCost(const std::string& name, const char* reference, double goal) const {
+        auto a = rates_.find(name);
+        auto b = rates_.find(reference);
+        if (a != rates_.end() && b != rates_.end() && a->second > 0) {
+            double times = b->second / a->second;
+            std::printf("%-40s %10.1f us  %8.0f x one default password  (goal <= %.0f x)%s\n", name.c_str(),
+                        1e6 / a->second, times, goal, times <= goal ? "" : "  ABOVE THE GOAL");
         }
     }
 
@@ -165,6 +257,18 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_RequiredLength80", "BM_Baseline", "");
     reporter.PrintRatio("BM_RequiredHardest", "BM_Baseline", "");
     reporter.PrintRatio("BM_DrawsThroughView16", "BM_DrawsDirect16", "  (cost of the type-erased view)");
+    std::printf("\nThe strength figure against one password with the default rules (CPU time):\n");
+    for (const char* name : {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul",
+                             "BM_StrengthAllowed20", "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once",
+                             "BM_StrengthRequiredDigitsCapitals20", "BM_StrengthAllowedDigitsCapitals20"}) {
+        reporter.PrintCost(name, "BM_RequiredDefault", 5000);
+    }
+    // Where a dead end is possible (the exact chain runs) and the longest rules.
+    for (const char* name : {"BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1",
+                             "BM_StrengthRequired80/2", "BM_StrengthRequired80/3", "BM_StrengthAllowed80/1",
+                             "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
+        reporter.PrintCost(name, "BM_RequiredDefault", 100000);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -34,6 +34,7 @@ const std::string MaxEqualCounts =
     "or in --special and a class, may appear twice as often)";
 const std::string MaxSequenceTakes =
     std::to_string(MaxSequenceRange.Min) + " to " + std::to_string(MaxSequenceRange.Max) + ", or -1 for no limit";
+const std::string MinBitsTakes = "a whole number from 0 to " + std::to_string(LargestMinBits);
 
 // The option values as given; empty when the option is absent.
 struct OptionTexts {
@@ -44,6 +45,8 @@ struct OptionTexts {
     std::string MaxEqual;
     std::string MaxSequence;
     std::string SettingsFile;
+    std::string MinBits;
+    bool Strength = false;
     bool Required = false;
     bool Allowed = false;
 };
@@ -143,6 +146,18 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
            "values")
         ->type_name("FILE")
         ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
+    app.add_flag("--strength", texts.Strength,
+                 "write no password but the strength of the final rules: a proven lower bound on the min-entropy "
+                 "(each guess of someone who knows the rules succeeds with a chance of at most 2^-bits), the Shannon "
+                 "entropy (exact, or a range) and the naive figure (length x log2 of the characters to choose from); "
+                 "lower bounds rounded down, upper bounds up. Exit status 1 when the rules cannot make a password");
+    app.add_option("--min-bits", texts.MinBits,
+                   Described("rules whose min-entropy bound is below this make no password (exit status 1); 0 allows "
+                             "any rules (default " +
+                                 std::to_string(DefaultMinBits) + "; --strength ignores it)",
+                             MinBitsTakes))
+        ->type_name("N")
+        ->check(NumberCheck(0, LargestMinBits, false, MinBitsTakes));
     app.set_version_flag("--version", std::string(ProgramName) + " " QUORIX_VERSION_TEXT);
     // A value given twice is not taken last or first: ParseCommandLine refuses it and says so. Arguments that are
     // no option are collected too, so that the message lists them in the order given.
@@ -268,6 +283,8 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     }
     CliParse parse;
     parse.Request.Count = texts.Count.empty() ? 1 : *WholeNumber(texts.Count);
+    parse.Request.Strength = texts.Strength;
+    parse.Request.MinBits = texts.MinBits.empty() ? DefaultMinBits : *WholeNumber(texts.MinBits);
     parse.Request.Rules = settings.Rules;
     ApplyOptions(texts, parse.Request.Rules);
     parse.Request.Pool =

@@ -8,8 +8,14 @@
 
 namespace quorix {
 
+// The lowest min-entropy (bits) of rules that make passwords, unless --min-bits says otherwise.
+inline constexpr std::int64_t DefaultMinBits = 40;
+inline constexpr std::int64_t LargestMinBits = 1000;
+
 struct CliRequest {
     std::int64_t Count = 1;
+    bool Strength = false;                 // --strength: write the figures of the rules instead of passwords
+    std::int64_t MinBits = DefaultMinBits; // --min-bits: rules whose min-entropy bound is lower make no password
     PasswordRules Rules; // the settings file's (or default) rules fitted to the window's ranges, then the options
     PreparedPool Pool;   // BuildCharacterPool of Rules
 };

@@ -2,9 +2,12 @@
 
 #include "cli/CliOptions.h"
 #include "generator/Generator.h"
+#include "generator/Strength.h"
 #include "platform/portable/Utf8.h"
 #include "platform/portable/Wipe.h"
 
+#include <cmath>
+#include <cstdio>
 #include <exception>
 
 namespace quorix {
@@ -81,6 +84,49 @@ int WritePasswords(const CliRequest& request, const CliStreams& streams, RandomS
     return result == WriteResult::Failed ? WriteFailure(streams) : ExitOk;
 }
 
+// A figure in bits with two decimals: a lower bound rounded down, an upper bound rounded up.
+std::string Bits(double bits, bool roundUp) {
+    const double hundredths = roundUp ? std::ceil(bits * 100) : std::floor(bits * 100);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", hundredths / 100);
+    return text;
+}
+
+int WriteStrength(const StrengthFigure& figure, const CliStreams& streams) {
+    std::string text = "min-entropy: at least " + Bits(figure.MinEntropyBits, false) + " bits\n";
+    text += "Shannon entropy: " + Bits(figure.ShannonLowBits, false);
+    if (!figure.ShannonExact) {
+        text += " to " + Bits(figure.ShannonHighBits, true);
+    }
+    text += " bits\nnaive: " + Bits(figure.NaiveBits, false) + " bits\n";
+    if (figure.Kind == StrengthKind::Rough) {
+        text += "rough: the special set repeats or overlaps characters\n";
+    }
+    return streams.Out(text.data(), text.size()) == WriteResult::Failed ? WriteFailure(streams) : ExitOk;
+}
+
+// --strength writes the figures; otherwise rules whose min-entropy bound is below --min-bits make no password.
+// Rules that cannot make any password go on to the generator, which says so. -1: go on and make the passwords.
+int CheckStrength(const CliRequest& request, const CliStreams& streams) {
+    if (!request.Strength && request.MinBits == 0) {
+        return -1;
+    }
+    const StrengthFigure figure = ComputeStrength(request.Rules);
+    if (figure.Kind == StrengthKind::NoPassword) {
+        return request.Strength ? Failed(streams, GenerationStatus::Impossible) : -1;
+    }
+    if (request.Strength) {
+        return WriteStrength(figure, streams);
+    }
+    if (figure.MinEntropyBits < static_cast<double>(request.MinBits)) {
+        return Report(streams, ExitImpossible,
+                      "these rules give a min-entropy of at least " + Bits(figure.MinEntropyBits, false) +
+                          " bits, below --min-bits " + std::to_string(request.MinBits) +
+                          " (--min-bits lowers the floor; 0 allows any rules)");
+    }
+    return -1;
+}
+
 } // namespace
 
 int RunCli(const std::vector<std::string>& args, const CliStreams& streams, RandomSource& random) {
@@ -93,6 +139,9 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams, Rand
     if (!parse.Output.empty()) {
         return streams.Out(parse.Output.data(), parse.Output.size()) == WriteResult::Failed ? WriteFailure(streams)
                                                                                             : ExitOk;
+    }
+    if (const int status = CheckStrength(parse.Request, streams); status >= 0) {
+        return status;
     }
     return WritePasswords(parse.Request, streams, random);
 }

@@ -1,0 +1,153 @@
+// quorix-cli's strength figure as a separate process: --strength prints the figures of the final rules with two
+// decimals (lower bounds rounded down, upper bounds up), --min-bits refuses rules below the floor.
+#include "generator/Strength.h"
+#include "tests/cli/CliProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+namespace quorix::test {
+namespace {
+
+// The number after `label` in the output and before " bits" (or " to "), -1 when absent.
+double NumberAfter(const std::string& out, const std::string& label) {
+    std::size_t at = out.find(label);
+    return at == std::string::npos ? -1 : std::strtod(out.c_str() + at + label.size(), nullptr);
+}
+
+struct StrengthCase {
+    const char* name;
+    std::vector<std::string> args;
+    PasswordRules rules; // the final rules the arguments make
+    friend void PrintTo(const StrengthCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliStrength : public testing::TestWithParam<StrengthCase> {};
+
+TEST_P(CliStrength, PrintsTheFiguresRoundedOutwards) {
+    const StrengthCase& c = GetParam();
+    const ProcessResult result = RunCliProgram(c.args);
+    const StrengthFigure f = ComputeStrength(c.rules);
+    ASSERT_EQ(result.Status, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    // every line: a label, a number with two decimals, " bits"; the rough line only for rough figures
+    const double minEntropy = NumberAfter(result.Out, "min-entropy: at least ");
+    EXPECT_LE(minEntropy, f.MinEntropyBits);
+    EXPECT_GT(minEntropy, f.MinEntropyBits - 0.01);
+    const double shannonLow = NumberAfter(result.Out, "Shannon entropy: ");
+    EXPECT_LE(shannonLow, f.ShannonLowBits);
+    EXPECT_GT(shannonLow, f.ShannonLowBits - 0.01);
+    if (f.ShannonExact) {
+        EXPECT_EQ(result.Out.find(" to "), std::string::npos) << result.Out;
+    } else {
+        const double shannonHigh = NumberAfter(result.Out, " to ");
+        EXPECT_GE(shannonHigh, f.ShannonHighBits);
+        EXPECT_LT(shannonHigh, f.ShannonHighBits + 0.01);
+    }
+    const double naive = NumberAfter(result.Out, "naive: ");
+    EXPECT_NEAR(naive, f.NaiveBits, 0.01);
+    EXPECT_EQ(result.Out.find("rough: ") != std::string::npos, f.Kind == StrengthKind::Rough) << result.Out;
+    const std::size_t lines = std::count(result.Out.begin(), result.Out.end(), '\n');
+    EXPECT_EQ(lines, f.Kind == StrengthKind::Rough ? 4u : 3u) << result.Out;
+    EXPECT_NE(result.Out.find(" bits\nShannon entropy: "), std::string::npos) << result.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliStrength,
+    testing::Values(StrengthCase{"Defaults", {"--strength"}, PasswordRules{}},
+                    StrengthCase{"IgnoresMinBits",
+                                 {"--strength", "--min-bits", "1000", "--allowed", "-l", "20"},
+                                 PasswordRules{OptionAllowed, AllClasses, DefaultSpecialSet, 20, 4, 3}},
+                    StrengthCase{"WeakRules",
+                                 {"--strength", "--classes", "d", "-l", "8", "--max-equal", "1"},
+                                 PasswordRules{OptionRequired, ClassDigits, DefaultSpecialSet, 8, 1, 3}},
+                    StrengthCase{"RepeatedSpecialSet",
+                                 {"--strength", "--classes", "ds", "--special", "!!#1"},
+                                 PasswordRules{OptionRequired, ClassDigits | ClassSpecial, u"!!#1", 12, 4, 3}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The default rules against the value measured for the design, 74.925 bits: shown as 74.92.
+TEST(CliStrengthDefaults, ShowsTheMeasuredMinEntropyRoundedDown) {
+    const ProcessResult result = RunCliProgram({"--strength"});
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_NE(result.Out.find("min-entropy: at least 74.92 bits\n"), std::string::npos) << result.Out;
+    EXPECT_NE(result.Out.find("naive: 76.07 bits\n"), std::string::npos) << result.Out;
+}
+
+TEST(CliStrengthImpossible, GivesStatusOneAndNoFigure) {
+    const ProcessResult result = RunCliProgram({"--strength", "--classes", "s", "--special", "ab", "--max-equal", "1"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_NE(result.Err.find("these rules"), std::string::npos) << result.Err;
+}
+
+struct FloorCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    friend void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliMinBits : public testing::TestWithParam<FloorCase> {};
+
+// Below the floor: status 1, nothing on standard output, one line naming the figure and the option.
+TEST_P(CliMinBits, RefusesRulesBelowTheFloor) {
+    const FloorCase& c = GetParam();
+    const ProcessResult result = RunCliProgram(c.args);
+    EXPECT_EQ(result.Status, c.status) << result.Err;
+    if (c.status == 0) {
+        EXPECT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1) << result.Out;
+        EXPECT_EQ(result.Err, "");
+        return;
+    }
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(std::count(result.Err.begin(), result.Err.end(), '\n'), 1) << result.Err;
+    EXPECT_TRUE(result.Err.starts_with("quorix-cli: ")) << result.Err;
+    EXPECT_NE(result.Err.find("--min-bits"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find(" bits"), std::string::npos) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliMinBits,
+    testing::Values(FloorCase{"DefaultFloorRefusesEightDigits", {"--classes", "d", "-l", "8"}, 1},
+                    FloorCase{"ZeroAllowsEightDigits", {"--classes", "d", "-l", "8", "--min-bits", "0"}, 0},
+                    FloorCase{"FloorAboveTheDefaultRules", {"--min-bits", "75"}, 1},
+                    FloorCase{"FloorJustBelowTheDefaultRules", {"--min-bits", "74"}, 0},
+                    FloorCase{"FourSpecialCharactersRefused", {"-l", "4", "--classes", "s", "--special", "!#$%"}, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BadFloor {
+    const char* name;
+    std::string value;
+    friend void PrintTo(const BadFloor& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliMinBitsBadInput : public testing::TestWithParam<BadFloor> {};
+
+TEST_P(CliMinBitsBadInput, IsRefusedWithStatusTwo) {
+    const ProcessResult result = RunCliProgram({"--min-bits", GetParam().value});
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_NE(result.Err.find("--min-bits"), std::string::npos) << result.Err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliMinBitsBadInput,
+                         testing::Values(BadFloor{"AboveTheRange", "1001"}, BadFloor{"Negative", "-1"},
+                                         BadFloor{"NotANumber", "forty"}, BadFloor{"Fraction", "40.5"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliStrengthHelp, DescribesBothOptions) {
+    const ProcessResult result = RunCliProgram({"--help"});
+    EXPECT_EQ(result.Status, 0);
+    for (const char* text : {"--strength", "--min-bits", "from 0 to 1000", "min-entropy", "default 40"}) {
+        EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+    }
+}
+
+} // namespace
+} // namespace quorix::test
