@@ -171,8 +171,10 @@ void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type
 
 void MakeNewPassword(AppState& state) {
     std::int64_t mode = GetControlState(RequiredOption) == 1 ? OptionRequired : OptionAllowed;
-    GeneratedPassword made =
-        GeneratePassword(mode, state.Current.Rules, state.RuleState.CharacterPool, RandomOf(state));
+    RandomSource& random = RandomOf(state);
+    GeneratedPassword made = GeneratePassword(mode, state.Current.Rules, state.RuleState.CharacterPool, random);
+    // The bytes left in the block would be the next passwords: none stays in memory while the window waits.
+    random.WipeBlock();
     Wipe(state.CurrentPassword);
     state.CurrentPassword.assign(made.Text);
     Wipe(made.Text);

@@ -150,6 +150,19 @@ void BuildStatusAndShortcuts(const AppState& state) {
     AddShortcut(MainWindowNumber, VK_F1, ShortcutHelp);
 }
 
+// Replaces the special field's text and keeps the caret where it was, less what was taken out: characters are
+// taken out where they were typed, so the caret stays after the typing instead of jumping to the start.
+void ShowSpecialText(std::u16string_view text) {
+    HWND field = ControlHandle(SpecialField);
+    DWORD caret = 0;
+    ::SendMessageW(field, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    const std::size_t before = static_cast<std::size_t>(::GetWindowTextLengthW(field));
+    SetControlText(SpecialField, text);
+    const std::size_t removed = before > text.size() ? before - text.size() : 0;
+    const std::size_t at = std::min(caret > removed ? caret - removed : 0, text.size());
+    ::SendMessageW(field, EM_SETSEL, at, at);
+}
+
 } // namespace
 
 void ShowNumber(std::int64_t spin, std::int64_t value) {
@@ -228,7 +241,7 @@ void ApplyRuleEdit(AppState& state, const RuleEdit& edit, std::int64_t classBox)
         ShowNumber(MaxSequenceSpin, *edit.MaxSequenceField);
     }
     if (edit.SpecialField) {
-        SetControlText(SpecialField, *edit.SpecialField);
+        ShowSpecialText(*edit.SpecialField);
     }
     if (edit.RetickClass && classBox != 0) {
         SetControlState(classBox, 1);

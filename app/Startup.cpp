@@ -123,7 +123,7 @@ Settings SettingsFromControls(const Settings& current) {
             rules.CharacterClasses |= ClassBitOfBox(box);
         }
     }
-    rules.SpecialCharacters = GetControlText(SpecialField);
+    rules.SpecialCharacters = PasswordCharactersOnly(GetControlText(SpecialField));
     rules.Length = GetControlState(LengthSpin);
     // "No limit" (-1) can only come from the settings file; its field shows "-1" while the arrows hold a position
     // in range. Every edit of a field sets its rule, so a rule still at "no limit" was not edited: it is kept.

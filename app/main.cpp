@@ -10,7 +10,10 @@
 
 // What ends the process when an exception escapes where nothing can catch it (RunGuarded catches the rest). The
 // library's own handler would print the exception's type to a standard error that a window program does not
-// have, then abort; it brings a name demangler and a printf along. This one aborts at once.
+// have, then abort; it brings a name demangler and a printf along (about 70 KB). This one aborts at once.
+// The program's one replacement of a name of the standard library, described in ARCHITECTURE.md: installing a
+// handler through std::set_terminate would keep the library's handler linked as the default.
+// tests/dist/check_library_links.sh checks that the link takes this one and no other replacement.
 namespace __gnu_cxx {
 void __verbose_terminate_handler() {
     std::abort();

@@ -4,6 +4,7 @@
 #include "cli/CliRun.h"
 #include "cli/SettingsSource.h"
 #include "generator/RuleRanges.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 
 #include <CLI/CLI.hpp>
@@ -25,7 +26,12 @@ const std::string LengthTakes = "a whole number from " + std::to_string(MinLengt
                                 std::to_string(MaxLength) + ")";
 const std::string ClassesTakes =
     "the letters d (digits), u (capital letters), l (lowercase letters) and s (special characters), e.g. dul";
-const std::string SpecialTakes = "at least one character (UTF-8)";
+const std::string SpecialTakes =
+    "at least one character (UTF-8), none of them a control, format or invisible character";
+// Why a character of the special set is refused, in --special and in a settings file.
+const std::string LeftOut = "controls (line breaks, tabs, escape), format characters (bidirectional controls, "
+                            "zero-width characters), line and paragraph separators, lone surrogates and variation "
+                            "selectors are no password characters";
 const std::string MaxEqualTakes =
     std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
 const std::string MaxEqualCounts =
@@ -99,6 +105,45 @@ CLI::Validator NumberCheck(std::int64_t low, std::int64_t high, bool noLimit, co
         "", "number");
 }
 
+std::string RefusedCharacterProblem(char32_t refused) {
+    return "holds " + CodePointName(refused) + ", which no password may hold: " + LeftOut;
+}
+
+// The problem with a special set that holds a character no password may hold, naming it by its code; empty when it
+// holds none.
+std::string RefusedCharacterProblem(std::u16string_view special) {
+    const std::optional<char32_t> refused = FirstRefusedCharacter(special);
+    return refused ? RefusedCharacterProblem(*refused) : "";
+}
+
+// The first lone surrogate of an argument, as the Windows entry point passes one on: its value in the three-byte
+// form (ED A0..BF 80..BF) that UTF-8 leaves out. A POSIX shell can pass the same bytes.
+std::optional<char32_t> EncodedSurrogate(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        const auto third = static_cast<unsigned char>(text[i + 2]);
+        if (lead == 0xED && second >= 0xA0 && second <= 0xBF && (third & 0xC0) == 0x80) {
+            return 0xD000 | ((second & 0x3Fu) << 6) | (third & 0x3Fu);
+        }
+    }
+    return std::nullopt;
+}
+
+CLI::Validator SpecialCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (const std::optional<char32_t> half = EncodedSurrogate(text)) {
+                return RefusedCharacterProblem(*half);
+            }
+            if (text.empty() || !ValidUtf8(text)) {
+                return "'" + text + "' is not accepted; it takes " + SpecialTakes;
+            }
+            return RefusedCharacterProblem(Utf8ToUtf16(text));
+        },
+        "", "text");
+}
+
 CLI::Validator TextCheck(bool (*valid)(const std::string&), const std::string& takes) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
@@ -130,7 +175,7 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
            "--special", texts.Special,
            Described("the special characters (default " + Utf16ToUtf8(defaults.SpecialCharacters) + ")", SpecialTakes))
         ->type_name("TEXT")
-        ->check(TextCheck([](const std::string& s) { return !s.empty() && ValidUtf8(s); }, SpecialTakes));
+        ->check(SpecialCheck());
     app.add_option("--max-equal", texts.MaxEqual, Described(MaxEqualCounts, MaxEqualTakes))
         ->type_name("N")
         ->check(NumberCheck(MaxEqualRange.Min, MaxEqualRange.Max, true, MaxEqualTakes));
@@ -280,6 +325,11 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
             return Problem(ExitBadInput, "--settings: '" + texts.SettingsFile + "' " + source.Problem);
         }
         settings = source.Values;
+        const std::string refused = RefusedCharacterProblem(settings.Rules.SpecialCharacters);
+        if (!refused.empty()) {
+            return Problem(ExitBadInput,
+                           "--settings: '" + texts.SettingsFile + "': the special characters of [Password] " + refused);
+        }
     }
     CliParse parse;
     parse.Request.Count = texts.Count.empty() ? 1 : *WholeNumber(texts.Count);

@@ -140,6 +140,12 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams, Rand
         return streams.Out(parse.Output.data(), parse.Output.size()) == WriteResult::Failed ? WriteFailure(streams)
                                                                                             : ExitOk;
     }
+    // One block of random bytes serves the passwords of the run; what is left of it would be the next passwords of
+    // this process, so it is wiped when the run ends, whichever way it ends.
+    struct WipeBlockAtEnd {
+        RandomSource& Random;
+        ~WipeBlockAtEnd() { Random.WipeBlock(); }
+    } wipeBlock{random};
     if (const int status = CheckStrength(parse.Request, streams); status >= 0) {
         return status;
     }

@@ -1,6 +1,7 @@
 // quorix-cli.exe, a Windows console program: UTF-16 arguments, output through WriteFile (UTF-8 bytes), or
 // WriteConsoleW when a stream is a console, which shows every character whatever the console's code page.
 #include "cli/CliRun.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 #include "platform/portable/Wipe.h"
 #include "platform/system/System.h"
@@ -64,6 +65,25 @@ WriteResult WriteErr(const char* bytes, std::size_t size) {
     return WriteAll(STD_ERROR_HANDLE, bytes, size);
 }
 
+// An argument in UTF-8. A lone surrogate, which a Windows command line may hold, keeps its value in the three-byte
+// form that UTF-8 leaves out, so that the options can refuse it by name rather than take a replacement character.
+std::string ArgumentBytes(const wchar_t* argument) {
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(argument));
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t c = quorix::NextCodePoint(text, i);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += quorix::Utf16ToUtf8(text.substr(start, i - start));
+        }
+    }
+    return bytes;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -71,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
     quorix::RestrictDllSearchToSystem();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
-        args.push_back(quorix::Utf16ToUtf8(reinterpret_cast<const char16_t*>(argv[i])));
+        args.push_back(ArgumentBytes(argv[i]));
     }
     return quorix::RunCliProcess(args, {WriteOut, WriteErr});
 }

@@ -17,6 +17,8 @@ if(QUORIX_WINDOWS)
     target_link_options(quorix_options INTERFACE -static -static-libgcc -static-libstdc++
         -fstack-protector-strong
         -Wl,--dynamicbase -Wl,--nxcompat -Wl,--high-entropy-va)
+    # No link time in the PE header: the same sources give the same bytes whenever and wherever they are built.
+    target_link_options(quorix_options INTERFACE -Wl,--no-insert-timestamp)
     target_link_libraries(quorix_options INTERFACE ssp)
 else()
     target_compile_options(quorix_options INTERFACE -Wall -Wextra)

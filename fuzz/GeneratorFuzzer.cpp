@@ -1,11 +1,14 @@
 // Runs the generator on arbitrary rules and pools, with a reproducible random source, and checks that every call
-// ends, that a call that cannot draw says so, and that every password obeys the rules it was made for: its
-// length, characters from the pool only, one of each required class, no pool position used more than MaxEqual
-// times and no ascending or descending run of more than MaxSequence steps (-1: no limit).
+// ends, that a call that cannot draw says so, and that every password obeys the rules it was made for, counted in
+// characters (code points): its length, characters from the pool only, one of each required class, no pool
+// position used more than MaxEqual times and no ascending or descending run of more than MaxSequence steps (-1: no
+// limit). A pool given as text with lone surrogates is only checked for its status: two lone halves drawn side by
+// side read back as one character.
 #include "fuzz/FuzzCheck.h"
 #include "generator/Generator.h"
 #include "generator/PasswordRules.h"
 #include "generator/SeededSource.h"
+#include "platform/portable/CodePoints.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -60,34 +63,50 @@ Case ReadCase(FuzzedDataProvider& input) {
     return c;
 }
 
-// The sets of the selected classes that have characters.
-std::vector<std::u16string_view> RequiredSets(const Case& c) {
-    std::vector<std::u16string_view> sets;
+std::u32string Characters(std::u16string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(NextCodePoint(text, i));
+    }
+    return points;
+}
+
+bool HasLoneSurrogate(std::u16string_view text) {
+    const std::u32string points = Characters(text);
+    return std::any_of(points.begin(), points.end(), [](char32_t x) { return x >= 0xD800 && x <= 0xDFFF; });
+}
+
+// The sets of the selected classes that have characters; the special set without what no password may hold.
+std::vector<std::u32string> RequiredSets(const Case& c) {
+    std::vector<std::u32string> sets;
     for (const CharacterClass& required : ClassSets(c.Rules.SpecialCharacters)) {
-        if ((c.Rules.CharacterClasses & required.Bit) && !required.Set.empty()) {
-            sets.push_back(required.Set);
+        const std::u32string set =
+            required.Bit == ClassSpecial ? SpecialSetCodePoints(required.Set) : Characters(required.Set);
+        if ((c.Rules.CharacterClasses & required.Bit) && !set.empty()) {
+            sets.push_back(set);
         }
     }
     return sets;
 }
 
-std::ptrdiff_t RequiredClassesHolding(const Case& c, char16_t x) {
+std::ptrdiff_t RequiredClassesHolding(const Case& c, char32_t x) {
     const auto sets = RequiredSets(c);
     return std::count_if(sets.begin(), sets.end(),
-                         [x](std::u16string_view set) { return set.find(x) != std::u16string_view::npos; });
+                         [x](const std::u32string& set) { return set.find(x) != std::u32string::npos; });
 }
 
-void CheckRequiredClasses(const Case& c, std::u16string_view password) {
-    for (std::u16string_view set : RequiredSets(c)) {
-        FUZZ_CHECK(password.find_first_of(set) != std::u16string_view::npos);
+void CheckRequiredClasses(const Case& c, const std::u32string& password) {
+    for (const std::u32string& set : RequiredSets(c)) {
+        FUZZ_CHECK(password.find_first_of(set) != std::u32string::npos);
     }
 }
 
 // Each pool position gives MaxEqual uses, so a character may occur MaxEqual times per position it holds. The only
 // characters from outside the pool are required ones missing from a stale pool: one per class that holds them.
-void CheckUses(const Case& c, std::u16string_view password) {
-    for (char16_t x : password) {
-        const auto positions = std::count(c.Pool.begin(), c.Pool.end(), x);
+void CheckUses(const Case& c, const std::u32string& password) {
+    const std::u32string pool = Characters(c.Pool);
+    for (char32_t x : password) {
+        const auto positions = std::count(pool.begin(), pool.end(), x);
         const auto uses = std::count(password.begin(), password.end(), x);
         if (positions == 0) {
             FUZZ_CHECK(c.Mode == OptionRequired && uses <= RequiredClassesHolding(c, x));
@@ -97,15 +116,15 @@ void CheckUses(const Case& c, std::u16string_view password) {
     }
 }
 
-// A run step: the next code unit is one more (or one less) than the one before it.
-void CheckRuns(const Case& c, std::u16string_view password) {
+// A run step: the next code point is one more (or one less) than the one before it.
+void CheckRuns(const Case& c, const std::u32string& password) {
     if (c.Rules.MaxSequence == NoLimit) {
         return;
     }
     std::int64_t up = 0;
     std::int64_t down = 0;
     for (std::size_t i = 1; i < password.size(); ++i) {
-        const int step = static_cast<int>(password[i]) - static_cast<int>(password[i - 1]);
+        const std::int64_t step = static_cast<std::int64_t>(password[i]) - static_cast<std::int64_t>(password[i - 1]);
         up = step == 1 ? up + 1 : 0;
         down = step == -1 ? down + 1 : 0;
         FUZZ_CHECK(std::max(up, down) <= c.Rules.MaxSequence);
@@ -122,12 +141,16 @@ void CheckResult(const Case& c, const GeneratedPassword& result) {
         return;
     }
     FUZZ_CHECK(!c.Pool.empty());
-    FUZZ_CHECK(static_cast<std::int64_t>(result.Text.size()) == c.Rules.Length);
-    if (c.Mode == OptionRequired) {
-        CheckRequiredClasses(c, result.Text);
+    if (HasLoneSurrogate(c.Pool)) {
+        return;
     }
-    CheckUses(c, result.Text);
-    CheckRuns(c, result.Text);
+    const std::u32string password = Characters(result.Text);
+    FUZZ_CHECK(static_cast<std::int64_t>(password.size()) == c.Rules.Length);
+    if (c.Mode == OptionRequired) {
+        CheckRequiredClasses(c, password);
+    }
+    CheckUses(c, password);
+    CheckRuns(c, password);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "generator/EditRules.h"
 
 #include "generator/RuleRanges.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/TextNumber.h"
 
 #include <algorithm>
@@ -20,6 +21,20 @@ RuleEdit Unchanged(const PasswordRules& rules, const RulesWindowState& state) {
 void RebuildPool(RuleEdit& edit, std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
     edit.State.CharacterPool = PreparedPool(BuildCharacterPool(edit.Rules.CharacterClasses, specialFieldText));
     UpdateLengthLimit(edit, TextToInteger(lengthFieldText));
+}
+
+// The special field while it is typed in: without controls and invisible characters, but with its lone surrogates,
+// since a character beyond U+FFFF arrives one half at a time and the second half is still to come.
+std::u16string FieldWhileTyping(std::u16string_view text) {
+    std::u16string kept;
+    kept.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = NextCodePoint(text, i);
+        if (IsPasswordCharacter(c) || (c >= 0xD800 && c <= 0xDFFF)) {
+            AppendCodePoint(kept, c);
+        }
+    }
+    return kept;
 }
 
 // The field is set only when its text is not already the decimal form of the value.
@@ -44,7 +59,11 @@ void UpdateLengthLimit(RuleEdit& edit, std::int64_t comparisonLength) {
 
 RuleEdit StartRuleEditing(const PasswordRules& rules) {
     RuleEdit edit = Unchanged(rules, RulesWindowState{});
-    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    edit.Rules.SpecialCharacters = PasswordCharactersOnly(rules.SpecialCharacters);
+    if (edit.Rules.SpecialCharacters != rules.SpecialCharacters) {
+        edit.SpecialField = edit.Rules.SpecialCharacters;
+    }
+    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(rules.CharacterClasses, edit.Rules.SpecialCharacters));
     UpdateLengthLimit(edit, rules.Length);
     return edit;
 }
@@ -79,22 +98,27 @@ RuleEdit DeselectClass(const PasswordRules& rules, const RulesWindowState& state
 RuleEdit ChangeSpecialText(const PasswordRules& rules, const RulesWindowState& state,
                            std::u16string_view specialFieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    std::u16string shown(specialFieldText);
-    if (shown.size() > 3) {
+    std::u16string shown = FieldWhileTyping(specialFieldText);
+    if (CodePointCount(shown) > 3) {
         edit.State.LastGoodSpecialSet = shown;
-    } else if (state.LastGoodSpecialSet.size() > 3) {
+    } else if (CodePointCount(state.LastGoodSpecialSet) > 3) {
         shown = state.LastGoodSpecialSet;
+    }
+    if (shown != specialFieldText) {
         edit.SpecialField = shown;
     }
-    edit.Rules.SpecialCharacters = shown;
+    edit.Rules.SpecialCharacters = PasswordCharactersOnly(shown);
     return edit;
 }
 
 RuleEdit LeaveSpecialField(const PasswordRules& rules, const RulesWindowState& state,
                            std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
     RuleEdit edit = Unchanged(rules, state);
-    RebuildPool(edit, specialFieldText, lengthFieldText);
-    edit.Rules.SpecialCharacters = std::u16string(specialFieldText);
+    edit.Rules.SpecialCharacters = PasswordCharactersOnly(specialFieldText);
+    if (edit.Rules.SpecialCharacters != specialFieldText) {
+        edit.SpecialField = edit.Rules.SpecialCharacters;
+    }
+    RebuildPool(edit, edit.Rules.SpecialCharacters, lengthFieldText);
     return edit;
 }
 

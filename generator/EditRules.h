@@ -23,7 +23,7 @@ namespace quorix {
 struct RulesWindowState {
     PreparedPool CharacterPool;
     std::int64_t LengthLimit = MaxLength;
-    std::u16string LastGoodSpecialSet; // last special text of 4 or more characters; empty at start-up
+    std::u16string LastGoodSpecialSet; // last special text of 4 or more characters (code points); empty at start-up
 
     friend bool operator==(const RulesWindowState&, const RulesWindowState&) = default;
 };
@@ -44,7 +44,14 @@ struct RuleEdit {
 // become the limit. Used by the operations below; the window does not need to call it itself.
 void UpdateLengthLimit(RuleEdit& edit, std::int64_t comparisonLength);
 
-// Window being filled from the loaded rules: first pool and limit, compared with the stored Length.
+// The special set: every operation that takes the special field's text keeps only its password characters
+// (PasswordCharactersOnly) and, when that removed something, puts the rest back into the field; rules and pool
+// never hold a control or invisible character. While the field is typed in (ChangeSpecialText) a lone surrogate
+// stays in the field, and may stay in the remembered set, as the first half of a character beyond U+FFFF whose
+// second half is still to come; leaving the field takes it out. Lengths count code points.
+
+// Window being filled from the loaded rules: first pool and limit, compared with the stored Length. A loaded
+// special set that holds characters no password may hold is shown and kept without them.
 RuleEdit StartRuleEditing(const PasswordRules& rules);
 
 // Option button 1 or 2 clicked (option is OptionRequired or OptionAllowed).

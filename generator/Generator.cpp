@@ -1,25 +1,32 @@
 #include "generator/Generator.h"
 
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Wipe.h"
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <iterator>
 #include <span>
 #include <vector>
 
 namespace quorix {
 namespace {
 
-// The run rule: counts of consecutive ascending and descending code-unit steps ending at the last character. The
+// The generator works on the pool's positions, one element per character: UTF-16 units when every position is one
+// unit (the common case, drawn without decoding), code points when the pool or the special set holds a character
+// beyond U+FFFF. A password is made of whole characters either way; it becomes UTF-16 text only at the end.
+
+// The run rule: counts of consecutive ascending and descending code-point steps ending at the last character. The
 // text starts after code 0, so a first character U+0001 is a step up. A step is a difference of exactly one,
-// without wrapping round from U+FFFF to 0 or back.
+// without wrapping round; U+FFFF followed by U+10000 is a step.
 struct RunState {
-    char16_t Previous = 0;
+    char32_t Previous = 0;
     int Up = 0; // a password has at most MaxLength characters
     int Down = 0;
 };
 
-RunState After(const RunState& run, char16_t x) {
+RunState After(const RunState& run, char32_t x) {
     const int step = static_cast<int>(x) - static_cast<int>(run.Previous);
     return {x, step == 1 ? run.Up + 1 : 0, step == -1 ? run.Down + 1 : 0};
 }
@@ -28,12 +35,12 @@ bool Breaks(const RunState& run, std::int64_t maxSequence) {
     return maxSequence != NoLimit && std::max(run.Up, run.Down) > maxSequence;
 }
 
-bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
+template <typename Char> bool PassesRunRule(std::basic_string_view<Char> text, std::int64_t maxSequence) {
     if (maxSequence == NoLimit) {
         return true;
     }
     RunState run;
-    for (char16_t c : text) {
+    for (Char c : text) {
         run = After(run, c);
         if (Breaks(run, maxSequence)) {
             return false;
@@ -41,6 +48,14 @@ bool PassesRunRule(std::u16string_view text, std::int64_t maxSequence) {
     }
     return true;
 }
+
+// The pool as one generation sees it: its positions, one element per character, and the special set that required
+// mode forces a character from, in the same element type.
+template <typename Char> struct PoolOf {
+    const PreparedPool& Prepared;
+    std::basic_string_view<Char> Positions;
+    std::basic_string_view<Char> Special;
+};
 
 // How often one pool position was used in the password being made. A password has at most MaxLength characters
 // (the forced ones of required mode included). Not a byte type: a store through one could alias anything, the
@@ -65,31 +80,32 @@ bool FillCanReach(std::span<const UseCount> useCounts, std::int64_t maxEqual, st
     return reach >= length;
 }
 
-// The password being made, in place: no attempt allocates. Holds MaxLength characters and the forced ones of
-// required mode, which are counted before Length is checked; the guard in push_back only keeps memory safe.
-struct PasswordText {
+// The password being made, in place, one element per character: no attempt allocates. Holds MaxLength characters
+// and the forced ones of required mode, which are counted before Length is checked; the guard in push_back only
+// keeps memory safe.
+template <typename Char> struct PasswordText {
     static constexpr std::size_t Capacity = MaxLength + 4;
 
     std::size_t size() const { return Size; }
-    char16_t* data() { return Units.data(); }
-    char16_t* begin() { return Units.data(); }
-    char16_t* end() { return Units.data() + Size; }
-    std::u16string_view View() const { return {Units.data(), Size}; }
-    void push_back(char16_t c) {
+    Char* data() { return Units.data(); }
+    Char* begin() { return Units.data(); }
+    Char* end() { return Units.data() + Size; }
+    std::basic_string_view<Char> View() const { return {Units.data(), Size}; }
+    void push_back(Char c) {
         if (Size < Capacity) {
             Units[Size++] = c;
         }
     }
     void clear() { Size = 0; }
 
-    std::array<char16_t, Capacity> Units;
+    std::array<Char, Capacity> Units;
     std::size_t Size = 0;
 };
 
 // Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
 // 256 positions (any pool of the four classes with a special set of up to 197 characters) live in the object
 // itself. The counters start at zero.
-class WorkingCopies {
+template <typename Char> class WorkingCopies {
 public:
     explicit WorkingCopies(std::size_t poolSize) {
         if (poolSize > inlineCounts_.size()) {
@@ -114,7 +130,7 @@ public:
     }
 
     std::span<UseCount> UseCounts;
-    PasswordText Text;
+    PasswordText<Char> Text;
     std::int64_t Draws = 0;
 
 private:
@@ -123,14 +139,27 @@ private:
 };
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
-template <typename Random> std::int64_t DrawPosition(Random& random, WorkingCopies& work) {
+template <typename Char, typename Random> std::int64_t DrawPosition(Random& random, WorkingCopies<Char>& work) {
     if (random.Failed() || ++work.Draws > MaxDrawsPerPassword) {
         return -1;
     }
     return static_cast<std::int64_t>(random.UpTo(work.UseCounts.size() - 1));
 }
 
-template <typename Random> GeneratedPassword Finish(WorkingCopies& work, const Random& random, bool made) {
+// The characters as UTF-16 text. The text is given its final size first, so no copy is left in freed memory.
+void AssignText(std::u16string& text, PasswordText<char16_t>& made) {
+    text.assign(made.data(), made.size());
+}
+
+void AssignText(std::u16string& text, PasswordText<char32_t>& made) {
+    text.reserve(2 * made.size());
+    for (char32_t c : made) {
+        AppendCodePoint(text, c);
+    }
+}
+
+template <typename Char, typename Random>
+GeneratedPassword Finish(WorkingCopies<Char>& work, const Random& random, bool made) {
     GeneratedPassword result;
     if (random.Failed()) {
         result.Status = GenerationStatus::RandomFailure;
@@ -138,7 +167,7 @@ template <typename Random> GeneratedPassword Finish(WorkingCopies& work, const R
         result.Status = GenerationStatus::Impossible;
     } else {
         result.Status = GenerationStatus::Generated;
-        result.Text.assign(work.Text.data(), work.Text.size());
+        AssignText(result.Text, work.Text);
     }
     return result;
 }
@@ -146,12 +175,13 @@ template <typename Random> GeneratedPassword Finish(WorkingCopies& work, const R
 // Counts one use of a forced character x at its first pool position with uses left. False when every position
 // holding x is used up: one more x would break the use limit. A character missing from a stale pool (the special
 // set was edited and the pool not yet rebuilt) is kept uncounted.
-bool CountForcedUse(const PreparedPool& pool, std::int64_t maxEqual, WorkingCopies& work, char16_t x) {
-    const std::size_t first = pool.FirstPosition(x);
+template <typename Char>
+bool CountForcedUse(const PoolOf<Char>& pool, std::int64_t maxEqual, WorkingCopies<Char>& work, Char x) {
+    const std::size_t first = pool.Prepared.FirstPosition(x);
     if (first == PreparedPool::None) {
         return true;
     }
-    for (std::size_t at = first; at != PreparedPool::None; at = pool.Text().find(x, at + 1)) {
+    for (std::size_t at = first; at != PreparedPool::None; at = pool.Positions.find(x, at + 1)) {
         if (HasUsesLeft(work.UseCounts[at], maxEqual)) {
             ++work.UseCounts[at];
             return true;
@@ -160,25 +190,39 @@ bool CountForcedUse(const PreparedPool& pool, std::int64_t maxEqual, WorkingCopi
     return false;
 }
 
+// One forced character: the k-th of set, k drawn from 1 to its size; nothing for an empty set.
+template <typename Char, typename Set, typename Random>
+void ForceOne(bool selected, Set set, Random& random, WorkingCopies<Char>& work) {
+    if (selected && !set.empty()) {
+        ++work.Draws;
+        std::int64_t k = random.Between(static_cast<std::int64_t>(set.size()), 1);
+        work.Text.push_back(set[static_cast<std::size_t>(k - 1)]);
+    }
+}
+
 // Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.
 // False when a drawn character has no use left.
-template <typename Random>
-bool AddForcedCharacters(const PasswordRules& rules, const PreparedPool& pool, Random& random, WorkingCopies& work) {
-    for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
-        if ((rules.CharacterClasses & c.Bit) && !c.Set.empty()) {
-            ++work.Draws;
-            std::int64_t k = random.Between(static_cast<std::int64_t>(c.Set.size()), 1);
-            work.Text.push_back(c.Set[static_cast<std::size_t>(k - 1)]);
-        }
-    }
+template <typename Char, typename Random>
+bool AddForcedCharacters(const PasswordRules& rules, const PoolOf<Char>& pool, Random& random,
+                         WorkingCopies<Char>& work) {
+    // The sizes are known here: a view made of the bare array would count its characters at every attempt.
+    static constexpr std::u16string_view Digits{DigitSet, std::size(DigitSet) - 1};
+    static constexpr std::u16string_view Upper{UpperSet, std::size(UpperSet) - 1};
+    static constexpr std::u16string_view Lower{LowerSet, std::size(LowerSet) - 1};
+    const std::int64_t classes = rules.CharacterClasses;
+    ForceOne((classes & ClassDigits) != 0, Digits, random, work);
+    ForceOne((classes & ClassUpper) != 0, Upper, random, work);
+    ForceOne((classes & ClassLower) != 0, Lower, random, work);
+    ForceOne((classes & ClassSpecial) != 0, pool.Special, random, work);
     return std::all_of(work.Text.begin(), work.Text.end(),
-                       [&](char16_t c) { return CountForcedUse(pool, rules.MaxEqual, work, c); });
+                       [&](Char c) { return CountForcedUse(pool, rules.MaxEqual, work, c); });
 }
 
 // Required mode, step 4: fill up to Length from the pool within the use limit. False when it cannot, also when the
 // required classes alone need more characters than Length.
-template <typename Random>
-bool FillRequired(const PasswordRules& rules, std::u16string_view pool, Random& random, WorkingCopies& work) {
+template <typename Char, typename Random>
+bool FillRequired(const PasswordRules& rules, std::basic_string_view<Char> pool, Random& random,
+                  WorkingCopies<Char>& work) {
     if (static_cast<std::int64_t>(work.Text.size()) > rules.Length ||
         !FillCanReach(work.UseCounts, rules.MaxEqual, work.Text.size(), rules.Length)) {
         return false;
@@ -199,12 +243,13 @@ bool FillRequired(const PasswordRules& rules, std::u16string_view pool, Random& 
 // How an attempt ended. Each attempt starts from empty working copies; the caller resets them between attempts.
 enum class Attempt { Passed, RunBroken, Stop };
 
-template <typename Random>
-Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, Random& random, WorkingCopies& work) {
+template <typename Char, typename Random>
+Attempt RequiredAttempt(const PasswordRules& rules, const PoolOf<Char>& pool, Random& random,
+                        WorkingCopies<Char>& work) {
     if (!AddForcedCharacters(rules, pool, random, work)) {
         return Attempt::RunBroken; // another draw of the forced characters may fit
     }
-    if (!FillRequired(rules, pool.Text(), random, work)) {
+    if (!FillRequired(rules, pool.Positions, random, work)) {
         return Attempt::Stop;
     }
     work.Draws += static_cast<std::int64_t>(work.Text.size());
@@ -212,9 +257,9 @@ Attempt RequiredAttempt(const PasswordRules& rules, const PreparedPool& pool, Ra
     return PassesRunRule(work.Text.View(), rules.MaxSequence) ? Attempt::Passed : Attempt::RunBroken;
 }
 
-template <typename Random>
-GeneratedPassword GenerateRequired(const PasswordRules& rules, const PreparedPool& pool, Random& random) {
-    WorkingCopies work(pool.size());
+template <typename Char, typename Random>
+GeneratedPassword GenerateRequired(const PasswordRules& rules, const PoolOf<Char>& pool, Random& random) {
+    WorkingCopies<Char> work(pool.Positions.size());
     for (int attempt = 0; attempt < MaxGenerationAttempts && work.Draws <= MaxDrawsPerPassword; ++attempt) {
         Attempt outcome = RequiredAttempt(rules, pool, random, work);
         if (outcome != Attempt::RunBroken) {
@@ -226,13 +271,16 @@ GeneratedPassword GenerateRequired(const PasswordRules& rules, const PreparedPoo
 }
 
 // Allowed mode: whether pool position i may follow the text written so far.
-bool Acceptable(const PasswordRules& rules, std::u16string_view pool, const WorkingCopies& work, const RunState& run,
-                std::size_t i) {
+template <typename Char>
+bool Acceptable(const PasswordRules& rules, std::basic_string_view<Char> pool, const WorkingCopies<Char>& work,
+                const RunState& run, std::size_t i) {
     return HasUsesLeft(work.UseCounts[i], rules.MaxEqual) && !Breaks(After(run, pool[i]), rules.MaxSequence);
 }
 
 // Allowed mode, a dead end: no position of the pool can follow the text written so far.
-bool DeadEnd(const PasswordRules& rules, std::u16string_view pool, const WorkingCopies& work, const RunState& run) {
+template <typename Char>
+bool DeadEnd(const PasswordRules& rules, std::basic_string_view<Char> pool, const WorkingCopies<Char>& work,
+             const RunState& run) {
     for (std::size_t i = 0; i < pool.size(); ++i) {
         if (Acceptable(rules, pool, work, run, i)) {
             return false;
@@ -242,8 +290,9 @@ bool DeadEnd(const PasswordRules& rules, std::u16string_view pool, const Working
 }
 
 // Allowed mode, one pass from an empty text: Passed when the text reached Length, RunBroken at a dead end.
-template <typename Random>
-Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random& random, WorkingCopies& work) {
+template <typename Char, typename Random>
+Attempt AllowedPass(const PasswordRules& rules, std::basic_string_view<Char> pool, Random& random,
+                    WorkingCopies<Char>& work) {
     RunState run;
     while (static_cast<std::int64_t>(work.Text.size()) < rules.Length) {
         std::int64_t i = DrawPosition(random, work);
@@ -261,9 +310,9 @@ Attempt AllowedPass(const PasswordRules& rules, std::u16string_view pool, Random
     return Attempt::Passed;
 }
 
-template <typename Random>
-GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_view pool, Random& random) {
-    WorkingCopies work(pool.size());
+template <typename Char, typename Random>
+GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::basic_string_view<Char> pool, Random& random) {
+    WorkingCopies<Char> work(pool.size());
     if (!FillCanReach(work.UseCounts, rules.MaxEqual, 0, rules.Length)) {
         return Finish(work, random, false);
     }
@@ -277,9 +326,77 @@ GeneratedPassword GenerateAllowed(const PasswordRules& rules, std::u16string_vie
     return Finish(work, random, false);
 }
 
+// Each mode and element type as a function of its own: the common case is then not made bigger, and slower, by the
+// code of the rare ones inlined beside it.
+template <typename Char, typename Random>
+[[gnu::noinline]] GeneratedPassword GenerateFrom(std::int64_t mode, const PasswordRules& rules,
+                                                 const PoolOf<Char>& pool, Random& random) {
+    return mode == OptionRequired ? GenerateRequired(rules, pool, random)
+                                  : GenerateAllowed(rules, pool.Positions, random);
+}
+
+// Whether every unit is printable ASCII (U+0020 to U+007E), four units at a time: a lane below 0x20 wraps when 0x20
+// is taken away, a lane above 0x7E reaches 0x8000 when 0x7F81 is added, and a lane from 0x8000 up has that bit
+// already; each sets the top bit of its lane. A borrow or carry into the next lane comes only from a lane that
+// is marked itself, so printable text is never taken for anything else. The last four units are read once more
+// instead of one by one.
+bool AllPrintableAscii(std::u16string_view text) {
+    constexpr std::uint64_t Low = 0x0020'0020'0020'0020;
+    constexpr std::uint64_t High = 0x7F81'7F81'7F81'7F81;
+    constexpr std::uint64_t Top = 0x8000'8000'8000'8000;
+    const auto marks = [&](std::size_t at) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, text.data() + at, sizeof x);
+        return x | (x - Low) | (x + High);
+    };
+    if (text.size() < 4) {
+        return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c <= 0x7E; });
+    }
+    std::uint64_t marked = marks(text.size() - 4);
+    for (std::size_t i = 0; i + 4 < text.size(); i += 4) {
+        marked |= marks(i);
+    }
+    return (marked & Top) == 0;
+}
+
+// Whether the units of the special set can be drawn as they are by required mode's forced draw: each a character of
+// its own (no surrogate pair) that may stand in a password. Allowed mode and a rule set without the special class
+// do not draw from it. The set is usually the end of the pool, whose units were checked when it was prepared.
+bool SpecialUnitsAreCharacters(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool) {
+    if (mode != OptionRequired || (rules.CharacterClasses & ClassSpecial) == 0) {
+        return true;
+    }
+    const std::u16string_view special = rules.SpecialCharacters;
+    const std::u16string_view text = pool.Text();
+    if (pool.UnitsArePasswordCharacters() && special.size() <= text.size() &&
+        std::memcmp(text.data() + (text.size() - special.size()), special.data(), special.size() * sizeof(char16_t)) ==
+            0) {
+        return true;
+    }
+    return AllPrintableAscii(special) ||
+           std::all_of(special.begin(), special.end(), [](char16_t c) { return IsPasswordCharacter(c); });
+}
+
+// A character beyond U+FFFF in the pool or the special set, or a special set that still holds characters no password
+// may hold (the rules did not come from the window): positions and forced draw by code points. Rare, so it draws
+// through the view alone and the program carries one copy of it.
+[[gnu::noinline]] GeneratedPassword GenerateByCodePoints(std::int64_t mode, const PasswordRules& rules,
+                                                         const PreparedPool& pool, RandomDraws random) {
+    std::u32string narrowPositions;
+    if (!pool.HasPairs()) {
+        narrowPositions.assign(pool.Text().begin(), pool.Text().end());
+    }
+    const std::u32string special = SpecialSetCodePoints(rules.SpecialCharacters);
+    const std::u32string_view positions = pool.HasPairs() ? pool.Wide() : std::u32string_view(narrowPositions);
+    return GenerateFrom(mode, rules, PoolOf<char32_t>{pool, positions, special}, random);
+}
+
 template <typename Random>
 GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool, Random& random) {
-    return mode == OptionRequired ? GenerateRequired(rules, pool, random) : GenerateAllowed(rules, pool.Text(), random);
+    if (pool.HasPairs() || !SpecialUnitsAreCharacters(mode, rules, pool)) {
+        return GenerateByCodePoints(mode, rules, pool, random);
+    }
+    return GenerateFrom(mode, rules, PoolOf<char16_t>{pool, pool.Text(), rules.SpecialCharacters}, random);
 }
 
 } // namespace

@@ -1,8 +1,48 @@
 #include "generator/PasswordRules.h"
 
+#include "platform/portable/CodePoints.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace quorix {
+
+bool IsPasswordCharacter(char32_t c) {
+    return !IsControlOrInvisible(c);
+}
+
+std::u16string PasswordCharactersOnly(std::u16string_view specialText) {
+    std::u16string kept;
+    kept.reserve(specialText.size());
+    for (std::size_t i = 0; i < specialText.size();) {
+        const char32_t c = NextCodePoint(specialText, i);
+        if (IsPasswordCharacter(c)) {
+            AppendCodePoint(kept, c);
+        }
+    }
+    return kept;
+}
+
+std::u32string SpecialSetCodePoints(std::u16string_view specialText) {
+    std::u32string points;
+    for (std::size_t i = 0; i < specialText.size();) {
+        const char32_t c = NextCodePoint(specialText, i);
+        if (IsPasswordCharacter(c)) {
+            points.push_back(c);
+        }
+    }
+    return points;
+}
+
+std::optional<char32_t> FirstRefusedCharacter(std::u16string_view specialText) {
+    for (std::size_t i = 0; i < specialText.size();) {
+        const char32_t c = NextCodePoint(specialText, i);
+        if (!IsPasswordCharacter(c)) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
 
 std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText) {
     std::u16string pool;
@@ -16,19 +56,29 @@ std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_
         pool += LowerSet;
     }
     if (characterClasses & ClassSpecial) {
-        pool += specialText;
+        pool += PasswordCharactersOnly(specialText);
     }
     return pool;
 }
 
 PreparedPool::PreparedPool(std::u16string text) : text_(std::move(text)) {
-    if (text_.size() >= 0xFFFF) {
+    unitsArePasswordCharacters_ =
+        std::all_of(text_.begin(), text_.end(), [](char16_t c) { return IsPasswordCharacter(c); });
+    if (CodePointCount(text_) != text_.size()) {
+        wide_.reserve(text_.size());
+        for (std::size_t i = 0; i < text_.size();) {
+            wide_.push_back(NextCodePoint(text_, i));
+        }
+    }
+    const std::size_t positions = size();
+    if (positions >= 0xFFFF) {
         tabled_ = false;
         return;
     }
-    for (std::size_t i = text_.size(); i-- > 0;) {
-        if (text_[i] < first_.size()) {
-            first_[text_[i]] = static_cast<std::uint16_t>(i + 1);
+    for (std::size_t i = positions; i-- > 0;) {
+        const char32_t c = (*this)[i];
+        if (c < first_.size()) {
+            first_[c] = static_cast<std::uint16_t>(i + 1);
         }
     }
 }

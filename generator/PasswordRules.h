@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,13 +50,31 @@ inline std::array<CharacterClass, 4> ClassSets(std::u16string_view specialText) 
     return {{{ClassDigits, DigitSet}, {ClassUpper, UpperSet}, {ClassLower, LowerSet}, {ClassSpecial, specialText}}};
 }
 
+// A character of a password is a code point: a surrogate pair is one character. Code points that control the text
+// or show nothing (IsControlOrInvisible: controls, line breaks, format and bidirectional characters, zero-width
+// characters, lone surrogates, variation selectors) are no password characters; every other code point is one.
+bool IsPasswordCharacter(char32_t c);
+
+// The special set as it takes part in passwords: specialText without the code points that are no password
+// characters, every other code point kept in its order (duplicates too). The window shows, saves and draws from
+// this text.
+std::u16string PasswordCharactersOnly(std::u16string_view specialText);
+
+// The same set as code points, one per element: what the pool's special part holds, position by position.
+std::u32string SpecialSetCodePoints(std::u16string_view specialText);
+
+// The first code point of specialText that is no password character; none when every one is.
+std::optional<char32_t> FirstRefusedCharacter(std::u16string_view specialText);
+
 // The pool every password is drawn from: the set of each selected class, in the order digits, capitals,
-// lowercase, special. A plain concatenation: a character in two sets occupies two positions.
+// lowercase, special (PasswordCharactersOnly of specialText). A plain concatenation: a character in two sets
+// occupies two positions.
 std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText);
 
-// A pool ready for drawing: its text and, for the ASCII characters (where nearly every character that required
-// mode forces in lies), the first position each holds. Built once when the pool changes, so that making a password
-// need not search the pool.
+// A pool ready for drawing. A position is a code point, so a character beyond U+FFFF (a surrogate pair) is one
+// position; a lone surrogate of a pool given as text is a position of its own. For the ASCII characters (where
+// nearly every character that required mode forces in lies) it carries the first position each holds. Built once
+// when the pool changes, so that making a password need not decode or search the pool.
 class PreparedPool {
 public:
     static constexpr std::size_t None = std::u16string_view::npos;
@@ -63,29 +82,41 @@ public:
     PreparedPool() = default;
     explicit PreparedPool(std::u16string text);
 
+    // The pool as UTF-16 text.
     std::u16string_view Text() const { return text_; }
-    std::size_t size() const { return text_.size(); }
+    // The number of positions (code points).
+    std::size_t size() const { return wide_.empty() ? text_.size() : wide_.size(); }
     bool empty() const { return text_.empty(); }
-    char16_t operator[](std::size_t i) const { return text_[i]; }
+    // True when some position holds a character beyond U+FFFF; Wide() then holds the positions' code points, and
+    // the text's units are not the positions.
+    bool HasPairs() const { return !wide_.empty(); }
+    // True when every unit of the text is a password character of its own: no surrogate, no control or invisible
+    // character (always so for a pool of BuildCharacterPool without pairs).
+    bool UnitsArePasswordCharacters() const { return unitsArePasswordCharacters_; }
+    std::u32string_view Wide() const { return wide_; }
+    // The code point at position i.
+    char32_t operator[](std::size_t i) const { return wide_.empty() ? text_[i] : wide_[i]; }
 
     // The first position of c in the pool, None when it is not there.
-    std::size_t FirstPosition(char16_t c) const {
+    std::size_t FirstPosition(char32_t c) const {
         if (!tabled_ || c >= first_.size()) {
-            return text_.find(c);
+            return wide_.empty() ? (c > 0xFFFF ? None : text_.find(static_cast<char16_t>(c))) : wide_.find(c);
         }
         return first_[c] == 0 ? None : first_[c] - std::size_t{1};
     }
 
-    friend bool operator==(const PreparedPool&, const PreparedPool&) = default;
+    friend bool operator==(const PreparedPool& a, const PreparedPool& b) { return a.text_ == b.text_; }
 
 private:
     std::u16string text_;
+    std::u32string wide_; // the positions when the text holds a surrogate pair, else empty
+    bool unitsArePasswordCharacters_ = true;
     bool tabled_ = true;                     // false for pools too long for 16-bit positions: FirstPosition searches
     std::array<std::uint16_t, 128> first_{}; // position + 1 of each ASCII character, 0 for none
 };
 
-// The largest Length that a pool of poolLength positions allows with maxEqual uses per position: their product,
-// at most MaxLength; MaxLength when maxEqual is NoLimit. Other negative maxEqual values allow nothing (0).
+// The largest Length that a pool of poolLength positions (code points) allows with maxEqual uses per position: their
+// product, at most MaxLength; MaxLength when maxEqual is NoLimit. Other negative maxEqual values allow nothing (0).
 std::int64_t ComputeLengthLimit(std::size_t poolLength, std::int64_t maxEqual);
 
 } // namespace quorix

@@ -31,6 +31,11 @@ void RandomSource::WipeUsed() {
     used_ = next_;
 }
 
+void RandomSource::WipeBlock() {
+    WipeBytes(block_.data(), block_.size());
+    next_ = used_ = BlockBytes;
+}
+
 // A fresh block; what was drawn from the old one is cleared first, and a failed fill leaves nothing behind.
 bool RandomSource::Refill() {
     WipeUsed();

@@ -84,6 +84,9 @@ public:
     // Clears every byte drawn since the last call. Called when a password is finished, so that nothing it was
     // made of stays in memory; a block is also cleared before it is refilled.
     void WipeUsed();
+    // Clears the whole block, the bytes not yet drawn too; the next draw fetches a new block. Unused bytes are the
+    // next passwords: the window calls this after each password, quorix-cli once its passwords are written.
+    void WipeBlock();
 
     // True once the system generator has failed since the last ClearFailure.
     bool Failed() const { return failed_; }

@@ -17,39 +17,14 @@ constexpr double Inf = std::numeric_limits<double>::infinity();
 // ---------------------------------------------------------------------------------------------------------------
 // The pool as the generator draws from it: one code point per position.
 
-bool LeftOutOfSpecialSet(char32_t c) {
-    struct Range {
-        char32_t First, Last;
-    };
-    // Control (Cc), format (Cf), line and paragraph separators (Zl, Zp) and variation selectors.
-    static constexpr Range Ranges[] = {
-        {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
-        {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180B, 0x180F},
-        {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFE00, 0xFE0F},
-        {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F},
-        {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xE0100, 0xE01EF},
-    };
-    return std::any_of(std::begin(Ranges), std::end(Ranges),
-                       [c](const Range& r) { return c >= r.First && c <= r.Last; });
-}
-
-// The characters of one class as code points: a surrogate pair is one character, a lone surrogate and the
-// characters the special set leaves out are dropped.
+// The characters of one class as code points, as the generator's pool holds them: the special set without the
+// characters that are no password characters (SpecialSetCodePoints), a surrogate pair one character.
 std::vector<char32_t> ClassCharacters(std::u16string_view text, bool special) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            continue;
-        }
-        if (!special || !LeftOutOfSpecialSet(c)) {
-            out.push_back(c);
-        }
+    if (special) {
+        const std::u32string points = SpecialSetCodePoints(text);
+        return {points.begin(), points.end()};
     }
-    return out;
+    return {text.begin(), text.end()};
 }
 
 struct Pool {

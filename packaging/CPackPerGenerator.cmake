@@ -1,4 +1,5 @@
 # Read by cpack once for each package kind, after CPackConfig.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/SourceDateEpoch.cmake)
 if(CPACK_GENERATOR STREQUAL "NSIS")
     # Quorix-<version>-win64-setup.exe beside the portable ZIP.
     set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")

@@ -8,9 +8,6 @@ if(NOT QUORIX_WINDOWS)
     return()
 endif()
 
-# The start-up benchmark's programs, built like Quorix.exe (bench/startup/run.sh).
-include(${PROJECT_SOURCE_DIR}/bench/startup/startup.cmake OPTIONAL)
-
 set(CPACK_PACKAGE_NAME "Quorix")
 set(CPACK_PACKAGE_VENDOR "Quorix team")
 set(CPACK_PACKAGE_VERSION "${QUORIX_VERSION_TEXT}")
@@ -22,6 +19,11 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR "ZIP;NSIS")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
+# Packages that anyone can make again byte for byte from the same commit: fixed times, permissions and order
+# (ReproducibleStage.cmake, ReproducibleZip.cmake).
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ReproducibleStage.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/ReproducibleZip.cmake)
+set(CPACK_QUORIX_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 # Our own installer script (NSIS.template.in beside this file) instead of CPack's default one.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 

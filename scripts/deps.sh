@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     wine64 wine xvfb x11-apps x11-utils xdotool imagemagick fonts-urw-base35
     nsis zip unzip
+    clang-format-14 # scripts/check-format.sh: the C++ files are formatted as .clang-format says
     locales # the locale sources from which the tests build the locales they run the program under
 )
 

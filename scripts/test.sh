@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test:
+# Installs what is missing, checks the formatting of the C++ files (scripts/check-format.sh), then builds and runs
+# every test:
 #   1. the portable core, natively, under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the fuzz targets (clang, libFuzzer), each for a bounded time;
-#   3. the Windows x64 build and its tests under Wine in a headless X display.
+#   3. the Windows x64 build and its tests under Wine in a headless X display, the packages among them (made twice,
+#      in two folders, and compared byte for byte).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 "$root/scripts/deps.sh"
 jobs=$(nproc)
+
+echo "== Formatting"
+"$root/scripts/check-format.sh"
 
 echo "== Native build of the core (ASan + UBSan)"
 cmake --preset native >/dev/null

@@ -1,6 +1,12 @@
-# Fails when a source file includes a header of a higher layer. Layers, lowest first:
+# Fails when a source file includes a header of a higher layer, or a library target links one of a higher layer.
+# Layers, lowest first:
 #   platform/portable, platform/system, platform/win32, generator, settings, i18n, app, cli
-# (app/portable/ belongs to app). Run: cmake -DSOURCE_DIR=<repository> -P CheckLayers.cmake
+# (app/portable/ belongs to app). The targets, lowest first: quorix_portable (platform/portable), quorix_system
+# (platform/system), quorix_platform (platform/win32), quorix_core (generator, settings, i18n, app/portable),
+# quorix_app (the rest of app), quorix_cli (cli).
+# Run: cmake -DSOURCE_DIR=<repository> [-DLINKS_FILE=<file>] -P CheckLayers.cmake
+# LINKS_FILE (written by tests/CMakeLists.txt when the build is configured) has one line per target of the build:
+# "<target>: <what it links>", the target's LINK_LIBRARIES property.
 set(layers platform/portable platform/system platform/win32 generator settings i18n app cli)
 
 function(layer_of path out)
@@ -38,3 +44,37 @@ if(upward)
     message(FATAL_ERROR "Includes that point up a layer:\n  ${text}")
 endif()
 message(STATUS "No include points up a layer.")
+
+if(NOT DEFINED LINKS_FILE)
+    return()
+endif()
+set(target_layers quorix_portable quorix_system quorix_platform quorix_core quorix_app quorix_cli)
+file(STRINGS ${LINKS_FILE} link_lines)
+set(upward_links "")
+set(checked 0)
+foreach(line IN LISTS link_lines)
+    if(NOT line MATCHES "^([^:]+): (.*)$")
+        message(FATAL_ERROR "Not a line of a links file: ${line}")
+    endif()
+    set(target ${CMAKE_MATCH_1})
+    set(links ${CMAKE_MATCH_2})
+    list(FIND target_layers ${target} own)
+    if(own EQUAL -1)
+        message(FATAL_ERROR "${target} is not one of the layers' targets: ${target_layers}")
+    endif()
+    math(EXPR checked "${checked} + 1")
+    foreach(link IN LISTS links)
+        list(FIND target_layers "${link}" other)
+        if(other GREATER own)
+            list(APPEND upward_links "${target} -> ${link}")
+        endif()
+    endforeach()
+endforeach()
+if(checked EQUAL 0)
+    message(FATAL_ERROR "No target in ${LINKS_FILE}")
+endif()
+if(upward_links)
+    list(JOIN upward_links "\n  " text)
+    message(FATAL_ERROR "Links that point up a layer:\n  ${text}")
+endif()
+message(STATUS "No link of the ${checked} targets points up a layer.")

@@ -30,9 +30,9 @@ mkdir -p "$scratch/quorix" "$scratch/minimal" "$scratch/controls"
 x86_64-w64-mingw32-strip -o "$scratch/quorix/Quorix.exe" "$build/app/Quorix.exe"
 cp -r "$root/lang" "$scratch/quorix/lang"
 cp "$root/resources/default_settings.ini" "$scratch/quorix/Quorix.ini"
-x86_64-w64-mingw32-strip -o "$scratch/minimal/minimal_window.exe" "$build/quorix_minimal_window.exe"
-x86_64-w64-mingw32-strip -o "$scratch/controls/controls_window.exe" "$build/quorix_controls_window.exe"
-probe=$build/quorix_startup_probe.exe
+x86_64-w64-mingw32-strip -o "$scratch/minimal/minimal_window.exe" "$build/bench/startup/quorix_minimal_window.exe"
+x86_64-w64-mingw32-strip -o "$scratch/controls/controls_window.exe" "$build/bench/startup/quorix_controls_window.exe"
+probe=$build/bench/startup/quorix_startup_probe.exe
 
 source "$root/scripts/wine-env.sh"
 trap 'wine_env_stop; rm -rf "$scratch"' EXIT
@@ -71,5 +71,5 @@ printf 'libraries floor: the minimal window with common controls 6 %s ms, ratio 
     "$(awk -v a="$m_q" -v b="$m_c" 'BEGIN { printf "%.2f", a / b }')" \
     "$(awk -v a="$ws_q" -v b="$ws_c" 'BEGIN { printf "%+.1f MiB", (a - b) / 1024 }')"
 size=$(stat -c %s "$quorix_exe")
-printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 256 KiB goal; %s bytes as built (with debug information)\n' \
+printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 256 KiB limit (test dist.program_size); %s bytes as built\n' \
     "$size" "$(awk -v a="$size" 'BEGIN { printf "%.0f", a / 1024 }')" "$(stat -c %s "$build/app/Quorix.exe")"

@@ -33,7 +33,6 @@ std::wstring SystemFolder() {
     return (length == 0 || length >= MAX_PATH) ? std::wstring() : std::wstring(buffer, length);
 }
 
-
 } // namespace
 
 namespace {
@@ -164,6 +163,5 @@ FARPROC LibraryFunction(const UniqueLibrary& library, std::u16string_view functi
 void FreeSystemLibrary(UniqueLibrary& library) {
     library.reset();
 }
-
 
 } // namespace quorix

@@ -45,15 +45,33 @@ private:
 };
 
 namespace detail {
-inline void CloseHandleValue(HANDLE h) { ::CloseHandle(h); }
-inline void FreeGlobal(HGLOBAL h) { ::GlobalFree(h); }
-inline void DestroyWindowValue(HWND h) { ::DestroyWindow(h); }
-inline void DeleteObjectValue(HGDIOBJ h) { ::DeleteObject(h); }
-inline void DestroyAcceleratorTableValue(HACCEL h) { ::DestroyAcceleratorTable(h); }
-inline void FreeLibraryValue(HMODULE h) { ::FreeLibrary(h); }
-inline void FindCloseValue(HANDLE h) { ::FindClose(h); }
-inline void DeleteDcValue(HDC h) { ::DeleteDC(h); }
-inline void UnhookValue(HHOOK h) { ::UnhookWindowsHookEx(h); }
+inline void CloseHandleValue(HANDLE h) {
+    ::CloseHandle(h);
+}
+inline void FreeGlobal(HGLOBAL h) {
+    ::GlobalFree(h);
+}
+inline void DestroyWindowValue(HWND h) {
+    ::DestroyWindow(h);
+}
+inline void DeleteObjectValue(HGDIOBJ h) {
+    ::DeleteObject(h);
+}
+inline void DestroyAcceleratorTableValue(HACCEL h) {
+    ::DestroyAcceleratorTable(h);
+}
+inline void FreeLibraryValue(HMODULE h) {
+    ::FreeLibrary(h);
+}
+inline void FindCloseValue(HANDLE h) {
+    ::FindClose(h);
+}
+inline void DeleteDcValue(HDC h) {
+    ::DeleteDC(h);
+}
+inline void UnhookValue(HHOOK h) {
+    ::UnhookWindowsHookEx(h);
+}
 } // namespace detail
 
 using UniqueHandle = Unique<HANDLE, detail::CloseHandleValue>;
@@ -70,8 +88,7 @@ using UniqueDc = Unique<HDC, detail::DeleteDcValue>;
 using UniqueHook = Unique<HHOOK, detail::UnhookValue>;
 
 // Runs a function when the scope ends, for one-off clean-up.
-template <typename F>
-class ScopeExit {
+template <typename F> class ScopeExit {
 public:
     explicit ScopeExit(F f) : f_(std::move(f)) {}
     ScopeExit(const ScopeExit&) = delete;

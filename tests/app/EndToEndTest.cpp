@@ -7,11 +7,13 @@
 
 #include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -617,6 +619,54 @@ TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
     EXPECT_EQ(saved.Rules.MaxEqual, 4);
     EXPECT_EQ(saved.SecondsInClipboard, 5);
     EXPECT_EQ(saved.Rules.Option, OptionAllowed);
+}
+
+std::u32string CodePoints(std::wstring_view text) {
+    std::u32string points;
+    const std::u16string units(text.begin(), text.end());
+    for (std::size_t i = 0; i < units.size();) {
+        points.push_back(NextCodePoint(units, i));
+    }
+    return points;
+}
+
+// Characters beyond U+FFFF typed into the special set stay whole in the field, the password, the clipboard and the
+// settings file; a control or invisible character, in the file or typed, is taken out of the field at once.
+TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
+    ProgramCopy copy(TempFolder() + Unique(L"codepoints"));
+    std::vector<std::string> lines = DefaultSettingsLines(60);
+    lines = WithLine(lines, 6, "Character classes = 9");
+    lines = WithLine(lines, 7,
+                     "Special characters = ab\xE2\x80\x8B"
+                     "cd\x1B");
+    lines = WithLine(lines, 9, "MaxEqual = 1");
+    copy.WriteSettings(lines);
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    EXPECT_EQ(program.Text(SpecialField), L"abcd");
+
+    program.Focus(SpecialField);
+    ::SendMessageW(program.Control(SpecialField), EM_SETSEL, 0, -1);
+    program.TypeText(L"\U0001F600\u200B\U0001F601\u202E\U0001F602\U0001F603\u2066");
+    const std::wstring emoji = L"\U0001F600\U0001F601\U0001F602\U0001F603";
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(SpecialField) == emoji; })) << program.Text(SpecialField).size();
+
+    program.PressKey(VK_RETURN); // leaves the field, then makes a password from the rebuilt pool
+    EXPECT_TRUE(WaitUntil([&] { return !program.Text(PasswordDisplay).empty(); }));
+    const std::wstring password = program.Text(PasswordDisplay);
+    const std::u32string characters = CodePoints(password);
+    EXPECT_EQ(characters.size(), 12u);
+    std::u32string sorted = characters;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a character used twice";
+    EXPECT_TRUE(std::all_of(characters.begin(), characters.end(), [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || (c >= U'\U0001F600' && c <= U'\U0001F603');
+    }));
+
+    Copy(program);
+    EXPECT_EQ(ClipboardText(), password);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.SpecialCharacters, u"\U0001F600\U0001F601\U0001F602\U0001F603");
 }
 
 TEST_F(EndToEnd, EndOfTheSessionRunsTheExitStepsOnce) {

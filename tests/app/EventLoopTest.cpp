@@ -2,7 +2,9 @@
 // making passwords.
 #include "AppTestSupport.h"
 
+#include "app/Startup.h"
 #include "generator/RandomSource.h"
+#include "platform/portable/CodePoints.h"
 
 #include <algorithm>
 
@@ -243,6 +245,97 @@ TEST_F(MainWindowTest, FailingRandomGeneratorMakesNoPassword) {
     EXPECT_EQ(Narrow(RecordedBoxes()[0].text), Narrow(RandomFailureText));
     EXPECT_EQ(RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONERROR));
     state.Random = nullptr;
+}
+
+// Bytes the random source fetched last: varied, never all zero, and never one value for long (so that no rule
+// refuses every draw).
+unsigned char* fetchedBlock = nullptr;
+std::size_t fetchedSize = 0;
+int fetches = 0;
+bool RecordedBytes(void* buffer, std::size_t size) {
+    fetchedBlock = static_cast<unsigned char*>(buffer);
+    fetchedSize = size;
+    ++fetches;
+    for (std::size_t i = 0; i < size; ++i) {
+        fetchedBlock[i] = static_cast<unsigned char>(1 + (i * 37 + fetches) % 250);
+    }
+    return true;
+}
+
+// The bytes a block holds beyond what one password used would make the next passwords: after each password none of
+// them is left, and the next password fetches a block of its own.
+TEST_F(MainWindowTest, NoRandomBytesAreLeftAfterAPassword) {
+    Build();
+    fetches = 0;
+    RandomSource recorded(RecordedBytes);
+    state.Random = &recorded;
+    for (int password = 1; password <= 2; ++password) {
+        HandleControlEvent(state, NewButton, TypeClick);
+        ASSERT_EQ(state.CurrentPassword.size(), 12u);
+        ASSERT_EQ(fetches, password);
+        ASSERT_EQ(fetchedSize, RandomSource::BlockBytes);
+        EXPECT_TRUE(std::all_of(fetchedBlock, fetchedBlock + fetchedSize, [](unsigned char b) { return b == 0; }))
+            << "password " << password;
+    }
+    state.Random = nullptr;
+}
+
+std::u32string CodePoints(std::u16string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(NextCodePoint(text, i));
+    }
+    return points;
+}
+
+// Typed into the special field: characters beyond U+FFFF stay whole; controls and invisible characters are taken
+// out of the field, the rules and the pool at once, and the caret stays after the typing.
+TEST_F(MainWindowTest, TypedSpecialSetKeepsPairsWholeAndLosesInvisibleCharacters) {
+    Settings settings;
+    settings.Rules.CharacterClasses = ClassDigits | ClassSpecial;
+    Build(settings);
+    FocusControl(SpecialField);
+    ASSERT_TRUE(PumpEvents(state));
+    // As typed: the text, the caret after it, then the change event.
+    const std::u16string typed = u"\U0001F600\u200B\U0001F601\u202E\U0001F602\n\U0001F603\uFE0F";
+    SetControlText(SpecialField, typed);
+    ::SendMessageW(ControlHandle(SpecialField), EM_SETSEL, typed.size(), typed.size());
+    HandleControlEvent(state, SpecialField, TypeChange);
+    EXPECT_EQ(Narrow(GetControlText(SpecialField)), Narrow(u"\U0001F600\U0001F601\U0001F602\U0001F603"));
+    EXPECT_EQ(Narrow(state.Current.Rules.SpecialCharacters), Narrow(u"\U0001F600\U0001F601\U0001F602\U0001F603"));
+    DWORD caret = 0;
+    ::SendMessageW(ControlHandle(SpecialField), EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+    EXPECT_EQ(caret, 8u);
+    Leave(SpecialField);
+    EXPECT_EQ(state.RuleState.CharacterPool.size(), 14u);
+    Type(MaxEqualSpin, u"1");
+    EXPECT_EQ(state.RuleState.LengthLimit, 14);
+
+    const std::u32string set = U"0123456789\U0001F600\U0001F601\U0001F602\U0001F603";
+    for (int i = 0; i < 20; ++i) {
+        HandleControlEvent(state, NewButton, TypeClick);
+        const std::u32string password = CodePoints(state.CurrentPassword);
+        ASSERT_EQ(password.size(), 12u) << Narrow(state.CurrentPassword);
+        EXPECT_EQ(Narrow(GetControlText(PasswordDisplay)), Narrow(state.CurrentPassword));
+        std::u32string sorted = password;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a character used twice";
+        EXPECT_TRUE(std::all_of(password.begin(), password.end(), [&](char32_t c) { return set.find(c) != set.npos; }));
+        EXPECT_GE(sorted.back(), U'\U0001F600'); // the forced special character
+    }
+}
+
+// A loaded special set with controls is shown without them; what is saved is what the field shows.
+TEST_F(MainWindowTest, LoadedSpecialSetIsShownAndSavedWithoutControlCharacters) {
+    Settings settings;
+    settings.Rules.CharacterClasses = ClassSpecial;
+    settings.Rules.SpecialCharacters = u"\t!#\u2028$%\u00AD\x1b";
+    Build(settings);
+    EXPECT_EQ(Narrow(GetControlText(SpecialField)), "!#$%");
+    EXPECT_EQ(Narrow(state.RuleState.CharacterPool.Text()), "!#$%");
+    EXPECT_EQ(Narrow(SettingsFromControls(state.Current).Rules.SpecialCharacters), "!#$%");
+    HandleControlEvent(state, NewButton, TypeClick);
+    EXPECT_EQ(state.CurrentPassword.find_first_not_of(u"!#$%"), std::u16string::npos) << Narrow(state.CurrentPassword);
 }
 
 } // namespace

@@ -16,8 +16,22 @@ std::wstring HostPath(const std::string& path) {
     return result;
 }
 
+// The argument in UTF-16. The three-byte form of a surrogate (ED A0..BF 80..BF), which UTF-8 leaves out, stands for
+// that lone surrogate: how a test hands the program a command line with half a pair.
 std::wstring Wide(const std::string& utf8) {
-    std::u16string text = Utf8ToUtf16(utf8);
+    std::u16string text;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const auto second = static_cast<unsigned char>(utf8[i + 1]);
+        if (lead == 0xED && second >= 0xA0 && second <= 0xBF) {
+            text += Utf8ToUtf16(utf8.substr(start, i - start));
+            text.push_back(static_cast<char16_t>(0xD000 | ((second & 0x3F) << 6) | (utf8[i + 2] & 0x3F)));
+            start = i + 3;
+            i += 2;
+        }
+    }
+    text += Utf8ToUtf16(utf8.substr(start));
     return std::wstring(text.begin(), text.end());
 }
 

@@ -1,6 +1,7 @@
 // quorix-cli run as a separate process: option cases with property checks over every printed password, each
 // kind of bad input, help and version, and a reader that leaves early.
 #include "generator/PasswordRules.h"
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 #include "tests/cli/CliProcess.h"
 
@@ -93,7 +94,16 @@ PasswordRules Rules(std::int64_t option, std::int64_t classes, std::u16string sp
     return PasswordRules{option, classes, std::move(special), length, maxEqual, maxSequence};
 }
 
-std::int64_t LongestRun(std::u16string_view password) {
+// One element per character (code point).
+std::u32string Characters(std::u16string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(NextCodePoint(text, i));
+    }
+    return points;
+}
+
+std::int64_t LongestRun(const std::u32string& password) {
     std::int64_t longest = 0;
     std::int64_t up = 0;
     std::int64_t down = 0;
@@ -105,12 +115,14 @@ std::int64_t LongestRun(std::u16string_view password) {
     return longest;
 }
 
-void CheckPassword(const std::u16string& password, const PasswordRules& rules) {
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+// The rules counted in characters: a character beyond U+FFFF is one, printed whole.
+void CheckPassword(const std::u16string& text, const PasswordRules& rules) {
+    const std::u32string pool = Characters(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    const std::u32string password = Characters(text);
     EXPECT_EQ(static_cast<std::int64_t>(password.size()), rules.Length);
-    std::map<char16_t, std::int64_t> uses;
-    for (char16_t c : password) {
-        EXPECT_NE(pool.find(c), std::u16string::npos) << "a character outside the pool";
+    std::map<char32_t, std::int64_t> uses;
+    for (char32_t c : password) {
+        EXPECT_NE(pool.find(c), std::u32string::npos) << "a character outside the pool: " << CodePointName(c);
         ++uses[c];
     }
     if (rules.MaxEqual != NoLimit) {
@@ -129,7 +141,8 @@ void CheckPassword(const std::u16string& password, const PasswordRules& rules) {
                                                                         {ClassSpecial, rules.SpecialCharacters}};
         for (auto [bit, set] : classes) {
             if (rules.CharacterClasses & bit) {
-                EXPECT_NE(password.find_first_of(set), std::u16string::npos) << "class " << bit << " missing";
+                EXPECT_NE(password.find_first_of(Characters(set)), std::u32string::npos)
+                    << "class " << bit << " missing";
             }
         }
     }
@@ -203,6 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    20,
                    Rules(1, 9, u"\u00E4\u00F6\u20AC", 12, 4, 3)},
+        // Four characters beyond U+FFFF: four positions, each used once at most, printed whole.
+        OptionCase{"SpecialSetBeyondFfff",
+                   {"--classes", "ds", "--special", "\xF0\x9F\x98\x80\xF0\x9F\x98\x81\xF0\x9F\x98\x82\xF0\x9F\x98\x83",
+                    "--max-equal", "1", "-l", "14", "-n", "20", "--min-bits", "0"},
+                   "",
+                   20,
+                   Rules(1, 9, u"\U0001F600\U0001F601\U0001F602\U0001F603", 14, 1, 3)},
+        OptionCase{"SettingsFileSpecialSetBeyondFfff",
+                   {"--settings", SettingsPlaceholder, "-n", "10"},
+                   RulesFile("Character classes = 12\r\nSpecial characters = \xF0\x9F\x98\x80\xF0\x9F\x98\x81"
+                             "\xF0\x9F\x98\x82\r\nLength = 10\r\nMaxEqual = 2\r\nMaxSequence = 1\r\n"),
+                   10,
+                   Rules(1, 12, u"\U0001F600\U0001F601\U0001F602", 10, 2, 1)},
         OptionCase{"DefaultLengthLoweredToTheLimit",
                    {"--classes", "d", "--max-equal", "1", "-n", "5", "--min-bits", "0"},
                    "",
@@ -312,6 +338,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ClassesUnknownLetter", {"--classes", "dx"}, "", "--classes"},
         BadCase{"ClassesEmpty", {"--classes", ""}, "", "--classes"},
         BadCase{"SpecialEmpty", {"--special", ""}, "", "--special"},
+        // Controls and invisible characters are named by their code, not printed.
+        BadCase{"SpecialLineBreak", {"--special", "ab\ncd"}, "", "--special: holds U+000A"},
+        BadCase{"SpecialEscape",
+                {"--special", "\x1b"
+                              "abc"},
+                "",
+                "--special: holds U+001B"},
+        BadCase{"SpecialRightToLeftOverride",
+                {"--special", "ab\xE2\x80\xAE"
+                              "cd"},
+                "",
+                "U+202E"},
+        BadCase{"SpecialZeroWidthSpace",
+                {"--special", "\xE2\x80\x8B"
+                              "abcd"},
+                "",
+                "U+200B"},
+        BadCase{"SpecialVariationSelector", {"--special", "\xE2\x9D\xA4\xEF\xB8\x8F"}, "", "U+FE0F"},
+        BadCase{"SpecialTag", {"--special", "#\xF3\xA0\x80\x81"}, "", "U+E0001"},
+        // Half of a surrogate pair: bytes from a POSIX shell, a lone UTF-16 unit in a Windows command line.
+        BadCase{"SpecialLoneSurrogate",
+                {"--special", "ab\xED\xA0\xBD"
+                              "cd"},
+                "",
+                "--special: holds U+D83D"},
+        BadCase{"SettingsSpecialZeroWidthSpace",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Special characters = ab\xE2\x80\x8B"
+                          "cd\r\n"),
+                "U+200B"},
+        BadCase{"SettingsSpecialControlOfLatin1", // no byte-order mark: byte 0x85 is the control U+0085
+                {"--settings", SettingsPlaceholder},
+                "[Password]\r\nSpecial characters = ab\x85"
+                "cd\r\n",
+                "U+0085"},
+        BadCase{"SettingsSpecialRefusedEvenWhenOverridden",
+                {"--settings", SettingsPlaceholder, "--special", "abcd"},
+                RulesFile("Special characters = ab\x1b"
+                          "cd\r\n"),
+                "U+001B"},
         BadCase{"MaxEqualZero", {"--max-equal", "0"}, "", "--max-equal"},
         BadCase{"MaxEqualFive", {"--max-equal", "5"}, "", "--max-equal"},
         BadCase{"MaxEqualMinusTwo", {"--max-equal", "-2"}, "", "--max-equal"},

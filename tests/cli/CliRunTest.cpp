@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -95,8 +96,13 @@ WriteResult RecordErr(const char* bytes, std::size_t size) {
     return WriteResult::Written;
 }
 
+unsigned char* lastBlock = nullptr; // the buffer the random source filled last
+std::size_t lastBlockSize = 0;
+
 // Random bytes (not cryptographic: a counter mixed by multiplication) for GoodBlocks blocks, then failure.
 bool FailingBytes(void* buffer, std::size_t size) {
+    lastBlock = static_cast<unsigned char*>(buffer);
+    lastBlockSize = size;
     if (recorded.GoodBlocks-- <= 0) {
         return false;
     }
@@ -194,6 +200,23 @@ TEST_F(CliRunTest, FreedMemoryHoldsNoPassword) {
     EXPECT_EQ(lines, 200u);
     std::free(graveyard);
     graveyard = nullptr;
+}
+
+// One block serves several passwords of a run; what is left of it when the run ends would be the next passwords
+// of the process, and is wiped.
+TEST_F(CliRunTest, TheRandomBlockIsWipedWhenTheRunEnds) {
+    for (WriteResult answer : {WriteResult::Written, WriteResult::Closed, WriteResult::Failed}) {
+        recorded = Recorded{};
+        recorded.GoodBlocks = 1 << 20;
+        recorded.OutAnswer = answer;
+        RandomSource random(FailingBytes);
+        lastBlock = nullptr;
+        RunCli({"-n", "5"}, {RecordOut, RecordErr}, random);
+        EXPECT_EQ(recorded.GoodBlocks, (1 << 20) - 1) << "one block for five passwords";
+        ASSERT_NE(lastBlock, nullptr);
+        EXPECT_TRUE(std::all_of(lastBlock, lastBlock + lastBlockSize, [](unsigned char b) { return b == 0; }))
+            << static_cast<int>(answer);
+    }
 }
 
 TEST_F(CliRunTest, NothingIsWrittenBeforeTheLastArgumentIsChecked) {

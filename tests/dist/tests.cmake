@@ -4,7 +4,10 @@
 #     that these file checks do reject a program that lacks them.
 #   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
 #     checked, the installer script starts no program, and the installer is installed, run and uninstalled under
-#     Wine, and refuses folders outside Program Files.
+#     Wine, and refuses folders outside Program Files. Made again in another folder, both packages are the same
+#     bytes.
+#   - Quorix.exe and the test programs link the library's own error functions; Quorix.exe replaces only the
+#     terminate handler. The stripped Quorix.exe in the ZIP is at most 256 KiB.
 #   - Ending the Windows session saves the settings and empties the clipboard.
 #   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
 #     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp), and Wine's loader
@@ -42,6 +45,15 @@ add_test(NAME dist.no_seeded_source COMMAND bash ${dist_dir}/check_no_seeded_sou
 add_test(NAME dist.no_seeded_source_rejects_a_test_program
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* holds the seeded random source"
         bash ${dist_dir}/check_no_seeded_source.sh $<TARGET_FILE:generator_tests>)
+# The containers report errors through the library's own functions in Quorix.exe as in the test programs; the
+# program replaces only the terminate handler (app/main.cpp). Read from the link maps of Quorix.exe and of a test
+# program that links the same libraries.
+target_link_options(app_main_window_tests PRIVATE
+    "-Wl,-Map=$<TARGET_FILE_DIR:app_main_window_tests>/app_main_window_tests.map")
+add_test(NAME dist.library_links COMMAND bash ${dist_dir}/check_library_links.sh --own-terminate-handler
+    $<TARGET_FILE_DIR:Quorix>/Quorix.map)
+add_test(NAME dist.library_links_tests COMMAND bash ${dist_dir}/check_library_links.sh
+    $<TARGET_FILE_DIR:app_main_window_tests>/app_main_window_tests.map)
 # Documents open only through the shell: the program imports nothing that starts a program directly. A test program
 # that starts programs shows that the check sees it.
 add_test(NAME dist.no_process_start COMMAND bash ${dist_dir}/check_no_process_start.sh $<TARGET_FILE:Quorix>)
@@ -64,6 +76,7 @@ foreach(missing DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT __stack_chk_fail)
 endforeach()
 set_tests_properties(dist.imports dist.imports_known_dlls dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
     dist.cli_imports dist.cli_imports_known_dlls dist.cli_hardening dist.cli_console_subsystem
+    dist.library_links dist.library_links_tests
     dist.no_seeded_source dist.no_seeded_source_rejects_a_test_program dist.no_process_start
     dist.no_process_start_rejects_a_test_program dist.no_shell_at_start dist.no_shell_at_start_rejects_a_test_program
     dist.hardening_rejects_without_DYNAMIC_BASE dist.hardening_rejects_without_HIGH_ENTROPY_VA
@@ -113,6 +126,16 @@ set_tests_properties(dist.package PROPERTIES FIXTURES_SETUP quorix_package LABEL
 add_test(NAME dist.package_contents
     COMMAND bash ${dist_dir}/check_package.sh ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip ${PROJECT_SOURCE_DIR})
 set_tests_properties(dist.package_contents PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 120)
+# Reproducible: the packages made again from the same build in another folder (another time, time zone and umask)
+# are the same bytes.
+add_test(NAME dist.package_reproducible COMMAND bash ${dist_dir}/check_reproducible.sh
+    ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${dist_package_dir} ${CMAKE_BINARY_DIR}/dist-package-again
+    ${QUORIX_PACKAGE_FILE_NAME}.zip ${QUORIX_PACKAGE_FILE_NAME}-setup.exe)
+set_tests_properties(dist.package_reproducible PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 300)
+# Size: the stripped Quorix.exe as the ZIP ships it stays within 256 KiB.
+add_test(NAME dist.program_size COMMAND bash ${dist_dir}/check_size.sh
+    ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 262144)
+set_tests_properties(dist.program_size PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 60)
 # The installer script as makensis compiled it starts no program (the installer runs elevated); a sample script
 # that does is rejected.
 add_test(NAME dist.installer_script COMMAND bash ${dist_dir}/check_installer_script.sh

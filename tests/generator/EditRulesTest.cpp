@@ -133,11 +133,67 @@ TEST(EditRulesTest, EmptyingTheSpecialFieldFirstKeepsTheEmptyText) {
     EXPECT_TRUE(edit.State.LastGoodSpecialSet.empty());
 }
 
+// The length of the special set counts characters (code points): two pairs are two characters, not four.
 TEST(EditRulesTest, FourCharactersCountAsGood) {
     Started s;
-    RuleEdit edit = ChangeSpecialText(s.rules, s.state, u"\U0001F600\U0001F601"); // two pairs, four code units
-    EXPECT_EQ(edit.State.LastGoodSpecialSet, u"\U0001F600\U0001F601");
-    EXPECT_FALSE(edit.SpecialField.has_value());
+    RuleEdit two = ChangeSpecialText(s.rules, s.state, u"\U0001F600\U0001F601"); // two pairs, four code units
+    EXPECT_TRUE(two.State.LastGoodSpecialSet.empty());
+    EXPECT_FALSE(two.SpecialField.has_value());
+    RuleEdit four = ChangeSpecialText(two.Rules, two.State, u"\U0001F600\U0001F601\U0001F602\U0001F603");
+    EXPECT_EQ(four.State.LastGoodSpecialSet, u"\U0001F600\U0001F601\U0001F602\U0001F603");
+    RuleEdit short_ = ChangeSpecialText(four.Rules, four.State, u"\U0001F600\U0001F601\U0001F602");
+    EXPECT_EQ(short_.SpecialField, u"\U0001F600\U0001F601\U0001F602\U0001F603");
+}
+
+// Controls and invisible characters never stay in the field, the rules, the remembered set or the pool; what is
+// left of the text counts for the length rule.
+TEST(EditRulesTest, ControlAndInvisibleCharactersAreTakenOutOfTheSpecialSet) {
+    Started s(With(ClassSpecial, 4, 12));
+    RuleEdit typed = ChangeSpecialText(s.rules, s.state, u"ab\u202Ec\u200Bd\n");
+    EXPECT_EQ(typed.SpecialField, u"abcd");
+    EXPECT_EQ(typed.Rules.SpecialCharacters, u"abcd");
+    EXPECT_EQ(typed.State.LastGoodSpecialSet, u"abcd");
+
+    RuleEdit shortened = ChangeSpecialText(typed.Rules, typed.State, u"xy\u200B\u200B");
+    EXPECT_EQ(shortened.SpecialField, u"abcd"); // two characters left: the last good set comes back
+
+    RuleEdit left = LeaveSpecialField(typed.Rules, typed.State, u"\U0001F600\uFE0F!\x1b", u"12");
+    EXPECT_EQ(left.SpecialField, u"\U0001F600!");
+    EXPECT_EQ(left.Rules.SpecialCharacters, u"\U0001F600!");
+    EXPECT_EQ(left.State.CharacterPool.Text(), u"\U0001F600!");
+    EXPECT_EQ(left.State.LengthLimit, 8); // two positions, four uses each
+
+    RuleEdit clean = ChangeSpecialText(typed.Rules, typed.State, u"efgh");
+    EXPECT_FALSE(clean.SpecialField.has_value()); // nothing taken out: the field is left alone
+}
+
+// A character beyond U+FFFF is typed one half at a time: the first half stays in the field until the second comes,
+// but never reaches the rules; leaving the field with a half alone takes it out.
+TEST(EditRulesTest, AHalfTypedPairStaysInTheFieldUntilLeft) {
+    Started s(With(ClassSpecial, 4, 12));
+    const std::u16string firstHalf{u'a', u'b', u'c', u'd', char16_t(0xD83D)};
+    RuleEdit half = ChangeSpecialText(s.rules, s.state, firstHalf);
+    EXPECT_FALSE(half.SpecialField.has_value());
+    EXPECT_EQ(half.Rules.SpecialCharacters, u"abcd");
+
+    RuleEdit whole = ChangeSpecialText(half.Rules, half.State, u"abcd\U0001F600");
+    EXPECT_FALSE(whole.SpecialField.has_value());
+    EXPECT_EQ(whole.Rules.SpecialCharacters, u"abcd\U0001F600");
+
+    RuleEdit left = LeaveSpecialField(half.Rules, half.State, firstHalf, u"12");
+    EXPECT_EQ(left.SpecialField, u"abcd");
+    EXPECT_EQ(left.Rules.SpecialCharacters, u"abcd");
+    EXPECT_EQ(left.State.CharacterPool.Text(), u"abcd");
+}
+
+TEST(EditRulesTest, ALoadedSpecialSetIsShownWithoutControlCharacters) {
+    PasswordRules rules;
+    rules.SpecialCharacters = u"!#\t$%\u202E";
+    RuleEdit edit = StartRuleEditing(rules);
+    EXPECT_EQ(edit.SpecialField, u"!#$%");
+    EXPECT_EQ(edit.Rules.SpecialCharacters, u"!#$%");
+    EXPECT_EQ(edit.State.CharacterPool.size(), 63u);
+    EXPECT_FALSE(StartRuleEditing(PasswordRules{}).SpecialField.has_value());
 }
 
 TEST(EditRulesTest, LeavingTheSpecialFieldRebuildsThePool) {

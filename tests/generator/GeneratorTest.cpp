@@ -1,5 +1,6 @@
 #include "generator/Generator.h"
 #include "generator/SeededSource.h"
+#include "platform/portable/CodePoints.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,28 @@ GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, std::u
     return GeneratePassword(mode, rules, BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters), random);
 }
 
-// The most steps in one direction in a row, worked out independently of the generator.
-std::int64_t LongestRun(std::u16string_view text) {
+// The text's characters: one element per code point; a lone surrogate stays a unit of its own.
+std::u32string Characters(std::u16string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(NextCodePoint(text, i));
+    }
+    return points;
+}
+
+bool HasLoneSurrogate(std::u16string_view text) {
+    const std::u32string points = Characters(text);
+    return std::any_of(points.begin(), points.end(), [](char32_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+}
+
+// The most steps in one direction in a row between code points, worked out independently of the generator.
+std::int64_t LongestRun(std::u16string_view utf16) {
+    const std::u32string text = Characters(utf16);
     std::int64_t longest = 0;
     std::int64_t up = 0;
     std::int64_t down = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
-        int step = static_cast<int>(text[i]) - static_cast<int>(text[i - 1]);
+        std::int64_t step = static_cast<std::int64_t>(text[i]) - static_cast<std::int64_t>(text[i - 1]);
         up = step == 1 ? up + 1 : 0;
         down = step == -1 ? down + 1 : 0;
         longest = std::max({longest, up, down});
@@ -52,6 +68,12 @@ std::int64_t LongestRun(std::u16string_view text) {
 
 bool Contains(std::u16string_view set, char16_t c) {
     return set.find(c) != std::u16string_view::npos;
+}
+
+bool HoldsCharacterOf(std::u16string_view text, std::u16string_view set) {
+    const std::u32string chars = Characters(text);
+    const std::u32string of = Characters(set);
+    return std::any_of(chars.begin(), chars.end(), [&](char32_t c) { return of.find(c) != std::u32string::npos; });
 }
 
 // Hand-worked from the known sequence after Seed(1): UpTo(99) gives 72, 18, 60, 91, 0, 12, 50, 29, so UpTo(9)
@@ -116,15 +138,16 @@ class PropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 TEST_P(PropertyTest, EveryPasswordObeysTheRules) {
     const PropertyCase& c = GetParam();
     const PasswordRules rules = Make(c.values);
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    const std::u32string pool = Characters(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         GeneratedPassword result = Generate(c.mode, rules, seed);
         ASSERT_EQ(result.Status, GenerationStatus::Generated) << seed;
         const std::u16string& text = result.Text;
-        ASSERT_EQ(static_cast<std::int64_t>(text.size()), rules.Length) << seed;
-        std::map<char16_t, std::int64_t> uses;
-        for (char16_t ch : text) {
-            EXPECT_TRUE(Contains(pool, ch)) << "seed " << seed;
+        ASSERT_FALSE(HasLoneSurrogate(text)) << seed;
+        ASSERT_EQ(static_cast<std::int64_t>(Characters(text).size()), rules.Length) << seed;
+        std::map<char32_t, std::int64_t> uses;
+        for (char32_t ch : Characters(text)) {
+            EXPECT_NE(pool.find(ch), std::u32string::npos) << "seed " << seed;
             ++uses[ch];
         }
         if (rules.MaxEqual != NoLimit) {
@@ -141,7 +164,7 @@ TEST_P(PropertyTest, EveryPasswordObeysTheRules) {
                                     std::pair{ClassLower, std::u16string_view(LowerSet)},
                                     std::pair{ClassSpecial, std::u16string_view(rules.SpecialCharacters)}}) {
                 if (rules.CharacterClasses & bit) {
-                    EXPECT_NE(text.find_first_of(set), std::u16string::npos) << "seed " << seed;
+                    EXPECT_TRUE(HoldsCharacterOf(text, set)) << "seed " << seed;
                 }
             }
         }
@@ -162,7 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"Allowed_across_classes", OptionAllowed, {ClassUpper | ClassSpecial, u"[\\]?@", 40, 2, 1}},
         PropertyCase{"Required_one_special_run", OptionRequired, {ClassSpecial, u"abcdefgh", 8, 1, 1}},
         PropertyCase{"Allowed_unlimited", OptionAllowed, {ClassDigits, u"", 80, NoLimit, NoLimit}},
-        PropertyCase{"Required_unlimited", OptionRequired, {ClassDigits, u"", 80, NoLimit, NoLimit}}),
+        PropertyCase{"Required_unlimited", OptionRequired, {ClassDigits, u"", 80, NoLimit, NoLimit}},
+        // Characters beyond U+FFFF: one position each, used up to MaxEqual times, and U+1F600 to U+1F604 are runs.
+        PropertyCase{"Required_pairs_once_no_runs",
+                     OptionRequired,
+                     {ClassDigits | ClassSpecial, u"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604", 15, 1, 1}},
+        PropertyCase{
+            "Allowed_pairs_only", OptionAllowed, {ClassSpecial, u"\U0001F600\U0001F601\U0001F602\U0001F603", 8, 2, 1}},
+        PropertyCase{"Required_pairs_among_all_classes",
+                     OptionRequired,
+                     {AllClasses, u"!\U0001F600#\U0001F601\u00e9\U00010000", 60, 1, 2}},
+        PropertyCase{"Allowed_pairs_length_80",
+                     OptionAllowed,
+                     {ClassLower | ClassSpecial, u"\U0001F600\U0001F601\U0001F602", 80, 4, 3}}),
     [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
 
 TEST(GeneratorTest, AnyModeOtherThanRequiredIsAllowedMode) {
@@ -197,15 +232,45 @@ TEST(GeneratorTest, ForcedCharactersOfOneValueUseItsPositionsInTurn) {
     EXPECT_GT(elevenWithTwoSevens, 0);
 }
 
-TEST(GeneratorTest, SurrogateHalvesAreTwoPositions) {
-    const PasswordRules rules = Make({ClassSpecial, u"\U0001F600", 8, 4, NoLimit});
+// A character beyond U+FFFF is one position: drawn whole, counted once per use, one character of the length.
+TEST(GeneratorTest, ACharacterBeyondFfffIsOnePosition) {
+    const PasswordRules four = Make({ClassSpecial, u"\U0001F600", 4, 4, NoLimit});
+    const PasswordRules five = Make({ClassSpecial, u"\U0001F600", 5, 4, NoLimit});
     for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
-        for (std::uint32_t seed = 1; seed <= 50; ++seed) {
-            std::u16string text = Generate(mode, rules, seed).Text;
-            ASSERT_EQ(text.size(), 8u);
-            EXPECT_EQ(std::count(text.begin(), text.end(), u'\xD83D'), 4) << seed;
-            EXPECT_EQ(std::count(text.begin(), text.end(), u'\xDE00'), 4) << seed;
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            GeneratedPassword made = Generate(mode, four, seed);
+            EXPECT_EQ(made.Status, GenerationStatus::Generated) << seed;
+            EXPECT_EQ(made.Text, u"\U0001F600\U0001F600\U0001F600\U0001F600") << seed;
+            EXPECT_EQ(Generate(mode, five, seed).Status, GenerationStatus::Impossible) << seed;
         }
+    }
+}
+
+// The forced special character of required mode comes from the special set's password characters alone, also
+// when the rules hold a set that was never cleaned (a settings file read by another program). Each set holds one
+// password character, '#', among controls and invisible characters at either end and inside groups of four units.
+TEST(GeneratorTest, ForcedSpecialCharacterIsNeverAControlOrInvisibleOne) {
+    for (std::u16string_view special :
+         {u"\n\u202E#\u200B\x1b\uFE0F", u"#\x7f", u"\u0085\u0085\u0085#", u"\u2028\u2029\uFEFF\u00AD\u2066#\t"}) {
+        const PasswordRules rules = Make({ClassDigits | ClassSpecial, std::u16string(special), 6, 4, 3});
+        ASSERT_EQ(PasswordCharactersOnly(special), u"#");
+        for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+            const std::u16string text = Generate(OptionRequired, rules, seed).Text;
+            ASSERT_EQ(text.size(), 6u) << seed;
+            EXPECT_TRUE(Contains(text, u'#')) << seed; // the forced special character
+            EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char16_t c) {
+                return c == u'#' || Contains(DigitSet, c);
+            })) << seed;
+        }
+    }
+    // A pool given as text that ends with the same uncleaned set (the fill may draw its control, the pool being
+    // the caller's): the forced special character is still the set's one password character.
+    const PasswordRules rules = Make({ClassDigits | ClassSpecial, u"\n#", 2, 4, 3});
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        SeededSource random(seed);
+        const GeneratedPassword made = GeneratePassword(OptionRequired, rules, u"0123456789\n#", random);
+        ASSERT_EQ(made.Text.size(), 2u) << seed;
+        EXPECT_TRUE(Contains(made.Text, u'#')) << seed;
     }
 }
 
@@ -216,7 +281,8 @@ struct EndCase {
     std::int64_t mode;
     RuleValues values;
     GenerationStatus status;
-    std::size_t length;
+    std::size_t length;        // in characters (code points)
+    std::u16string pool = u""; // the pool as given; empty: built from the rules
 };
 
 class AlwaysFinishesTest : public ::testing::TestWithParam<EndCase> {};
@@ -224,9 +290,12 @@ class AlwaysFinishesTest : public ::testing::TestWithParam<EndCase> {};
 TEST_P(AlwaysFinishesTest, ReturnsTheChosenResult) {
     const EndCase& c = GetParam();
     for (std::uint32_t seed : {1u, 2u, 77u}) {
-        GeneratedPassword result = Generate(c.mode, Make(c.values), seed);
+        SeededSource random(seed);
+        const PasswordRules rules = Make(c.values);
+        GeneratedPassword result =
+            c.pool.empty() ? Generate(c.mode, rules, seed) : GeneratePassword(c.mode, rules, c.pool, random);
         EXPECT_EQ(result.Status, c.status) << seed;
-        EXPECT_EQ(result.Text.size(), c.length) << seed;
+        EXPECT_EQ(CodePointCount(result.Text), c.length) << seed;
     }
 }
 
@@ -265,19 +334,45 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"Required_max_equal_negative", OptionRequired, {ClassDigits, u"", 8, -7, 3}, Impossible, 0},
         EndCase{"Required_unavoidable_step", OptionRequired, {ClassSpecial, u"ab", 2, 1, 0}, Impossible, 0},
         EndCase{"Allowed_unavoidable_step", OptionAllowed, {ClassSpecial, u"ab", 2, 1, 0}, Impossible, 0},
-        // The run rule's edges: the text starts after code 0, so a first U+0001 is a step up; U+FFFF and U+0000
-        // are no step in either order (no wrap-around).
-        EndCase{"Required_first_unit_one_is_a_step", OptionRequired, {ClassSpecial, u"\u0001", 1, 1, 0}, Impossible, 0},
-        EndCase{"Allowed_first_unit_one_is_a_step", OptionAllowed, {ClassSpecial, u"\u0001", 1, 1, 0}, Impossible, 0},
-        EndCase{"Allowed_first_unit_two_is_none", OptionAllowed, {ClassSpecial, u"\u0002", 1, 1, 0}, Gen, 1},
-        EndCase{"Required_no_wrap_between_ffff_and_zero",
+        // The run rule's edges, on pools given as they are (a special set never holds controls): the text starts
+        // after code 0, so a first U+0001 is a step up; U+10FFFF and U+0000 are no step in either order (no
+        // wrap-around).
+        EndCase{"Required_first_unit_one_is_a_step",
                 OptionRequired,
-                {ClassSpecial, std::u16string(u"\uffff\0", 2), 2, 1, 0},
+                {ClassSpecial, u"\u0001", 1, 1, 0},
+                Impossible,
+                0,
+                u"\u0001"},
+        EndCase{
+            "Allowed_first_unit_one_is_a_step", OptionAllowed, {ClassSpecial, u"", 1, 1, 0}, Impossible, 0, u"\u0001"},
+        EndCase{"Allowed_first_unit_two_is_none", OptionAllowed, {ClassSpecial, u"", 1, 1, 0}, Gen, 1, u"\u0002"},
+        EndCase{"Required_no_wrap_between_last_and_zero",
+                OptionRequired,
+                {ClassSpecial, u"\U0010FFFF", 2, 1, 0},
                 Gen,
-                2},
-        EndCase{"Allowed_no_wrap_between_ffff_and_zero",
+                2,
+                std::u16string(u"\U0010FFFF\0", 3)},
+        EndCase{"Allowed_no_wrap_between_last_and_zero",
                 OptionAllowed,
-                {ClassSpecial, std::u16string(u"\uffff\0", 2), 2, 1, 0},
+                {ClassSpecial, u"", 2, 1, 0},
+                Gen,
+                2,
+                std::u16string(u"\U0010FFFF\0", 3)},
+        // Steps between code points, not code units: U+FFFF and U+10000 are neighbours, and so are two emoji
+        // whose pairs differ in the low half only.
+        EndCase{"Required_ffff_then_10000_is_a_step",
+                OptionRequired,
+                {ClassSpecial, u"\uFFFF\U00010000", 2, 1, 0},
+                Impossible,
+                0},
+        EndCase{"Allowed_neighbouring_emoji_are_a_step",
+                OptionAllowed,
+                {ClassSpecial, u"\U0001F600\U0001F601", 2, 1, 0},
+                Impossible,
+                0},
+        EndCase{"Allowed_emoji_two_apart_are_none",
+                OptionAllowed,
+                {ClassSpecial, u"\U0001F600\U0001F602", 2, 1, 0},
                 Gen,
                 2},
         EndCase{"Required_max_sequence_negative", OptionRequired, {ClassDigits, u"", 8, 4, -3}, Impossible, 0},

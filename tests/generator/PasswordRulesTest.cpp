@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 
 namespace quorix {
@@ -53,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PoolCase{"Lower_and_special", ClassLower | ClassSpecial, u"?", u"abcdefghijkmnopqrstuvwxyz?"},
                       PoolCase{"Duplicates_stay", ClassSpecial, u"!!!!", u"!!!!"},
                       PoolCase{"Digit_in_special_set", ClassDigits | ClassSpecial, u"7", u"01234567897"},
-                      PoolCase{"Surrogate_pair_is_two_positions", ClassSpecial, u"\U0001F600", u"\xD83D\xDE00"},
+                      PoolCase{"Surrogate_pair_stays_whole", ClassSpecial, u"\U0001F600", u"\xD83D\xDE00"},
+                      PoolCase{"Controls_and_invisibles_left_out", ClassDigits | ClassSpecial,
+                               u"a\n\t\x1b\u200B\u202Eb\u2028\uFE0F\U000E0041\xDC00"
+                               u"c",
+                               u"0123456789abc"},
                       PoolCase{"Special_empty", ClassSpecial, u"", u""},
                       PoolCase{"Unknown_bits_only", 16 | 32, u"!", u""},
                       PoolCase{"Unknown_bits_ignored", 16 | ClassUpper, u"!", u"ABCDEFGHJKLMNPQRSTUVWXYZ"}),
@@ -69,17 +74,27 @@ struct FirstPositionCase {
     const char* name;
     friend void PrintTo(const FirstPositionCase& c, std::ostream* os) { *os << c.name; }
     std::u16string pool;
-    char16_t c;
+    char32_t c;
     std::size_t expected;
 };
 
 class FirstPositionTest : public ::testing::TestWithParam<FirstPositionCase> {};
 
+// The first position of c found by walking the positions one by one.
+std::size_t SearchPositions(const PreparedPool& pool, char32_t c) {
+    for (std::size_t i = 0; i < pool.size(); ++i) {
+        if (pool[i] == c) {
+            return i;
+        }
+    }
+    return PreparedPool::None;
+}
+
 TEST_P(FirstPositionTest, IsWhereTheCharacterFirstStands) {
     const FirstPositionCase& c = GetParam();
     const PreparedPool pool(c.pool);
     EXPECT_EQ(pool.FirstPosition(c.c), c.expected);
-    EXPECT_EQ(pool.FirstPosition(c.c), c.pool.find(c.c));
+    EXPECT_EQ(pool.FirstPosition(c.c), SearchPositions(pool, c.c));
     EXPECT_EQ(pool.Text(), c.pool);
 }
 
@@ -101,11 +116,84 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstPositionCase{"Zero_unit_present", std::u16string(u"a\0b", 3), u'\0', 1},
                       FirstPositionCase{"Last_ASCII_unit", u"ab\u007f", u'\u007f', 2},
                       FirstPositionCase{"Beyond_ASCII", u"a\u00a7b\u00a7", u'\u00a7', 1},
-                      FirstPositionCase{"Surrogate_half", u"\xD83D\xDE00", u'\xDE00', 1},
+                      FirstPositionCase{"Pair_is_one_position", u"a\U0001F600b\U0001F600", U'\U0001F600', 1},
+                      FirstPositionCase{"After_a_pair", u"\U0001F600\U0001F601!", U'!', 2},
+                      FirstPositionCase{"Half_of_a_pair_is_none", u"\U0001F600", U'\xDE00', PreparedPool::None},
+                      FirstPositionCase{"Beyond_ffff_in_a_pool_without_pairs", u"abc", U'\U0001F600',
+                                        PreparedPool::None},
                       FirstPositionCase{"Empty_pool", u"", u'a', PreparedPool::None},
                       FirstPositionCase{"Long_pool_searched", LongPool(), u'x', 69998},
                       FirstPositionCase{"Long_pool_missing", LongPool(), u'y', PreparedPool::None}),
     [](const ::testing::TestParamInfo<FirstPositionCase>& info) { return std::string(info.param.name); });
+
+// A position is a code point: a pair is one position, a lone surrogate of a pool given as text one of its own.
+TEST(PasswordRulesTest, PreparedPoolPositionsAreCodePoints) {
+    const PreparedPool pairs(u"a\U0001F600\U00010000b");
+    EXPECT_TRUE(pairs.HasPairs());
+    ASSERT_EQ(pairs.size(), 4u);
+    EXPECT_EQ(pairs[0], U'a');
+    EXPECT_EQ(pairs[1], U'\U0001F600');
+    EXPECT_EQ(pairs[2], U'\U00010000');
+    EXPECT_EQ(pairs[3], U'b');
+    EXPECT_EQ(pairs.Wide(), U"a\U0001F600\U00010000b");
+
+    const PreparedPool lone(std::u16string{u'x', char16_t(0xDE00), char16_t(0xD83D)});
+    EXPECT_FALSE(lone.HasPairs());
+    EXPECT_EQ(lone.size(), 3u);
+    EXPECT_EQ(lone[2], U'\xD83D');
+
+    EXPECT_FALSE(pairs.UnitsArePasswordCharacters());
+    EXPECT_FALSE(lone.UnitsArePasswordCharacters());
+    EXPECT_FALSE(PreparedPool(u"ab\ncd").UnitsArePasswordCharacters());
+    EXPECT_TRUE(PreparedPool(u"ab \u00e9\uFFFD").UnitsArePasswordCharacters());
+
+    const PreparedPool plain(BuildCharacterPool(AllClasses, DefaultSpecialSet));
+    EXPECT_TRUE(plain.UnitsArePasswordCharacters());
+    EXPECT_FALSE(plain.HasPairs());
+    EXPECT_EQ(plain.size(), 81u);
+    EXPECT_EQ(PreparedPool(BuildCharacterPool(ClassDigits | ClassSpecial, u"\U0001F600\U0001F601")).size(), 12u);
+}
+
+// The special set as passwords take it: each row a set as typed (or read), what is kept, its code points and the
+// first character refused.
+struct SpecialSetCase {
+    const char* name;
+    friend void PrintTo(const SpecialSetCase& c, std::ostream* os) { *os << c.name; }
+    std::u16string typed;
+    std::u16string kept;
+    std::u32string points;
+    std::optional<char32_t> refused;
+};
+
+class SpecialSetTest : public ::testing::TestWithParam<SpecialSetCase> {};
+
+TEST_P(SpecialSetTest, KeepsThePasswordCharactersInTheirOrder) {
+    const SpecialSetCase& c = GetParam();
+    EXPECT_EQ(PasswordCharactersOnly(c.typed), c.kept);
+    EXPECT_EQ(SpecialSetCodePoints(c.typed), c.points);
+    EXPECT_EQ(FirstRefusedCharacter(c.typed), c.refused);
+    EXPECT_EQ(FirstRefusedCharacter(c.kept), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, SpecialSetTest,
+    ::testing::Values(SpecialSetCase{"Default", DefaultSpecialSet, DefaultSpecialSet, U"!#$%&()[]{}<>+-*/=?@^~",
+                                     std::nullopt},
+                      SpecialSetCase{"Empty", u"", u"", U"", std::nullopt},
+                      SpecialSetCase{"Duplicates_and_space_stay", u"!! ", u"!! ", U"!! ", std::nullopt},
+                      SpecialSetCase{"Pairs_stay_whole", u"\U0001F600\u00e9\U00010000", u"\U0001F600\u00e9\U00010000",
+                                     U"\U0001F600\u00e9\U00010000", std::nullopt},
+                      SpecialSetCase{"Line_breaks_and_escape", u"a\n\x1b\u202e", u"a", U"a", U'\n'},
+                      SpecialSetCase{"Zero_width_and_bidi", u"\u200Bx\u200Fy\u2066", u"xy", U"xy", U'\u200B'},
+                      SpecialSetCase{"Separators", u"a\u2028b\u2029", u"ab", U"ab", U'\u2028'},
+                      SpecialSetCase{"Variation_selectors", u"\u2764\uFE0F\U0001F600\U000E0100", u"\u2764\U0001F600",
+                                     U"\u2764\U0001F600", U'\uFE0F'},
+                      SpecialSetCase{"Lone_surrogates",
+                                     std::u16string{u'a', char16_t(0xDE00), char16_t(0xD83D), u'b', char16_t(0xD83D)},
+                                     u"ab", U"ab", U'\xDE00'},
+                      SpecialSetCase{"Tags_beyond_ffff", u"#\U000E0001\U000E0067", u"#", U"#", U'\U000E0001'},
+                      SpecialSetCase{"Only_refused", u"\t\u00AD\uFEFF", u"", U"", U'\t'}),
+    [](const ::testing::TestParamInfo<SpecialSetCase>& info) { return std::string(info.param.name); });
 
 TEST(PasswordRulesTest, PreparedPoolsCompareByText) {
     EXPECT_EQ(PreparedPool(u"abc"), PreparedPool(u"abc"));

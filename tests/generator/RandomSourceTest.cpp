@@ -361,6 +361,24 @@ TEST(RandomSourceTest, UsedBytesAreClearedWhenAsked) {
     EXPECT_EQ(FakeBytes::lastBuffer[6], 0xA5);
 }
 
+// The bytes not yet drawn are the next passwords: wiping the block clears them too, and the next draw takes a new
+// block instead of continuing in the cleared one.
+TEST(RandomSourceTest, WipingTheBlockClearsTheUnusedBytesAndRefillsOnTheNextDraw) {
+    FakeBytes::Reset(1 << 30, {7, 9});
+    RandomSource source(FakeBytes::Fill);
+    EXPECT_EQ(source.UpTo(255), 7u);
+    source.WipeBlock();
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), RandomSource::BlockBytes);
+    EXPECT_EQ(FakeBytes::calls, 1);
+    EXPECT_EQ(source.UpTo(255), 7u); // the first byte of a new block, not the cleared second one
+    EXPECT_EQ(FakeBytes::calls, 2);
+    EXPECT_TRUE(FakeBytes::handedCleared);
+    source.WipeBlock();
+    source.WipeBlock(); // twice in a row changes nothing more
+    EXPECT_EQ(FakeBytes::ClearedPrefix(), RandomSource::BlockBytes);
+    EXPECT_FALSE(source.Failed());
+}
+
 TEST(RandomSourceTest, AFailingByteSourceYieldsZerosAndIsReported) {
     FakeBytes::Reset(2); // the first block is good, every later one fails
     RandomSource source(FakeBytes::Fill);

@@ -16,19 +16,20 @@ struct NumberCase {
 
 class TextToIntegerTest : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(TextToIntegerTest, ReadsTypedText) { EXPECT_EQ(TextToInteger(GetParam().text), GetParam().expected); }
+TEST_P(TextToIntegerTest, ReadsTypedText) {
+    EXPECT_EQ(TextToInteger(GetParam().text), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextToIntegerTest,
     ::testing::Values(NumberCase{"Plain", u"12", 12}, NumberCase{"LeadingSpaceTrailingLetters", u" 12abc", 12},
                       NumberCase{"LeadingTab", u"\t42", 42}, NumberCase{"Letters", u"abc", 0},
-                      NumberCase{"Empty", u"", 0}, NumberCase{"Negative", u"-7", -7},
-                      NumberCase{"Plus", u"+5", 5}, NumberCase{"SpaceAfterSign", u"- 5", 0},
-                      NumberCase{"Hex", u"$1F", 31}, NumberCase{"HexLower", u"$ff", 255},
-                      NumberCase{"LoneDollar", u"$", 0}, NumberCase{"Binary", u"%101", 5},
-                      NumberCase{"BinaryStopsAtTwo", u"%1012", 5}, NumberCase{"SpaceBetweenDigits", u"1 2", 1},
-                      NumberCase{"HexLettersNotDecimal", u"1F", 1}, NumberCase{"NegativeHex", u"-$10", -16},
-                      NumberCase{"MaxInt", u"9223372036854775807", INT64_MAX},
+                      NumberCase{"Empty", u"", 0}, NumberCase{"Negative", u"-7", -7}, NumberCase{"Plus", u"+5", 5},
+                      NumberCase{"SpaceAfterSign", u"- 5", 0}, NumberCase{"Hex", u"$1F", 31},
+                      NumberCase{"HexLower", u"$ff", 255}, NumberCase{"LoneDollar", u"$", 0},
+                      NumberCase{"Binary", u"%101", 5}, NumberCase{"BinaryStopsAtTwo", u"%1012", 5},
+                      NumberCase{"SpaceBetweenDigits", u"1 2", 1}, NumberCase{"HexLettersNotDecimal", u"1F", 1},
+                      NumberCase{"NegativeHex", u"-$10", -16}, NumberCase{"MaxInt", u"9223372036854775807", INT64_MAX},
                       NumberCase{"WrapsPastMax", u"9223372036854775808", INT64_MIN},
                       NumberCase{"WrapsFullCircle", u"18446744073709551616", 0},
                       NumberCase{"FullWidthDigitIsNoDigit", u"\uFF11", 0}),

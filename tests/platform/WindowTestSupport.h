@@ -114,8 +114,7 @@ inline bool SendInputAndWait(std::vector<INPUT> inputs) {
     BringTestWindowToFront();
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     std::vector<Event> seen;
-    const bool arrived =
-        PumpUntil([&] { return ((GetKeyState(InputSentinelKey) & 1) != 0) != toggled; }, 10000, &seen);
+    const bool arrived = PumpUntil([&] { return ((GetKeyState(InputSentinelKey) & 1) != 0) != toggled; }, 10000, &seen);
     EventsSeenWhileWaiting() = std::move(seen);
     EXPECT_TRUE(arrived) << "the input did not arrive";
     return arrived;
@@ -164,8 +163,8 @@ inline void MoveMouse(POINT screen) {
 }
 
 inline void ClickAt(POINT screen) {
-    SendInputAndWait({MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN),
-                      MouseInput(screen, MOUSEEVENTF_LEFTUP)});
+    SendInputAndWait(
+        {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN), MouseInput(screen, MOUSEEVENTF_LEFTUP)});
 }
 
 // The centre of a window's client area (or of its upper or lower half), in screen coordinates.
