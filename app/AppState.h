@@ -7,6 +7,7 @@
 #include "generator/RandomSource.h"
 #include "i18n/LanguageTable.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 
 #include <windows.h>
 
@@ -43,8 +44,8 @@ struct AppState {
     bool SettingsInProgramFolder = true; // false when the program lies under Program Files
     std::u16string LanguageName;         // the language in use: a language-file name
     std::u16string HelpFile;             // the help page of that language
-    int SettingsReadResult = 0;          // what ReadSettings gave at start-up
-    ClipboardMarkers Markers;            // formats registered at start-up (RegisterClipboardMarkers)
+    SettingsReadResult SettingsRead = SettingsReadResult::FileMissing; // what ReadSettings gave at start-up
+    ClipboardMarkers Markers; // formats registered at start-up (RegisterClipboardMarkers)
 
     RulesWindowState RuleState;     // pool, length limit and last good special set while the window is open
     std::u16string CurrentPassword; // the password last generated; wiped when replaced and at exit

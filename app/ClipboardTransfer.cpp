@@ -186,7 +186,7 @@ void TransferPassword(AppState& state) {
     // earlier copy; a running countdown and its status line go on.
     if (state.CurrentPassword.empty()) {
         FocusControl(NewButton);
-        DisableControl(CopyButton, 1);
+        DisableControl(CopyButton);
         return;
     }
     const CopyOutcome outcome = PutOnClipboard(state);
@@ -208,7 +208,7 @@ void TransferPassword(AppState& state) {
         return;
     }
     FocusControl(NewButton);
-    DisableControl(CopyButton, 1);
+    DisableControl(CopyButton);
 }
 
 void CountdownTick(AppState& state) {
@@ -222,7 +222,7 @@ void CountdownTick(AppState& state) {
         state.Countdown.Counting = false;
         state.SecondsLeft = 0;
         ShowHelpHint(state); // first: a removal given up at once (a tick a minute late) says so after it
-        DisableControl(CopyButton, 0);
+        EnableControl(CopyButton);
         TryRemoval(state, now);
         break;
     case CountdownStep::RetryRemoval:
@@ -246,7 +246,7 @@ RemovalResult RemovePasswordFromClipboard(AppState& state) {
         state.Countdown.Counting = false;
         state.SecondsLeft = 0;
         ShowHelpHint(state);
-        DisableControl(CopyButton, 0);
+        EnableControl(CopyButton);
     }
     // The process must end (or the session): a clipboard still held after about a second is given up.
     const Removal removal = RemoveCopiedPassword(state, ExitOpenAttempts);

@@ -184,11 +184,11 @@ void MakeNewPassword(AppState& state) {
     ShowPassword(state);
     if (made.Status == GenerationStatus::RandomFailure) {
         // Nothing to show and nothing to copy; no password is made from a weaker source.
-        DisableControl(CopyButton, 1);
+        DisableControl(CopyButton);
         ShowBoxWithTitle(state, RandomFailureText, MB_ICONERROR);
         return;
     }
-    DisableControl(CopyButton, 0);
+    EnableControl(CopyButton);
 }
 
 void WatchSpinFocus() {

@@ -129,7 +129,7 @@ void BuildButtons(const AppState& state) {
     CreateButton(NewButton, {20, 400, 110, 30}, TextOf(state, u"new"), ButtonDefault);
     CreateButton(CopyButton, {418, 400, 140, 30}, TextOf(state, u"copy"), 0);
     FitCopyButton();
-    DisableControl(CopyButton, 1);
+    DisableControl(CopyButton);
     CreateLabelledSpin(state,
                        {ForLabel,
                         {560, 405, 26, 20}, // from just after the copy button's right edge (558) to the spin

@@ -35,33 +35,33 @@ void WorkOutFolders(AppState& state) {
 
 void LoadLanguageOrWarn(AppState& state) {
     std::u16string path = LanguageFileOf(state.ProgramFolder, state.LanguageName);
-    LanguageLoadResult result = LanguageFileNotOpened;
+    LanguageLoadResult result = LanguageLoadResult::FileNotOpened;
     if (IsLanguageName(state.LanguageName)) {
         result = LoadLanguage(state.Texts, path);
     } else {
         LoadLanguage(state.Texts, u""); // a path or a device is never opened: the built-in English texts
     }
-    if (result == LanguageFileNotOpened) {
+    if (result == LanguageLoadResult::FileNotOpened) {
         ShowBoxWithTitle(state, u"Can't open language file '" + path + u"'.", MB_ICONWARNING);
-    } else if (result == LanguageFileInvalid) {
+    } else if (result == LanguageLoadResult::FileInvalid) {
         ShowBoxWithTitle(state, u"Invalid language file '" + path + u"'.", MB_ICONWARNING);
     }
 }
 
 void ActOnSettingsReadResult(AppState& state) {
-    const int result = state.SettingsReadResult;
-    if (result == SettingsGroupMissing || result == SettingsFileRefused) {
+    const SettingsReadResult result = state.SettingsRead;
+    if (result == SettingsReadResult::GroupMissing || result == SettingsReadResult::FileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
     }
     // A file left unread (locked, too large to be settings, or a device) is never replaced by the defaults: a change
     // is only reported at exit (SettingsExitStepFor). A file that lacks a group is rewritten (Loaded stays empty).
-    if (result == SettingsRead || result == SettingsFileRefused) {
+    if (result == SettingsReadResult::Read || result == SettingsReadResult::FileRefused) {
         state.Loaded = state.Current;
     }
-    if (result != SettingsFileMissing) {
+    if (result != SettingsReadResult::FileMissing) {
         return;
     }
-    if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder) != kPathMissing) {
+    if (state.SettingsInProgramFolder || ProbePath(state.SettingsFolder).Kind != PathKind::Missing) {
         ShowBoxWithTitle(state, FormatText(TextOf(state, u"errIniFind"), state.SettingsFile), MB_ICONWARNING);
     } else {
         // First start of an installed copy: its settings folder is made silently.
@@ -106,7 +106,7 @@ std::u16string UserLocaleName() {
 
 void PrepareStart(AppState& state) {
     WorkOutFolders(state);
-    state.SettingsReadResult = ReadSettings(state.SettingsFile, state.Current);
+    state.SettingsRead = ReadSettings(state.SettingsFile, state.Current);
     state.LanguageName = ChooseLanguageName(state.Current.Language, UserLocaleName);
     LoadLanguageOrWarn(state);
     state.HelpFile = HelpFileOf(state.ProgramFolder, state.LanguageName);
@@ -144,11 +144,11 @@ void RunExitSteps(AppState& state, ExitMoment moment) {
     const bool removalGivenUp = RemovePasswordFromClipboard(state) == RemovalResult::GivenUp;
     state.Current = SettingsFromControls(state.Current);
     // A file that existed but was left unread is never written in this run (SettingsExitStepFor).
-    const SettingsExitStep step = SettingsExitStepFor(state.SettingsReadResult, !(state.Current == state.Loaded),
-                                                      moment == ExitMoment::SessionEnd);
+    const SettingsExitStep step =
+        SettingsExitStepFor(state.SettingsRead, !(state.Current == state.Loaded), moment == ExitMoment::SessionEnd);
     bool notWritten = step == SettingsExitStep::ReportUnwritten;
     if (step == SettingsExitStep::Write) {
-        notWritten = WriteSettings(state.SettingsFile, state.Current) == SettingsNotWritten;
+        notWritten = !WriteSettings(state.SettingsFile, state.Current);
         if (!notWritten) {
             state.Loaded = state.Current; // a later exit writes only what changes from here on
         }

@@ -35,8 +35,8 @@ void CheckLanguageFile(std::string_view bytes) {
     FUZZ_CHECK(LoadPreferenceBytes(reader, bytes));
     LanguageTable table;
     const LanguageLoadResult result = LoadLanguageFromReader(table, reader);
-    FUZZ_CHECK(result == LanguageLoaded || result == LanguageFileInvalid);
-    if (result == LanguageFileInvalid) {
+    FUZZ_CHECK(result == LanguageLoadResult::Loaded || result == LanguageLoadResult::FileInvalid);
+    if (result == LanguageLoadResult::FileInvalid) {
         // The built-in English table stands in: every one of its keys answers a real text.
         for (const BuiltInText& entry : BuiltInEnglishTable()) {
             if (entry.Key != GroupMarkerKey && entry.Key != EndMarkerKey) {

@@ -58,7 +58,7 @@ std::string_view TrimBlanks(std::string_view text) {
 // Every key the enumeration visits in the current group is found by the look-ups, unless an earlier key of the
 // same name hides it; the integer read agrees with strtoll, which saturates the same way.
 void CheckKeysOfCurrentGroup(PreferenceReader& reader) {
-    FUZZ_CHECK(ExamineKeys(reader) == 1);
+    FUZZ_CHECK(ExamineKeys(reader));
     FUZZ_CHECK(KeyName(reader).empty() && KeyValue(reader).empty());
     while (NextKey(reader)) {
         const PreferenceEntry& entry = EntryAt(reader, reader.KeyCursor);
@@ -80,7 +80,7 @@ void CheckKeysOfCurrentGroup(PreferenceReader& reader) {
         FUZZ_CHECK(text == Utf8ToUtf16(TrimBlanks(expected->Value)));
         FUZZ_CHECK(number == std::strtoll(expected->Value.c_str(), nullptr, 10));
     }
-    FUZZ_CHECK(NextKey(reader) == 0);
+    FUZZ_CHECK(!NextKey(reader));
 }
 
 // Every key name of the file, looked up in the current group, finds exactly what a plain scan of that group finds:
@@ -114,10 +114,10 @@ void CheckEntryShapes(const PreferenceReader& reader) {
 }
 
 void CheckGroups(PreferenceReader& reader) {
-    FUZZ_CHECK(SelectGroup(reader, u"") == 1);
+    FUZZ_CHECK(SelectGroup(reader, u""));
     CheckKeysOfCurrentGroup(reader);
     CheckLookupsOfAllNames(reader);
-    FUZZ_CHECK(ExamineGroups(reader) == 1);
+    FUZZ_CHECK(ExamineGroups(reader));
     FUZZ_CHECK(GroupName(reader).empty());
     while (NextGroup(reader)) {
         const std::ptrdiff_t reached = reader.CurrentGroup;
@@ -127,7 +127,7 @@ void CheckGroups(PreferenceReader& reader) {
         const std::u16string name = GroupName(reader);
         const bool survives = Utf16ToUtf8(name) == EntryAt(reader, reached).Name;
         if (!name.empty() && survives) { // SelectGroup finds this group or an earlier one of the same name
-            FUZZ_CHECK(SelectGroup(reader, name) == 1);
+            FUZZ_CHECK(SelectGroup(reader, name));
             FUZZ_CHECK(reader.CurrentGroup <= reached &&
                        Folded(Utf16ToUtf8(GroupName(reader))) == Folded(EntryAt(reader, reached).Name));
             reader.CurrentGroup = reached; // continue the walk where it was
@@ -135,9 +135,9 @@ void CheckGroups(PreferenceReader& reader) {
     }
     // A failed selection hides every key, including those of the group that was current before.
     const std::ptrdiff_t before = reader.CurrentGroup;
-    if (SelectGroup(reader, u"\uFFFE no such group") == 0) {
+    if (!SelectGroup(reader, u"\uFFFE no such group")) {
         FUZZ_CHECK(reader.GroupMissing && reader.CurrentGroup == before);
-        FUZZ_CHECK(ExamineKeys(reader) == 0 && NextKey(reader) == 0);
+        FUZZ_CHECK(!ExamineKeys(reader) && !NextKey(reader));
         for (const PreferenceEntry& entry : reader.Entries) {
             if (entry.EntryKind == PreferenceEntry::Kind::Key) {
                 FUZZ_CHECK(ReadTextValue(reader, Utf8ToUtf16(entry.Name), Sentinel) == Sentinel);

@@ -19,7 +19,7 @@ bool PassesVersionCheck(PreferenceReader& reader) {
 }
 
 void LoadGroupKeys(LanguageTable& table, PreferenceReader& reader) {
-    while (NextKey(reader) == 1) {
+    while (NextKey(reader)) {
         const std::u16string text = UnescapeText(StripQuotes(KeyValue(reader)));
         SetText(table, KeyName(reader), ApplyAmpersandRule(text));
     }
@@ -80,25 +80,25 @@ std::u16string ApplyAmpersandRule(std::u16string_view text) {
 LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader& reader) {
     Clear(table);
     if (!PassesVersionCheck(reader))
-        return UseBuiltIn(table, LanguageFileInvalid);
+        return UseBuiltIn(table, LanguageLoadResult::FileInvalid);
     ExamineGroups(reader);
-    while (NextGroup(reader) == 1) {
-        if (ExamineKeys(reader) != 1)
+    while (NextGroup(reader)) {
+        if (!ExamineKeys(reader))
             continue;
         BeginGroup(table, GroupName(reader));
         LoadGroupKeys(table, reader);
     }
     FillLaterTexts(table);
-    return LanguageLoaded;
+    return LanguageLoadResult::Loaded;
 }
 
 LanguageLoadResult LoadLanguage(LanguageTable& table, std::u16string_view path) {
     Clear(table);
     if (path.empty())
-        return UseBuiltIn(table, LanguagePathEmpty);
+        return UseBuiltIn(table, LanguageLoadResult::PathEmpty);
     PreferenceReader reader;
     if (!OpenPreferenceFile(reader, path))
-        return UseBuiltIn(table, LanguageFileNotOpened);
+        return UseBuiltIn(table, LanguageLoadResult::FileNotOpened);
     const LanguageLoadResult result = LoadLanguageFromReader(table, reader);
     ClosePreferenceFile(reader);
     return result;

@@ -16,12 +16,13 @@
 
 namespace quorix {
 
-// Result of LoadLanguage.
-using LanguageLoadResult = int;
-inline constexpr LanguageLoadResult LanguageLoaded = 0;        // the file's texts only
-inline constexpr LanguageLoadResult LanguageFileNotOpened = 1; // built-in English table
-inline constexpr LanguageLoadResult LanguageFileInvalid = 2;   // version check failed; built-in English table
-inline constexpr LanguageLoadResult LanguagePathEmpty = -1;    // built-in English table
+// What LoadLanguage did, and so which texts the table holds. The values are those of the documented design.
+enum class LanguageLoadResult : int {
+    Loaded = 0,        // the file's texts only
+    FileNotOpened = 1, // built-in English table
+    FileInvalid = 2,   // version check failed; built-in English table
+    PathEmpty = -1,    // built-in English table
+};
 
 inline constexpr char16_t LanguageVersionGroup[] = u"Version check";
 inline constexpr char16_t LanguageVersionKey[] = u"Program version";
@@ -31,7 +32,7 @@ inline constexpr char16_t LanguageVersion[] = u"" QUORIX_VERSION_TEXT; // the pr
 LanguageLoadResult LoadLanguage(LanguageTable& table, std::u16string_view path);
 
 // The same on a reader that already holds a file (OpenPreferenceFile or LoadPreferenceBytes): empties the table
-// and gives LanguageLoaded or LanguageFileInvalid. Does not close the reader.
+// and gives LanguageLoadResult::Loaded or LanguageLoadResult::FileInvalid. Does not close the reader.
 LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader& reader);
 
 // Whether a language name can name a file in the lang\ folder: a bare file name that is not empty, holds no "\",

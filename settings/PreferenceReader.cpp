@@ -182,13 +182,13 @@ void ClosePreferenceFile(PreferenceReader& reader) {
     reader = PreferenceReader{};
 }
 
-int SelectGroup(PreferenceReader& reader, std::u16string_view group) {
+bool SelectGroup(PreferenceReader& reader, std::u16string_view group) {
     if (!reader.Opened) {
-        return 0;
+        return false;
     }
     if (group.empty()) {
         SelectTopPart(reader);
-        return 1;
+        return true;
     }
     const std::string name = Utf16ToUtf8(group);
     for (std::size_t i = 0; i < reader.Entries.size(); ++i) {
@@ -197,11 +197,11 @@ int SelectGroup(PreferenceReader& reader, std::u16string_view group) {
             reader.CurrentGroup = static_cast<std::ptrdiff_t>(i);
             reader.KeyCursor = reader.CurrentGroup;
             reader.GroupMissing = false;
-            return 1;
+            return true;
         }
     }
     reader.GroupMissing = true;
-    return 0;
+    return false;
 }
 
 std::u16string ReadTextValue(const PreferenceReader& reader, std::u16string_view key, std::u16string_view fallback) {
@@ -214,19 +214,19 @@ std::int64_t ReadIntegerValue(const PreferenceReader& reader, std::u16string_vie
     return entry ? ParseDecimal(entry->Value) : fallback;
 }
 
-int ExamineGroups(PreferenceReader& reader) {
+bool ExamineGroups(PreferenceReader& reader) {
     SelectTopPart(reader);
-    return reader.Opened ? 1 : 0;
+    return reader.Opened;
 }
 
-int NextGroup(PreferenceReader& reader) {
+bool NextGroup(PreferenceReader& reader) {
     for (auto i = static_cast<std::size_t>(reader.CurrentGroup + 1); i < reader.Entries.size(); ++i) {
         if (reader.Entries[i].EntryKind == PreferenceEntry::Kind::Group) {
             reader.CurrentGroup = static_cast<std::ptrdiff_t>(i);
-            return 1;
+            return true;
         }
     }
-    return 0;
+    return false;
 }
 
 std::u16string GroupName(const PreferenceReader& reader) {
@@ -236,17 +236,17 @@ std::u16string GroupName(const PreferenceReader& reader) {
     return Utf8ToUtf16(reader.Entries[static_cast<std::size_t>(reader.CurrentGroup)].Name);
 }
 
-int ExamineKeys(PreferenceReader& reader) {
+bool ExamineKeys(PreferenceReader& reader) {
     if (!reader.Opened || reader.GroupMissing) {
-        return 0;
+        return false;
     }
     reader.KeyCursor = reader.CurrentGroup;
-    return 1;
+    return true;
 }
 
-int NextKey(PreferenceReader& reader) {
+bool NextKey(PreferenceReader& reader) {
     if (!reader.Opened || reader.GroupMissing) {
-        return 0;
+        return false;
     }
     for (auto i = static_cast<std::size_t>(reader.KeyCursor + 1); i < reader.Entries.size(); ++i) {
         const PreferenceEntry::Kind kind = reader.Entries[i].EntryKind;
@@ -255,11 +255,11 @@ int NextKey(PreferenceReader& reader) {
         }
         if (kind == PreferenceEntry::Kind::Key) {
             reader.KeyCursor = static_cast<std::ptrdiff_t>(i);
-            return 1;
+            return true;
         }
         break;
     }
-    return 0;
+    return false;
 }
 
 std::u16string KeyName(const PreferenceReader& reader) {

@@ -12,11 +12,12 @@
 //                                             a disk (a device, a pipe), is refused unread: false, and Refused set.
 //                                             So is a file that exists but stays locked for about a second (held by
 //                                             another program without sharing, or access refused).
-//   SelectGroup                               1 found (or the empty name: the part before the first group), 0 not
-//                                             found; while a selection has failed every read gives its default.
-//   ExamineGroups                             1, or 0 when no file was opened
-//   NextGroup / NextKey                       1 while a further group / key exists, else 0
-//   ExamineKeys                               1, or 0 when no file was opened or the last selection failed
+//   SelectGroup                               true found (or the empty name: the part before the first group),
+//                                             false not found; while a selection has failed every read gives its
+//                                             default.
+//   ExamineGroups                             true, or false when no file was opened
+//   NextGroup / NextKey                       true while a further group / key exists, else false
+//   ExamineKeys                               true, or false when no file was opened or the last selection failed
 // Names are compared byte by byte in UTF-8 with A-Z equal to a-z.
 #include "platform/system/PreferenceFile.h"
 
@@ -55,15 +56,15 @@ bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path);
 bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes);
 void ClosePreferenceFile(PreferenceReader& reader);
 
-int SelectGroup(PreferenceReader& reader, std::u16string_view group);
+bool SelectGroup(PreferenceReader& reader, std::u16string_view group);
 std::u16string ReadTextValue(const PreferenceReader& reader, std::u16string_view key, std::u16string_view fallback);
 std::int64_t ReadIntegerValue(const PreferenceReader& reader, std::u16string_view key, std::int64_t fallback);
 
-int ExamineGroups(PreferenceReader& reader);
-int NextGroup(PreferenceReader& reader);
+bool ExamineGroups(PreferenceReader& reader);
+bool NextGroup(PreferenceReader& reader);
 std::u16string GroupName(const PreferenceReader& reader);
-int ExamineKeys(PreferenceReader& reader);
-int NextKey(PreferenceReader& reader);
+bool ExamineKeys(PreferenceReader& reader);
+bool NextKey(PreferenceReader& reader);
 std::u16string KeyName(const PreferenceReader& reader);
 
 std::u16string KeyValue(const PreferenceReader& reader);

@@ -47,22 +47,22 @@ std::u16string KeyLine(const SettingsKey& key, Settings& values) {
 
 } // namespace
 
-int ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
-    int result = reader.Opened ? SettingsRead : SettingsFileMissing;
+SettingsReadResult ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
+    SettingsReadResult result = reader.Opened ? SettingsReadResult::Read : SettingsReadResult::FileMissing;
     Settings defaults;
     for (std::size_t i = 0; i < std::size(Keys); ++i) {
         if (StartsGroup(i) && reader.Opened && !SelectGroup(reader, Keys[i].Group)) {
-            result = SettingsGroupMissing;
+            result = SettingsReadResult::GroupMissing;
         }
         ReadKey(reader, Keys[i], defaults, out);
     }
-    return reader.Refused ? SettingsFileRefused : result;
+    return reader.Refused ? SettingsReadResult::FileRefused : result;
 }
 
-int ReadSettings(std::u16string_view path, Settings& out) {
+SettingsReadResult ReadSettings(std::u16string_view path, Settings& out) {
     PreferenceReader reader;
     OpenPreferenceFile(reader, path);
-    const int result = ReadSettingsFrom(reader, out);
+    const SettingsReadResult result = ReadSettingsFrom(reader, out);
     ClosePreferenceFile(reader);
     return result;
 }
@@ -103,16 +103,16 @@ std::vector<std::u16string> SettingsFileLines(const Settings& settings) {
     return lines;
 }
 
-int WriteSettings(std::u16string_view path, const Settings& settings) {
+bool WriteSettings(std::u16string_view path, const Settings& settings) {
     std::optional<TextFile> file = CreateTextFile(path);
     if (!file) {
-        return SettingsNotWritten;
+        return false;
     }
     WriteByteOrderMark(*file, TextFormatUtf8);
     for (const std::u16string& line : SettingsFileLines(settings)) {
         WriteTextLine(*file, line);
     }
-    return CloseTextFile(*file) ? SettingsWritten : SettingsNotWritten;
+    return CloseTextFile(*file);
 }
 
 } // namespace quorix

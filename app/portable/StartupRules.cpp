@@ -87,27 +87,11 @@ void CreateFolderChain(std::u16string_view folder, const FolderOperations& opera
     }
     while (level != 0) {
         std::u16string_view prefix(path.data(), static_cast<std::size_t>(level));
-        if (operations.Probe(prefix) != kPathIsFolder && operations.Make(prefix) == 0) {
+        if (operations.Probe(prefix).Kind != PathKind::Folder && operations.Make(prefix) == 0) {
             return;
         }
         level = FindSeparator(path, level + 1);
     }
-}
-
-std::span<const ShippedLanguage> ShippedLanguages() {
-    static constexpr ShippedLanguage Rows[] = {
-        {u"en", u"English", u"en"},
-        {u"de", u"Deutsch", u"de"},
-        {u"es", u"Espa\u00f1ol", u"es"},
-        {u"fr", u"Fran\u00e7ais", u"fr"},
-        {u"hu", u"Magyar", u"hu"},
-        {u"it", u"Italiano", u"it"},
-        {u"ru", u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439", u"ru"},
-        {u"pt", u"Portugu\u00eas (Brasil)", u"pt-BR"},
-        {u"nl", u"Nederlands", u"nl"},
-        {u"pl", u"Polski", u"pl"},
-    };
-    return Rows;
 }
 
 std::u16string LanguageOfLocale(std::u16string_view localeName) {
@@ -145,11 +129,11 @@ std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view
     return std::u16string(programFolder) + u"doc\\Quorix_" + std::u16string(code) + u".htm";
 }
 
-SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding) {
+SettingsExitStep SettingsExitStepFor(SettingsReadResult readResult, bool changed, bool sessionEnding) {
     if (!changed) {
         return SettingsExitStep::Nothing;
     }
-    if (readResult != SettingsFileRefused) {
+    if (readResult != SettingsReadResult::FileRefused) {
         return SettingsExitStep::Write;
     }
     return sessionEnding ? SettingsExitStep::Nothing : SettingsExitStep::ReportUnwritten;

@@ -1,6 +1,10 @@
 #pragma once
 // The decisions of start-up that need no system: where the settings live, which folders to create, which
 // language and help page to use. The Windows start-up (app/Startup.cpp) gathers the inputs and calls these.
+#include "i18n/ShippedLanguages.h"
+#include "platform/portable/PathText.h"
+#include "settings/SettingsFile.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,24 +38,13 @@ std::int64_t FindSeparator(std::u16string_view path, std::int64_t start);
 // How CreateFolderChain looks at and creates folders: ProbePath and MakeDirectory in the program, recorded
 // ones in tests.
 struct FolderOperations {
-    std::int64_t (*Probe)(std::u16string_view path);
+    PathProbe (*Probe)(std::u16string_view path);
     int (*Make)(std::u16string_view path);
 };
 
 // Creates every missing folder along the path, from the root (or, for \\server\share\..., from the share) on;
 // stops at the first level that cannot be created. Reports nothing.
 void CreateFolderChain(std::u16string_view path, const FolderOperations& operations);
-
-// A language that ships: its file lang\<Name>.lng, the locale tag that selects it automatically and the code of
-// its help page doc\Quorix_<HelpCode>.htm.
-struct ShippedLanguage {
-    std::u16string_view Tag;
-    std::u16string_view Name;
-    std::u16string_view HelpCode;
-};
-
-// Every shipped language, one row each.
-std::span<const ShippedLanguage> ShippedLanguages();
 
 // The language file for the user's locale name ("de-DE", "pt-PT", "es-419", "sr-Latn-RS", "de-DE_phoneb"): the row
 // whose tag is the longest run of the name's first subtags (letter case of ASCII letters ignored), so that a
@@ -76,10 +69,10 @@ enum class SettingsExitStep {
 };
 
 // The step for the result ReadSettings gave at start-up, whether a value differs from what was loaded, and whether
-// the session is ending. A file that existed but was left unread (SettingsFileRefused: locked, refused, too large)
-// is never written in that run, since the defaults of the other keys would replace the user's values: a change is
-// reported at exit and quietly dropped at the end of the session. A file that was read, even without a group, or
-// that did not exist is written when a value changed.
-SettingsExitStep SettingsExitStepFor(int readResult, bool changed, bool sessionEnding);
+// the session is ending. A file that existed but was left unread (SettingsReadResult::FileRefused: locked, refused,
+// too large) is never written in that run, since the defaults of the other keys would replace the user's values: a
+// change is reported at exit and quietly dropped at the end of the session. A file that was read, even without a
+// group, or that did not exist is written when a value changed.
+SettingsExitStep SettingsExitStepFor(SettingsReadResult readResult, bool changed, bool sessionEnding);
 
 } // namespace quorix

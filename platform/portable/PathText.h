@@ -19,8 +19,16 @@ std::u16string PathPart(std::u16string_view path);
 // without a separator is its own file part.
 std::u16string FilePart(std::u16string_view path);
 
-// Results of ProbePath besides a size.
-inline constexpr std::int64_t kPathMissing = -1;
-inline constexpr std::int64_t kPathIsFolder = -2;
+// What lies at a path, as ProbePath finds it.
+enum class PathKind {
+    Missing, // nothing exists there
+    Folder,  // a folder or an existing drive
+    File,
+};
+struct PathProbe {
+    PathKind Kind = PathKind::Missing;
+    std::int64_t Size = 0; // bytes of a file; 0 for a folder or nothing
+    friend bool operator==(const PathProbe&, const PathProbe&) = default;
+};
 
 } // namespace quorix

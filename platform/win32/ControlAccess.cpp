@@ -214,13 +214,25 @@ int SetControlFont(int64_t number, HFONT font) {
     return 1;
 }
 
-int DisableControl(int64_t number, int disable) {
+namespace {
+
+int SetControlEnabled(int64_t number, BOOL enabled) {
     ControlState* c = FindControl(number);
     if (!c) {
         return 0;
     }
-    EnableWindow(c->handle, disable ? FALSE : TRUE); // a spin's edit takes its arrows along
+    EnableWindow(c->handle, enabled); // a spin's edit takes its arrows along
     return 1;
+}
+
+} // namespace
+
+int EnableControl(int64_t number) {
+    return SetControlEnabled(number, TRUE);
+}
+
+int DisableControl(int64_t number) {
+    return SetControlEnabled(number, FALSE);
 }
 
 int FocusControl(int64_t number) {

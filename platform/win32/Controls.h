@@ -88,8 +88,9 @@ int SetControlAttribute(int64_t number, int attribute, int64_t value);
 int SetControlColour(int64_t number, int which, int64_t colour);
 int SetControlTooltip(int64_t number, std::u16string_view text);
 int SetControlFont(int64_t number, HFONT font);
-int DisableControl(int64_t number, int disable);
-int FocusControl(int64_t number); // -1: take the focus away from every control
+int EnableControl(int64_t number);  // 1 done, 0 no such control; a spin control's arrows follow its edit
+int DisableControl(int64_t number); // the same, greyed and out of the tab order
+int FocusControl(int64_t number);   // -1: take the focus away from every control
 int64_t FocusedControl();
 int ControlKind(int64_t number);
 int ControlWidth(int64_t number, int mode);

@@ -137,38 +137,39 @@ bool HasWildcard(std::u16string_view path) {
 
 // A network path (\\server\share) or a relative path starting with "..", which FindFirstFileW does not find
 // when it names a share or a root.
-std::int64_t ProbeShareOrRoot(const std::u16string& path) {
+PathKind ProbeShareOrRoot(const std::u16string& path) {
     DWORD attributes = ::GetFileAttributesW(WidePtr(path));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return DriveExists(path + u"\\") ? kPathIsFolder : kPathMissing;
+        return DriveExists(path + u"\\") ? PathKind::Folder : PathKind::Missing;
     }
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? kPathIsFolder : kPathMissing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? PathKind::Folder : PathKind::Missing;
 }
 
 } // namespace
 
-std::int64_t ProbePath(std::u16string_view path) {
+PathProbe ProbePath(std::u16string_view path) {
     std::u16string text(path);
     while (!text.empty() && IsPathSeparator(text.back())) {
         text.pop_back();
     }
     if (text.empty() || HasWildcard(text)) {
-        return kPathMissing;
+        return {PathKind::Missing};
     }
     if (IsDriveOnly(text)) {
-        return DriveExists(text + u"\\") ? kPathIsFolder : kPathMissing;
+        return {DriveExists(text + u"\\") ? PathKind::Folder : PathKind::Missing};
     }
     WIN32_FIND_DATAW entry{};
     UniqueFind find(::FindFirstFileW(WidePtr(text), &entry));
     if (find) {
         if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            return kPathIsFolder;
+            return {PathKind::Folder};
         }
-        return static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) | entry.nFileSizeLow);
+        return {PathKind::File, static_cast<std::int64_t>((static_cast<std::uint64_t>(entry.nFileSizeHigh) << 32) |
+                                                          entry.nFileSizeLow)};
     }
     bool doubleStart = text.size() >= 2 && text[0] == text[1] &&
                        std::u16string_view(u"\\/.").find(text[0]) != std::u16string_view::npos;
-    return doubleStart ? ProbeShareOrRoot(text) : kPathMissing;
+    return {doubleStart ? ProbeShareOrRoot(text) : PathKind::Missing};
 }
 
 int MakeDirectory(std::u16string_view path) {

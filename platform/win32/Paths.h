@@ -31,10 +31,9 @@ enum SpecialFolderKind : int {
 // or the kind is unknown.
 std::u16string SpecialFolder(int kind);
 
-// What lies at a path: the size in bytes (0 or more) of a file, kPathIsFolder (-2) for a folder or an existing
-// drive ("C:" or "C:\"), kPathMissing (-1) when nothing exists there (also for the empty path). Trailing "\" and
-// "/" are ignored.
-std::int64_t ProbePath(std::u16string_view path);
+// What lies at a path: a file with its size in bytes, a folder (also an existing drive, "C:" or "C:\"), or nothing
+// (also for the empty path). Trailing "\" and "/" are ignored.
+PathProbe ProbePath(std::u16string_view path);
 
 // Creates the last level of the path (trailing spaces, "\" and "/" are ignored); the parent must exist.
 // Non-zero on success.

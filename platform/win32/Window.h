@@ -30,11 +30,12 @@ inline constexpr int SizeEvent = 13118;
 // new resolution in DPI.
 inline constexpr int DpiChangeEvent = 13119;
 
-// Types of a ControlEvent. Other notification codes of child controls are passed on unchanged.
-inline constexpr int64_t TypeClick = 0;
+// Types of a ControlEvent. Other notification codes of child controls are passed on unchanged, so a click and a
+// change carry the codes Windows gives them; a spin control's edit reports EN_UPDATE as TypeChange.
+inline constexpr int64_t TypeClick = BN_CLICKED;
 inline constexpr int64_t TypeSpinUp = 4;
 inline constexpr int64_t TypeSpinDown = 5;
-inline constexpr int64_t TypeChange = 768;
+inline constexpr int64_t TypeChange = EN_CHANGE;
 inline constexpr int64_t TypeFocus = 14000;
 inline constexpr int64_t TypeLostFocus = 14001;
 

@@ -29,9 +29,9 @@ std::wstring Unique(const wchar_t* name) {
     return std::wstring(L"quorix-e2e-") + name + L"-" + std::to_wstring(::GetCurrentProcessId());
 }
 
-Settings ReadBack(const std::wstring& file, int* result = nullptr) {
+Settings ReadBack(const std::wstring& file, SettingsReadResult* result = nullptr) {
     Settings settings;
-    int read = ReadSettings(FromWide(file), settings);
+    SettingsReadResult read = ReadSettings(FromWide(file), settings);
     if (result) {
         *result = read;
     }
@@ -127,9 +127,9 @@ TEST_F(EndToEnd, FirstStartWarnsWithTheFullPathAndWritesTheFileAtExit) {
     std::string bytes = ReadFileBytes(copy.SettingsFile());
     EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF[General]\r\nLanguage = auto\r\n")) << bytes;
     EXPECT_TRUE(bytes.ends_with("MaxSequence = 3\r\n")) << bytes;
-    int result = 0;
+    SettingsReadResult result = SettingsReadResult::FileMissing;
     EXPECT_EQ(ReadBack(copy.SettingsFile(), &result), Settings{});
-    EXPECT_EQ(result, SettingsRead);
+    EXPECT_EQ(result, SettingsReadResult::Read);
 }
 
 TEST_F(EndToEnd, WindowShowsItsTextsWithTheCopyButtonDisabled) {
@@ -320,9 +320,9 @@ TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {
     StartPastReadError(program);
     EXPECT_EQ(program.Text(LengthSpin), L"20");
     EXPECT_EQ(program.CloseAndWait(), 0);
-    int result = 0;
+    SettingsReadResult result = SettingsReadResult::FileMissing;
     Settings saved = ReadBack(copy.SettingsFile(), &result);
-    EXPECT_EQ(result, SettingsRead);
+    EXPECT_EQ(result, SettingsReadResult::Read);
     EXPECT_EQ(saved.Rules.Length, 20);
 }
 
@@ -511,9 +511,9 @@ TEST_F(EndToEnd, ProgramFilesCopyMakesItsSettingsFolderSilently) {
         EXPECT_EQ(program.CloseAndWait(), 0);
         EXPECT_FALSE(FileExists(copy.SettingsFile()));
     }
-    int result = 0;
+    SettingsReadResult result = SettingsReadResult::FileMissing;
     EXPECT_EQ(ReadBack(settingsFolder + L"Quorix.ini", &result), Settings{});
-    EXPECT_EQ(result, SettingsRead);
+    EXPECT_EQ(result, SettingsReadResult::Read);
     RemoveTree(settingsFolder);
 }
 
@@ -538,9 +538,9 @@ TEST_F(EndToEnd, ProgramFilesCopyWithItsSettingsFolderWarnsWithTheFullPath) {
         EXPECT_EQ(program.CloseAndWait(), 0);
         EXPECT_FALSE(FileExists(copy.SettingsFile()));
     }
-    int result = 0;
+    SettingsReadResult result = SettingsReadResult::FileMissing;
     EXPECT_EQ(ReadBack(settingsFolder + L"Quorix.ini", &result), Settings{});
-    EXPECT_EQ(result, SettingsRead);
+    EXPECT_EQ(result, SettingsReadResult::Read);
     RemoveTree(settingsFolder);
 }
 

@@ -329,7 +329,7 @@ TEST_P(LanguageHelpPage, NamesEveryControlCaptionAsTheLanguageFileHasIt) {
     const std::filesystem::path pageFile = HelpPageOf(GetParam());
     ASSERT_TRUE(std::filesystem::is_regular_file(pageFile)) << pageFile.string();
     LanguageTable table;
-    ASSERT_EQ(LoadLanguage(table, GetParam().u16string()), LanguageLoaded);
+    ASSERT_EQ(LoadLanguage(table, GetParam().u16string()), LanguageLoadResult::Loaded);
     const Page page = ReadPage(pageFile);
     for (const std::u16string_view key : ControlTextKeys) {
         std::u16string caption = LookupText(table, key);

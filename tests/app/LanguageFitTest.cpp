@@ -36,7 +36,7 @@ class LanguageFit : public MainWindowTest, public testing::WithParamInterface<st
 
 TEST_P(LanguageFit, EveryTextFitsItsControl) {
     ASSERT_EQ(ScreenDpiX(), ExpectedDpi());
-    ASSERT_EQ(LoadLanguage(state.Texts, GetParam().u16string()), LanguageLoaded);
+    ASSERT_EQ(LoadLanguage(state.Texts, GetParam().u16string()), LanguageLoadResult::Loaded);
     Build();
     for (const std::int64_t control : TextControls) {
         const int needed = ControlWidth(control, WidthForText);

@@ -52,14 +52,14 @@ struct FolderWorld {
 };
 FolderWorld* world = nullptr;
 
-std::int64_t RecordProbe(std::u16string_view path) {
+PathProbe RecordProbe(std::u16string_view path) {
     world->probed.emplace_back(path);
     for (const auto& folder : world->existing) {
         if (folder == path) {
-            return kPathIsFolder;
+            return {PathKind::Folder};
         }
     }
-    return kPathMissing;
+    return {PathKind::Missing};
 }
 
 int RecordMake(std::u16string_view path) {
@@ -313,7 +313,7 @@ TEST(ShippedLanguagesTable, EveryShippedFileHasARowAndItsHelpPage) {
 
 struct ExitStepCase {
     const char* name;
-    int readResult;
+    SettingsReadResult readResult;
     bool changed;
     bool sessionEnding;
     SettingsExitStep step;
@@ -330,16 +330,17 @@ TEST_P(SettingsExitStepTest, WritesOnlyWhatWasReadOrMissing) {
 using Step = SettingsExitStep;
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsExitStepTest,
-    testing::Values(ExitStepCase{"ReadUnchanged", SettingsRead, false, false, Step::Nothing},
-                    ExitStepCase{"ReadChanged", SettingsRead, true, false, Step::Write},
-                    ExitStepCase{"ReadChangedAtSessionEnd", SettingsRead, true, true, Step::Write},
-                    ExitStepCase{"MissingChanged", SettingsFileMissing, true, false, Step::Write},
-                    ExitStepCase{"MissingUnchanged", SettingsFileMissing, false, false, Step::Nothing},
-                    ExitStepCase{"GroupMissingIsRewritten", SettingsGroupMissing, true, false, Step::Write},
-                    ExitStepCase{"GroupMissingAtSessionEnd", SettingsGroupMissing, true, true, Step::Write},
-                    ExitStepCase{"UnreadUnchanged", SettingsFileRefused, false, false, Step::Nothing},
-                    ExitStepCase{"UnreadChangedIsReported", SettingsFileRefused, true, false, Step::ReportUnwritten},
-                    ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsFileRefused, true, true, Step::Nothing}),
+    testing::Values(
+        ExitStepCase{"ReadUnchanged", SettingsReadResult::Read, false, false, Step::Nothing},
+        ExitStepCase{"ReadChanged", SettingsReadResult::Read, true, false, Step::Write},
+        ExitStepCase{"ReadChangedAtSessionEnd", SettingsReadResult::Read, true, true, Step::Write},
+        ExitStepCase{"MissingChanged", SettingsReadResult::FileMissing, true, false, Step::Write},
+        ExitStepCase{"MissingUnchanged", SettingsReadResult::FileMissing, false, false, Step::Nothing},
+        ExitStepCase{"GroupMissingIsRewritten", SettingsReadResult::GroupMissing, true, false, Step::Write},
+        ExitStepCase{"GroupMissingAtSessionEnd", SettingsReadResult::GroupMissing, true, true, Step::Write},
+        ExitStepCase{"UnreadUnchanged", SettingsReadResult::FileRefused, false, false, Step::Nothing},
+        ExitStepCase{"UnreadChangedIsReported", SettingsReadResult::FileRefused, true, false, Step::ReportUnwritten},
+        ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsReadResult::FileRefused, true, true, Step::Nothing}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

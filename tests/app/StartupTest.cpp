@@ -28,12 +28,12 @@ TEST(CreateFolderChainOnDisk, CreatesTheMissingLevelsAndLeavesExistingOnes) {
     ASSERT_GT(::GetTempPathW(MAX_PATH, temp), 0u);
     std::u16string base = FromWide(temp) + u"quorix-chain-" + FromWide(std::to_wstring(::GetCurrentProcessId()));
     std::u16string deepest = base + u"\\one\\two\\three";
-    ASSERT_EQ(ProbePath(base), kPathMissing);
+    ASSERT_EQ(ProbePath(base).Kind, PathKind::Missing);
     CreateFolderChain(deepest);
-    EXPECT_EQ(ProbePath(base + u"\\one"), kPathIsFolder);
-    EXPECT_EQ(ProbePath(deepest), kPathIsFolder);
+    EXPECT_EQ(ProbePath(base + u"\\one").Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(deepest).Kind, PathKind::Folder);
     CreateFolderChain(deepest); // everything exists: nothing happens, nothing fails
-    EXPECT_EQ(ProbePath(deepest), kPathIsFolder);
+    EXPECT_EQ(ProbePath(deepest).Kind, PathKind::Folder);
     for (const std::u16string& folder : {deepest, base + u"\\one\\two", base + u"\\one", base}) {
         EXPECT_TRUE(::RemoveDirectoryW(ToWide(folder).c_str())) << test::Narrow(folder);
     }
@@ -68,7 +68,7 @@ protected:
         ::DeleteFileW(ToWide(file).c_str());
         MainWindowTest::TearDown();
     }
-    bool Written() { return ProbePath(file) >= 0; }
+    bool Written() { return ProbePath(file).Kind == PathKind::File; }
 };
 
 TEST_F(ShutDownTest, NothingChangedWritesNothing) {
@@ -100,7 +100,7 @@ TEST_F(ShutDownTest, ValuesAreReadBackFromTheWindowAndWrittenOnce) {
     ASSERT_TRUE(Written());
     EXPECT_TRUE(state.CurrentPassword.empty()); // wiped at exit
     Settings saved;
-    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    ASSERT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved.Rules.MaxEqual, 2);
     EXPECT_EQ(saved.Rules.CharacterClasses, ClassDigits | ClassLower | ClassSpecial);
     EXPECT_EQ(saved.Rules.Option, OptionAllowed);
@@ -122,7 +122,7 @@ TEST_F(ShutDownTest, AfterTheEndOfTheSessionAnExitStillRemovesAndSaves) {
     RunExitSteps(state, ExitMoment::SessionEnd);
     EXPECT_TRUE(ReadClipboardText().empty());
     Settings saved;
-    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    ASSERT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved.Rules.MaxEqual, 2);
     EXPECT_FALSE(state.CurrentPassword.empty()); // still shown and copyable
     EXPECT_TRUE(Enabled(CopyButton));
@@ -132,7 +132,7 @@ TEST_F(ShutDownTest, AfterTheEndOfTheSessionAnExitStillRemovesAndSaves) {
     Type(MaxSequenceSpin, u"1");
     ShutDown(state);
     EXPECT_TRUE(ReadClipboardText().empty());
-    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    ASSERT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved.Rules.MaxEqual, 2);
     EXPECT_EQ(saved.Rules.MaxSequence, 1);
     EXPECT_TRUE(test::RecordedBoxes().empty());
@@ -162,7 +162,7 @@ TEST_F(ShutDownTest, GivingUpTheRemovalWarnsAtExitOnly) {
               "The copied password could not be removed from the clipboard.");
     EXPECT_EQ(test::RecordedBoxes()[0].flags, static_cast<std::uint32_t>(MB_OK | MB_ICONWARNING));
     Settings saved;
-    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    ASSERT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved.Rules.MaxEqual, 2);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ShutDownTest, NoLimitIsReplacedWhenTheFieldIsEdited) {
     Type(MaxEqualSpin, u"2");
     ShutDown(state);
     Settings saved;
-    ASSERT_EQ(ReadSettings(file, saved), SettingsRead);
+    ASSERT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved.Rules.MaxEqual, 2);
     EXPECT_EQ(saved.Rules.MaxSequence, NoLimit);
 }
@@ -195,7 +195,7 @@ TEST_F(ShutDownTest, SettingsThatCouldNotBeReadAreWritten) {
     Build();
     ShutDown(state);
     Settings saved;
-    EXPECT_EQ(ReadSettings(file, saved), SettingsRead);
+    EXPECT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved, Settings{});
 }
 
@@ -210,7 +210,7 @@ protected:
         ASSERT_NE(out, nullptr);
         std::fputs(kept, out);
         std::fclose(out);
-        state.SettingsReadResult = SettingsFileRefused;
+        state.SettingsRead = SettingsReadResult::FileRefused;
         Build();
         Type(MaxSequenceSpin, u"1");
         RunExitSteps(state, sessionEnding ? ExitMoment::SessionEnd : ExitMoment::ProgramExit);

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # check_package.sh <zip> <source folder>
-# The portable ZIP holds exactly one folder, Quorix/, with Quorix.exe, quorix-cli.exe, LICENSE, every lang/*.lng and
-# doc/*.htm of the source folder under its own name (some names are not ASCII: the ZIP marks its names as UTF-8, and
-# unzip shows such a name as it is only then), and both programs in it (stripped) still pass the import and image
-# checks.
+# The portable ZIP holds exactly one folder, Quorix/, with Quorix.exe, quorix-cli.exe, LICENSE and the language
+# file and help page of every row of i18n/languages.csv, each under its own name, and nothing else (some names are
+# not ASCII: the ZIP marks its names as UTF-8, and unzip shows such a name as it is only then), and both programs in
+# it (stripped) still pass the import and image checks.
 set -uo pipefail
 zip=${1:?usage: check_package.sh <zip> <source folder>}
 source_folder=${2:?usage: check_package.sh <zip> <source folder>}
@@ -15,12 +15,15 @@ if ! listing=$(unzip -Z1 "$zip" 2>&1); then
     exit 2
 fi
 echo "$listing"
+# The language files and help pages the table of languages (i18n/languages.csv) names: a row is
+# "file name,locale tag,help page", after comment lines and the row that names the columns.
 shipped=()
-for file in "$source_folder"/lang/*.lng "$source_folder"/doc/Quorix_*.htm; do
-    shipped+=("Quorix/${file#"$source_folder"/}")
-done
+while IFS=, read -r name _ help; do
+    [[ -z $name || $name == \#* || $name == "file name" ]] && continue
+    shipped+=("Quorix/lang/$name.lng" "Quorix/doc/Quorix_${help%$'\r'}.htm")
+done <"$source_folder/i18n/languages.csv"
 (( ${#shipped[@]} >= 4 )) || {
-    echo "no language files or help pages in $source_folder"
+    echo "no languages in $source_folder/i18n/languages.csv"
     status=1
 }
 for entry in Quorix/Quorix.exe Quorix/quorix-cli.exe Quorix/LICENSE "${shipped[@]}"; do
@@ -34,7 +37,8 @@ outside=$(grep -v '^Quorix/' <<<"$listing")
     echo "outside the program folder: $outside"
     status=1
 }
-stray=$(grep -Ev '^Quorix/$|^Quorix/(Quorix\.exe|quorix-cli\.exe|LICENSE)$|^Quorix/lang/([^/]+\.lng)?$|^Quorix/doc/([^/]+\.htm)?$' <<<"$listing")
+stray=$(grep -Ev '^Quorix/$|^Quorix/(Quorix\.exe|quorix-cli\.exe|LICENSE)$|^Quorix/(lang|doc)/$' <<<"$listing" |
+    grep -vxF -f <(printf '%s\n' "${shipped[@]}"))
 [[ -z $stray ]] || {
     echo "not part of the program folder: $stray"
     status=1

@@ -69,7 +69,7 @@ TEST_P(LanguageVersionTest, Checks) {
     const std::string file = GetParam().header + "[WinMain]\r\ndigits = \"Ziffern\"\r\n";
     ASSERT_EQ(LoadFromBytes(table, file), GetParam().expected);
     EXPECT_EQ(LookupText(table, u"stale"), TextNotFound);
-    if (GetParam().expected == LanguageLoaded) {
+    if (GetParam().expected == LanguageLoadResult::Loaded) {
         EXPECT_EQ(LookupText(table, u"digits"), u"Ziffern");
     } else {
         ExpectBuiltInEnglish(table);
@@ -79,25 +79,26 @@ TEST_P(LanguageVersionTest, Checks) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LanguageVersionTest,
     ::testing::Values(
-        VersionCase{"Exact", "[Version check]\nProgram version = 1.00\n", LanguageLoaded},
-        VersionCase{"TrailingSpaces", "[Version check]\nProgram version = 1.00   \n", LanguageLoaded},
-        VersionCase{"TrailingTab", "[Version check]\nProgram version=1.00\t\n", LanguageLoaded},
-        VersionCase{"GroupInOtherCase", "[version CHECK]\nProgram version = 1.00\n", LanguageLoaded},
-        VersionCase{"KeyInOtherCase", "[Version check]\nPROGRAM Version = 1.00\n", LanguageLoaded},
-        VersionCase{"ShortVersion", "[Version check]\nProgram version = 1.0\n", LanguageFileInvalid},
-        VersionCase{"LongVersion", "[Version check]\nProgram version = 1.000\n", LanguageFileInvalid},
-        VersionCase{"QuotedVersion", "[Version check]\nProgram version = \"1.00\"\n", LanguageFileInvalid},
-        VersionCase{"OtherVersion", "[Version check]\nProgram version = 2.00\n", LanguageFileInvalid},
-        VersionCase{"EmptyVersion", "[Version check]\nProgram version =\n", LanguageFileInvalid},
-        VersionCase{"MissingKey", "[Version check]\nVersion = 1.00\n", LanguageFileInvalid},
-        VersionCase{"MissingGroup", "[Version]\nProgram version = 1.00\n", LanguageFileInvalid},
-        VersionCase{"KeyInTopPartOnly", "Program version = 1.00\n", LanguageFileInvalid},
-        VersionCase{"SpaceInsideBrackets", "[ Version check ]\nProgram version = 1.00\n", LanguageFileInvalid}),
+        VersionCase{"Exact", "[Version check]\nProgram version = 1.00\n", LanguageLoadResult::Loaded},
+        VersionCase{"TrailingSpaces", "[Version check]\nProgram version = 1.00   \n", LanguageLoadResult::Loaded},
+        VersionCase{"TrailingTab", "[Version check]\nProgram version=1.00\t\n", LanguageLoadResult::Loaded},
+        VersionCase{"GroupInOtherCase", "[version CHECK]\nProgram version = 1.00\n", LanguageLoadResult::Loaded},
+        VersionCase{"KeyInOtherCase", "[Version check]\nPROGRAM Version = 1.00\n", LanguageLoadResult::Loaded},
+        VersionCase{"ShortVersion", "[Version check]\nProgram version = 1.0\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"LongVersion", "[Version check]\nProgram version = 1.000\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"QuotedVersion", "[Version check]\nProgram version = \"1.00\"\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"OtherVersion", "[Version check]\nProgram version = 2.00\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"EmptyVersion", "[Version check]\nProgram version =\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"MissingKey", "[Version check]\nVersion = 1.00\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"MissingGroup", "[Version]\nProgram version = 1.00\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"KeyInTopPartOnly", "Program version = 1.00\n", LanguageLoadResult::FileInvalid},
+        VersionCase{"SpaceInsideBrackets", "[ Version check ]\nProgram version = 1.00\n",
+                    LanguageLoadResult::FileInvalid}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanguageVersionTest, EmptyFileIsInvalid) {
     LanguageTable table;
-    EXPECT_EQ(LoadFromBytes(table, ""), LanguageFileInvalid);
+    EXPECT_EQ(LoadFromBytes(table, ""), LanguageLoadResult::FileInvalid);
     ExpectBuiltInEnglish(table);
 }
 
@@ -183,7 +184,7 @@ TEST(LanguageFileTest, TextsLoseTheirFirstAndLastCharacter) {
                               "single = 'Kopieren'\r\n"
                               "inner = \"say \"hi\"\"\r\n"
                               "padded = \t \"x\"  \t\r\n";
-    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"quoted"), u"Neues Passwort");
     EXPECT_EQ(LookupText(table, u"bare"), u"e");
     EXPECT_EQ(LookupText(table, u"two"), TextNotFound);
@@ -200,7 +201,7 @@ TEST(LanguageFileTest, EscapesAndAmpersandsAreResolved) {
                               "copy = \"Kopieren & Schlie\xC3\x9F"
                               "en\"\r\n"
                               "tab = \"a\\tb\\\\n\"\r\n";
-    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"errIniFind"), u"INI-Datei\n%s\nnicht gefunden.");
     EXPECT_EQ(LookupText(table, u"new"), u"&Neues Passwort");
     EXPECT_EQ(LookupText(table, u"copy"), u"Kopieren  Schlie\u00dfen");
@@ -210,7 +211,7 @@ TEST(LanguageFileTest, EscapesAndAmpersandsAreResolved) {
 TEST(LanguageFileTest, ValidFileWithoutMainGroupAnswersMarkersForTheKeysOfTheFirstRelease) {
     LanguageTable table;
     const std::string file = std::string(VersionHeader) + "[Other]\r\ndigits = \"Ziffern\"\r\n";
-    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoadResult::Loaded);
     LanguageTable english;
     LoadBuiltInLanguage(english);
     for (const BuiltInText& pair : BuiltInEnglishTable()) {
@@ -231,16 +232,17 @@ TEST(LanguageFileTest, KeysAddedLaterFallBackToEnglishWhenTheFileLacksThem) {
     LanguageTable english;
     LoadBuiltInLanguage(english);
     LanguageTable table;
-    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("digits = \"Ziffern\"\r\n")), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("digits = \"Ziffern\"\r\n")), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"digits"), u"Ziffern");
     EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
     for (std::u16string_view key : LaterKeys()) {
         EXPECT_EQ(LookupText(table, key), LookupText(english, key));
         EXPECT_NE(LookupText(table, key), TextNotFound);
     }
-    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("ERRCLEAR = \"Nicht entfernt.\"\r\n")), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("ERRCLEAR = \"Nicht entfernt.\"\r\n")),
+              LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"errClear"), u"Nicht entfernt.");
-    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("errClear = \"\"\r\n")), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("errClear = \"\"\r\n")), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"errClear"), TextNotFound);
 }
 
@@ -250,7 +252,7 @@ TEST(LanguageFileTest, LaterEntriesWin) {
                              "[WinMain]\r\ndigits = \"first\"\r\nupper = \"only in first group\"\r\n"
                              "[Other]\r\nx = \"y\"\r\n"
                              "[winmain]\r\ndigits = \"second\"\r\nDIGITS = \"third\"\r\n";
-    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"digits"), u"third");
     EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
     EXPECT_EQ(table.Groups.at(u"WINMAIN").size(), 1u + LaterKeys().size());
@@ -260,7 +262,7 @@ TEST(LanguageFileTest, EveryGroupIsLoadedButNotTheTopPart) {
     LanguageTable table;
     const std::string file = "top = \"before any group\"\r\n; a comment\r\n" + std::string(VersionHeader) +
                              "[WinMain]\r\n; digits = \"commented out\"\r\nlower = \"klein\"\r\n";
-    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoadResult::Loaded);
     EXPECT_EQ(table.Groups.size(), 2u);
     EXPECT_EQ(table.Groups.count(u""), 0u);
     // The version group is loaded like any other: its unquoted value loses its first and last character.
@@ -273,7 +275,7 @@ TEST(LanguageFileTest, FileWithoutByteOrderMarkIsLatin1) {
     LanguageTable table;
     const std::string file = std::string(VersionHeader) + "[WinMain]\r\nupper = \"Gro\xDF"
                                                           "buchstaben \xE4\"\r\n";
-    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoaded);
+    ASSERT_EQ(LoadFromBytes(table, file), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"upper"), u"Gro\u00dfbuchstaben \u00e4");
 }
 
@@ -296,7 +298,7 @@ protected:
 TEST_F(LanguageFilePathTest, ValidFileIsLoaded) {
     LanguageTable table = StaleTable();
     const std::u16string file = Write(FileWithMainLines("digits = \"Ziffern\"\r\n"));
-    ASSERT_EQ(LoadLanguage(table, file), LanguageLoaded);
+    ASSERT_EQ(LoadLanguage(table, file), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"digits"), u"Ziffern");
     EXPECT_EQ(LookupText(table, u"upper"), TextNotFound);
     EXPECT_EQ(LookupText(table, u"stale"), TextNotFound);
@@ -305,7 +307,7 @@ TEST_F(LanguageFilePathTest, ValidFileIsLoaded) {
 TEST_F(LanguageFilePathTest, InvalidFileGivesBuiltInEnglish) {
     LanguageTable table = StaleTable();
     const std::u16string file = Write("[Version check]\r\nProgram version = 1.0\r\n[WinMain]\r\ndigits = \"Z\"\r\n");
-    EXPECT_EQ(LoadLanguage(table, file), LanguageFileInvalid);
+    EXPECT_EQ(LoadLanguage(table, file), LanguageLoadResult::FileInvalid);
     ExpectBuiltInEnglish(table);
 }
 
@@ -313,13 +315,13 @@ TEST_F(LanguageFilePathTest, MissingFileGivesBuiltInEnglish) {
     LanguageTable table = StaleTable();
     const std::u16string file = Write("");
     std::filesystem::remove(path);
-    EXPECT_EQ(LoadLanguage(table, file), LanguageFileNotOpened);
+    EXPECT_EQ(LoadLanguage(table, file), LanguageLoadResult::FileNotOpened);
     ExpectBuiltInEnglish(table);
 }
 
 TEST(LanguageFileTest, EmptyPathGivesBuiltInEnglish) {
     LanguageTable table = StaleTable();
-    EXPECT_EQ(LoadLanguage(table, u""), LanguagePathEmpty);
+    EXPECT_EQ(LoadLanguage(table, u""), LanguageLoadResult::PathEmpty);
     ExpectBuiltInEnglish(table);
 }
 

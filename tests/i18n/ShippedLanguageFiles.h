@@ -1,6 +1,9 @@
 #pragma once
-// The language files and help pages that ship, found in the source tree: lang/*.lng and doc/Quorix_*.htm. Tests
-// loop over what they find, so a file added later is checked without a change to the tests.
+// The language files and help pages that ship: those of the rows of the table of languages (i18n/languages.csv,
+// ShippedLanguages), in the source tree. Tests loop over the rows, so a language added later is checked without a
+// change to the tests; ShippedFilesIn finds what the folders hold, to compare with the table.
+#include "i18n/ShippedLanguages.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -30,10 +33,17 @@ inline std::vector<std::filesystem::path> ShippedFilesIn(const char* folder, con
     return files;
 }
 
+// lang/<file name>.lng of every row, sorted.
 inline std::vector<std::filesystem::path> ShippedLanguageFiles() {
-    return ShippedFilesIn("lang", ".lng");
+    std::vector<std::filesystem::path> files;
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        files.push_back(SourceFolder() / "lang" / std::filesystem::path(std::u16string(row.Name) + u".lng"));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
+// doc/Quorix_*.htm as found in the folder, sorted.
 inline std::vector<std::filesystem::path> ShippedHelpPages() {
     return ShippedFilesIn("doc", ".htm", u"Quorix_");
 }

@@ -4,6 +4,7 @@
 
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
+#include "i18n/ShippedLanguages.h"
 #include "platform/portable/Utf8.h"
 #include "platform/system/TextCase.h"
 #include "settings/PreferenceReader.h"
@@ -47,7 +48,7 @@ class ShippedLanguageTest : public ::testing::TestWithParam<std::filesystem::pat
 protected:
     void SetUp() override {
         LoadBuiltInLanguage(english);
-        ASSERT_EQ(LoadLanguage(table, GetParam().u16string()), LanguageLoaded);
+        ASSERT_EQ(LoadLanguage(table, GetParam().u16string()), LanguageLoadResult::Loaded);
     }
     LanguageTable english;
     LanguageTable table;
@@ -101,7 +102,7 @@ TEST_P(ShippedLanguageTest, IsUtf8WithByteOrderMarkAndTheHeaderOfEveryFile) {
 TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
     PreferenceReader reader;
     ASSERT_TRUE(OpenPreferenceFile(reader, GetParam().u16string()));
-    ASSERT_EQ(SelectGroup(reader, MainGroupName), 1);
+    ASSERT_TRUE(SelectGroup(reader, MainGroupName));
     constexpr std::u16string_view Absent = u"\x1F absent \x1F";
     for (const std::u16string& key : BuiltInKeys()) {
         EXPECT_NE(ReadTextValue(reader, key, Absent), Absent) << std::string(key.begin(), key.end());
@@ -112,37 +113,70 @@ TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest, ::testing::ValuesIn(ShippedLanguageFiles()),
                          [](const auto& info) { return test::FileTestName(info.param); });
 
-// The languages the program ships with, one line each; the checks above run over whatever lies in lang/.
-// clang-format off
-constexpr std::u16string_view NamedLanguages[] = {
-    u"English",
-    u"Deutsch",
-    u"Espa\u00f1ol",
-    u"Fran\u00e7ais",
-    u"Italiano",
-    u"Portugu\u00eas (Brasil)",
-    u"Magyar",
-    u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439",
-    u"Nederlands",
-    u"Polski",
-};
-// clang-format on
+// ---- The table of languages (i18n/languages.csv) against the folders and the README ----------------------------
 
-TEST(ShippedLanguagesTest, TheNamedLanguagesAreShipped) {
-    const auto files = ShippedLanguageFiles();
-    for (const std::u16string_view name : NamedLanguages) {
-        const std::u16string file = std::u16string(name) + u".lng";
-        EXPECT_TRUE(std::any_of(files.begin(), files.end(), [&](const auto& path) {
-            return path.filename().u16string() == file;
-        })) << Utf16ToUtf8(file);
+std::set<std::filesystem::path> AsSet(const std::vector<std::filesystem::path>& files) {
+    return {files.begin(), files.end()};
+}
+
+std::set<std::filesystem::path> HelpPagesOfTheTable() {
+    std::set<std::filesystem::path> pages;
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        pages.insert(test::SourceFolder() / "doc" /
+                     std::filesystem::path(u"Quorix_" + std::u16string(row.HelpCode) + u".htm"));
     }
+    return pages;
+}
+
+TEST(ShippedLanguagesTest, TheFoldersHoldTheFilesOfTheTableAndNoOthers) {
+    EXPECT_EQ(AsSet(test::ShippedFilesIn("lang", ".lng")), AsSet(ShippedLanguageFiles()));
+    EXPECT_EQ(AsSet(test::ShippedHelpPages()), HelpPagesOfTheTable());
+}
+
+TEST(ShippedLanguagesTest, EveryRowNamesALanguageFileWithATagAndAPageOfItsOwn) {
+    std::set<std::u16string_view> names;
+    std::set<std::u16string> tags;
+    std::set<std::u16string_view> pages;
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        SCOPED_TRACE(Utf16ToUtf8(row.Name));
+        EXPECT_TRUE(IsLanguageName(row.Name));
+        EXPECT_FALSE(row.Tag.empty());
+        EXPECT_TRUE(names.insert(row.Name).second) << "file name twice";
+        EXPECT_TRUE(tags.insert(LowerCaseText(row.Tag)).second) << "locale tag twice";
+        EXPECT_TRUE(pages.insert(row.HelpCode).second) << "help page twice";
+    }
+    EXPECT_TRUE(names.contains(u"English")) << "English is the language of every other locale";
+}
+
+// The README's table of languages is written by hand: its rows name the files of the table, no more, no fewer.
+TEST(ShippedLanguagesTest, TheReadmeTableNamesTheSameFiles) {
+    std::ifstream in(test::SourceFolder() / "README.md", std::ios::binary);
+    ASSERT_TRUE(in);
+    std::set<std::pair<std::string, std::string>> readme;
+    for (std::string line; std::getline(in, line);) {
+        const auto file = line.find(".lng`");
+        const auto page = line.find("`Quorix_");
+        if (!line.starts_with("| ") || file == std::string::npos || page == std::string::npos) {
+            continue;
+        }
+        const auto fileStart = line.rfind('`', file) + 1;
+        const auto pageStart = page + std::string_view("`Quorix_").size();
+        readme.emplace(line.substr(fileStart, file - fileStart),
+                       line.substr(pageStart, line.find(".htm`") - pageStart));
+    }
+    std::set<std::pair<std::string, std::string>> table;
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        table.emplace(Utf16ToUtf8(row.Name), Utf16ToUtf8(row.HelpCode));
+    }
+    EXPECT_EQ(readme, table);
 }
 
 TEST(ShippedLanguagesTest, EnglishFileMatchesTheBuiltInTexts) {
     LanguageTable english;
     LanguageTable file;
     LoadBuiltInLanguage(english);
-    ASSERT_EQ(LoadLanguage(file, (test::SourceFolder() / "lang" / "English.lng").u16string()), LanguageLoaded);
+    ASSERT_EQ(LoadLanguage(file, (test::SourceFolder() / "lang" / "English.lng").u16string()),
+              LanguageLoadResult::Loaded);
     for (const std::u16string& key : BuiltInKeys()) {
         std::u16string text = LookupText(file, key);
         std::erase(text, u'&');

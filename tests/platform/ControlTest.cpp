@@ -69,7 +69,7 @@ TEST_F(ControlTest, OperationsOnAMissingControlDoNothingAndReturnZero) {
     EXPECT_EQ(SetControlColour(42, ColourText, 0), 0);
     EXPECT_EQ(SetControlTooltip(42, u"tip"), 0);
     EXPECT_EQ(SetControlFont(42, LayerDefaultFont()), 0);
-    EXPECT_EQ(DisableControl(42, 1), 0);
+    EXPECT_EQ(DisableControl(42), 0);
     EXPECT_EQ(FocusControl(42), 0);
     EXPECT_EQ(ControlWidth(42, WidthForText), 0);
     EXPECT_EQ(ResizeControl(42, Rect{1, 1, 1, 1}), 0);
@@ -272,10 +272,10 @@ TEST_F(SpinTest, RangeAttributesChangeTheLimitsButNotThePosition) {
 }
 
 TEST_F(SpinTest, DisablingTheSpinDisablesItsArrows) {
-    DisableControl(10, 1);
+    DisableControl(10);
     EXPECT_FALSE(IsWindowEnabled(ControlHandle(10)));
     EXPECT_FALSE(IsWindowEnabled(SpinArrowsHandle(10)));
-    DisableControl(10, 0);
+    EnableControl(10);
     EXPECT_TRUE(IsWindowEnabled(SpinArrowsHandle(10)));
 }
 

@@ -64,7 +64,8 @@ TEST(ProgramPathTest, IsTheFullPathOfThisProgram) {
     EXPECT_FALSE(path.starts_with(u"\\\\?\\"));
     EXPECT_EQ(path[1], u':');
     EXPECT_TRUE(EndsWithNoCase(path, u"\\platform_paths_tests.exe"));
-    EXPECT_GT(ProbePath(path), 0);
+    EXPECT_EQ(ProbePath(path).Kind, PathKind::File);
+    EXPECT_GT(ProbePath(path).Size, 0);
 }
 
 TEST(ProgramPathTest, DropsTheLongPathPrefix) {
@@ -101,7 +102,7 @@ TEST(SpecialFolderTest, ProgramFilesAndRoamingAppData) {
     // Wine puts the roaming folder at C:\users\<user>\AppData\Roaming, as Windows 7 and later do.
     std::u16string roaming = SpecialFolder(kRoamingAppDataFolder);
     EXPECT_TRUE(EndsWithNoCase(roaming, u"\\AppData\\Roaming\\"));
-    EXPECT_EQ(ProbePath(roaming), kPathIsFolder);
+    EXPECT_EQ(ProbePath(roaming).Kind, PathKind::Folder);
 }
 
 TEST(SpecialFolderTest, EveryKnownKindEndsWithBackslash) {
@@ -125,9 +126,9 @@ protected:
 };
 
 TEST_F(ProbePathTest, DrivesAreFolders) {
-    EXPECT_EQ(ProbePath(u"C:"), kPathIsFolder);
-    EXPECT_EQ(ProbePath(u"C:\\"), kPathIsFolder);
-    EXPECT_EQ(ProbePath(u"c:/"), kPathIsFolder);
+    EXPECT_EQ(ProbePath(u"C:").Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(u"C:\\").Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(u"c:/").Kind, PathKind::Folder);
 }
 
 TEST_F(ProbePathTest, MissingDriveIsMissing) {
@@ -135,8 +136,8 @@ TEST_F(ProbePathTest, MissingDriveIsMissing) {
     for (char16_t letter = u'Q'; letter <= u'Y'; ++letter) {
         std::u16string root{letter, u':', u'\\'};
         if (::GetDriveTypeW(WidePtr(root)) <= DRIVE_NO_ROOT_DIR) {
-            EXPECT_EQ(ProbePath(root), kPathMissing);
-            EXPECT_EQ(ProbePath(root.substr(0, 2)), kPathMissing);
+            EXPECT_EQ(ProbePath(root).Kind, PathKind::Missing);
+            EXPECT_EQ(ProbePath(root.substr(0, 2)).Kind, PathKind::Missing);
             return;
         }
     }
@@ -147,32 +148,32 @@ TEST_F(ProbePathTest, FilesGiveTheirSize) {
     ASSERT_TRUE(WriteFileBytes(temp.path() + u"empty.txt", ""));
     ASSERT_TRUE(WriteFileBytes(temp.path() + u"five.txt", "12345"));
     ASSERT_TRUE(WriteFileBytes(temp.path() + u"big.bin", std::string(70000, 'x')));
-    EXPECT_EQ(ProbePath(temp.path() + u"empty.txt"), 0);
-    EXPECT_EQ(ProbePath(temp.path() + u"five.txt"), 5);
-    EXPECT_EQ(ProbePath(temp.path() + u"big.bin"), 70000);
+    EXPECT_EQ(ProbePath(temp.path() + u"empty.txt"), (PathProbe{PathKind::File, 0}));
+    EXPECT_EQ(ProbePath(temp.path() + u"five.txt"), (PathProbe{PathKind::File, 5}));
+    EXPECT_EQ(ProbePath(temp.path() + u"big.bin"), (PathProbe{PathKind::File, 70000}));
     // Trailing separators are ignored for files too.
-    EXPECT_EQ(ProbePath(temp.path() + u"five.txt\\"), 5);
+    EXPECT_EQ(ProbePath(temp.path() + u"five.txt\\"), (PathProbe{PathKind::File, 5}));
 }
 
 TEST_F(ProbePathTest, FoldersWithAndWithoutTrailingSeparators) {
     std::u16string folder = temp.path(); // ends in "\"
-    EXPECT_EQ(ProbePath(folder), kPathIsFolder);
-    EXPECT_EQ(ProbePath(folder.substr(0, folder.size() - 1)), kPathIsFolder);
-    EXPECT_EQ(ProbePath(folder + u"/\\"), kPathIsFolder);
+    EXPECT_EQ(ProbePath(folder).Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(folder.substr(0, folder.size() - 1)).Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(folder + u"/\\").Kind, PathKind::Folder);
 }
 
 TEST_F(ProbePathTest, MissingPaths) {
-    EXPECT_EQ(ProbePath(u""), kPathMissing);
-    EXPECT_EQ(ProbePath(temp.path() + u"nothing.txt"), kPathMissing);
-    EXPECT_EQ(ProbePath(temp.path() + u"no\\such\\folder\\"), kPathMissing);
+    EXPECT_EQ(ProbePath(u"").Kind, PathKind::Missing);
+    EXPECT_EQ(ProbePath(temp.path() + u"nothing.txt").Kind, PathKind::Missing);
+    EXPECT_EQ(ProbePath(temp.path() + u"no\\such\\folder\\").Kind, PathKind::Missing);
 }
 
 TEST_F(ProbePathTest, WildcardsNeverMatchAnotherEntry) {
     ASSERT_TRUE(WriteFileBytes(temp.path() + u"five.txt", "12345"));
-    EXPECT_EQ(ProbePath(temp.path() + u"*"), kPathMissing);
-    EXPECT_EQ(ProbePath(temp.path() + u"fiv?.txt"), kPathMissing);
+    EXPECT_EQ(ProbePath(temp.path() + u"*").Kind, PathKind::Missing);
+    EXPECT_EQ(ProbePath(temp.path() + u"fiv?.txt").Kind, PathKind::Missing);
     // The long-path prefix itself holds a "?" and still works.
-    EXPECT_EQ(ProbePath(u"\\\\?\\" + temp.path() + u"five.txt"), 5);
+    EXPECT_EQ(ProbePath(u"\\\\?\\" + temp.path() + u"five.txt"), (PathProbe{PathKind::File, 5}));
 }
 
 TEST_F(ProbePathTest, RelativePathWithTwoDots) {
@@ -180,9 +181,9 @@ TEST_F(ProbePathTest, RelativePathWithTwoDots) {
     wchar_t previous[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, previous);
     ASSERT_TRUE(::SetCurrentDirectoryW(WidePtr(temp.path())));
-    EXPECT_EQ(ProbePath(u".."), kPathIsFolder);
-    EXPECT_EQ(ProbePath(u"..\\"), kPathIsFolder);
-    EXPECT_EQ(ProbePath(u"..\\quorix-no-such-entry"), kPathMissing);
+    EXPECT_EQ(ProbePath(u"..").Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(u"..\\").Kind, PathKind::Folder);
+    EXPECT_EQ(ProbePath(u"..\\quorix-no-such-entry").Kind, PathKind::Missing);
     ::SetCurrentDirectoryW(previous);
 }
 
@@ -194,7 +195,7 @@ protected:
 TEST_F(MakeDirectoryTest, CreatesTheLastLevelDespiteTrailingBackslashAndSpace) {
     std::u16string target = temp.path() + u"new";
     EXPECT_NE(MakeDirectory(target + u"\\ "), 0);
-    EXPECT_EQ(ProbePath(target), kPathIsFolder);
+    EXPECT_EQ(ProbePath(target).Kind, PathKind::Folder);
     // Only "new" itself: no level named " " inside it.
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(ToWide(target))));
 }
@@ -202,7 +203,7 @@ TEST_F(MakeDirectoryTest, CreatesTheLastLevelDespiteTrailingBackslashAndSpace) {
 TEST_F(MakeDirectoryTest, FailsWhenTheParentIsMissing) {
     std::u16string target = temp.path() + u"missing\\new";
     EXPECT_EQ(MakeDirectory(target + u"\\ "), 0);
-    EXPECT_EQ(ProbePath(temp.path() + u"missing"), kPathMissing);
+    EXPECT_EQ(ProbePath(temp.path() + u"missing").Kind, PathKind::Missing);
 }
 
 TEST_F(MakeDirectoryTest, FailsWhenItExistsOrIsEmpty) {

@@ -319,7 +319,7 @@ protected:
         CreateTextControl(2, Rect{10, 40, 80, 20}, u"not a stop");
         CreateCheckBox(3, Rect{10, 70, 80, 20}, u"Three");
         CreateButton(4, Rect{10, 100, 80, 25}, u"Disabled");
-        DisableControl(4, 1);
+        DisableControl(4);
         CreateStringField(5, Rect{10, 130, 120, 22}, u"five");
         CreateButton(6, Rect{10, 160, 80, 25}, u"Hidden");
         ShowWindow(ControlHandle(6), SW_HIDE);

@@ -119,7 +119,7 @@ class PreferenceIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(PreferenceIntegerTest, ReadsIntegerValue) {
     PreferenceReader reader = Load("[G]\nkey = " + GetParam().value + "\n");
-    ASSERT_EQ(SelectGroup(reader, u"G"), 1);
+    ASSERT_TRUE(SelectGroup(reader, u"G"));
     EXPECT_EQ(ReadIntegerValue(reader, u"key", 99), GetParam().expected);
 }
 
@@ -162,8 +162,8 @@ TEST(PreferenceReaderTest, FileWithOnlyByteOrderMarkOpensEmpty) {
     PreferenceReader reader = Load("\xEF\xBB\xBF");
     EXPECT_TRUE(reader.Opened);
     EXPECT_TRUE(reader.Entries.empty());
-    EXPECT_EQ(ExamineGroups(reader), 1);
-    EXPECT_EQ(NextGroup(reader), 0);
+    EXPECT_TRUE(ExamineGroups(reader));
+    EXPECT_FALSE(NextGroup(reader));
 }
 
 TEST(PreferenceReaderTest, EntriesKeepKindsNamesAndRawValues) {
@@ -183,20 +183,20 @@ TEST(PreferenceReaderTest, EntriesKeepKindsNamesAndRawValues) {
 
 TEST(PreferenceReaderTest, FailedSelectionHidesPreviousGroupUntilNextSuccess) {
     PreferenceReader reader = Load("[A]\nkey=a\n[B]\nkey=b\n");
-    ASSERT_EQ(SelectGroup(reader, u"A"), 1);
-    EXPECT_EQ(SelectGroup(reader, u"Missing"), 0);
+    ASSERT_TRUE(SelectGroup(reader, u"A"));
+    EXPECT_FALSE(SelectGroup(reader, u"Missing"));
     EXPECT_EQ(ReadTextValue(reader, u"key", u"d"), u"d");
     EXPECT_EQ(ReadIntegerValue(reader, u"key", 5), 5);
-    EXPECT_EQ(ExamineKeys(reader), 0);
-    EXPECT_EQ(NextKey(reader), 0);
-    EXPECT_EQ(SelectGroup(reader, u"b"), 1);
+    EXPECT_FALSE(ExamineKeys(reader));
+    EXPECT_FALSE(NextKey(reader));
+    EXPECT_TRUE(SelectGroup(reader, u"b"));
     EXPECT_EQ(ReadTextValue(reader, u"key", u"d"), u"b");
 }
 
 TEST(PreferenceReaderTest, ExamineGroupsClearsMissingFlagAndReturnsToTopPart) {
     PreferenceReader reader = Load("top=t\n[A]\nkey=a\n");
     SelectGroup(reader, u"Missing");
-    EXPECT_EQ(ExamineGroups(reader), 1);
+    EXPECT_TRUE(ExamineGroups(reader));
     EXPECT_EQ(ReadTextValue(reader, u"top", u"d"), u"t");
     EXPECT_EQ(GroupName(reader), u"");
 }
@@ -204,10 +204,10 @@ TEST(PreferenceReaderTest, ExamineGroupsClearsMissingFlagAndReturnsToTopPart) {
 // Walks every group and key: "group:key=value" per key, "group" per group.
 std::vector<std::u16string> Walk(PreferenceReader& reader) {
     std::vector<std::u16string> seen;
-    EXPECT_EQ(ExamineGroups(reader), 1);
+    EXPECT_TRUE(ExamineGroups(reader));
     while (NextGroup(reader)) {
         seen.push_back(GroupName(reader));
-        EXPECT_EQ(ExamineKeys(reader), 1);
+        EXPECT_TRUE(ExamineKeys(reader));
         EXPECT_EQ(KeyName(reader), u""); // the cursor stands on the header
         while (NextKey(reader)) {
             seen.push_back(GroupName(reader) + u":" + KeyName(reader) + u"=" + KeyValue(reader));
@@ -220,15 +220,15 @@ TEST(PreferenceReaderTest, EnumerationVisitsDuplicatesInFileOrder) {
     PreferenceReader reader = Load("top=0\n[G]\nk=1\n;c\nk = 2 \n[g]\n[G]\nx=3\n");
     const std::vector<std::u16string> expected = {u"G", u"G:k=1", u"G:k=2", u"g", u"G", u"G:x=3"};
     EXPECT_EQ(Walk(reader), expected);
-    EXPECT_EQ(NextGroup(reader), 0);
+    EXPECT_FALSE(NextGroup(reader));
     EXPECT_EQ(GroupName(reader), u"G"); // stays on the last group
     EXPECT_EQ(ReadTextValue(reader, u"x", u"d"), u"3");
 }
 
 TEST(PreferenceReaderTest, TopPartKeysAreEnumeratedAfterEmptySelection) {
     PreferenceReader reader = Load("a=1\n;c\nb=2\n[G]\nc=3\n");
-    ASSERT_EQ(SelectGroup(reader, u""), 1);
-    ASSERT_EQ(ExamineKeys(reader), 1);
+    ASSERT_TRUE(SelectGroup(reader, u""));
+    ASSERT_TRUE(ExamineKeys(reader));
     std::vector<std::u16string> keys;
     while (NextKey(reader)) {
         keys.push_back(KeyName(reader));
@@ -238,14 +238,14 @@ TEST(PreferenceReaderTest, TopPartKeysAreEnumeratedAfterEmptySelection) {
 
 TEST(PreferenceReaderTest, UnopenedReaderAnswersDefaultsAndFindsNothing) {
     PreferenceReader reader;
-    EXPECT_EQ(SelectGroup(reader, u""), 0);
-    EXPECT_EQ(SelectGroup(reader, u"G"), 0);
+    EXPECT_FALSE(SelectGroup(reader, u""));
+    EXPECT_FALSE(SelectGroup(reader, u"G"));
     EXPECT_EQ(ReadTextValue(reader, u"k", u"d"), u"d");
     EXPECT_EQ(ReadIntegerValue(reader, u"k", 3), 3);
-    EXPECT_EQ(ExamineGroups(reader), 0);
-    EXPECT_EQ(NextGroup(reader), 0);
-    EXPECT_EQ(ExamineKeys(reader), 0);
-    EXPECT_EQ(NextKey(reader), 0);
+    EXPECT_FALSE(ExamineGroups(reader));
+    EXPECT_FALSE(NextGroup(reader));
+    EXPECT_FALSE(ExamineKeys(reader));
+    EXPECT_FALSE(NextKey(reader));
     EXPECT_EQ(GroupName(reader), u"");
     EXPECT_EQ(KeyName(reader), u"");
     EXPECT_EQ(KeyValue(reader), u"");

@@ -38,7 +38,7 @@ Settings Scrambled() {
 struct ReadCase {
     const char* name;
     std::string bytes;
-    int result;
+    SettingsReadResult result;
     void (*adjust)(Settings&); // turns the defaults into the expected record
 };
 
@@ -63,44 +63,48 @@ TEST_P(SettingsReadTest, FillsEveryField) {
 void Keep(Settings&) {}
 
 const ReadCase ReadCases[] = {
-    {"ZeroBytes", "", SettingsGroupMissing, Keep},
-    {"OnlyByteOrderMark", "\xEF\xBB\xBF", SettingsGroupMissing, Keep},
-    {"OnlyPasswordGroup", "[Password]\r\nOption = 2\r\nLength = 20\r\n", SettingsGroupMissing,
+    {"ZeroBytes", "", SettingsReadResult::GroupMissing, Keep},
+    {"OnlyByteOrderMark", "\xEF\xBB\xBF", SettingsReadResult::GroupMissing, Keep},
+    {"OnlyPasswordGroup", "[Password]\r\nOption = 2\r\nLength = 20\r\n", SettingsReadResult::GroupMissing,
      [](Settings& s) {
          s.Rules.Option = 2;
          s.Rules.Length = 20;
      }},
-    {"OnlyGeneralGroup", "[General]\nLanguage = Deutsch\nSeconds in clipboard = 30\n", SettingsGroupMissing,
+    {"OnlyGeneralGroup", "[General]\nLanguage = Deutsch\nSeconds in clipboard = 30\n", SettingsReadResult::GroupMissing,
      [](Settings& s) {
          s.Language = u"Deutsch";
          s.SecondsInClipboard = 30;
      }},
     {"NamesInOtherCases", "[general]\nLANGUAGE = Deutsch\n[PASSWORD]\nmaxequal = 2\nCHARACTER CLASSES=3\n",
-     SettingsRead,
+     SettingsReadResult::Read,
      [](Settings& s) {
          s.Language = u"Deutsch";
          s.Rules.CharacterClasses = 3;
          s.Rules.MaxEqual = 2;
      }},
-    {"LanguageCaseKept", "[General]\nLanguage = AUTO\n[Password]\n", SettingsRead,
+    {"LanguageCaseKept", "[General]\nLanguage = AUTO\n[Password]\n", SettingsReadResult::Read,
      [](Settings& s) { s.Language = u"AUTO"; }},
-    {"EmptyLanguage", "[General]\nLanguage =\n[Password]\n", SettingsRead, [](Settings& s) { s.Language = u""; }},
-    {"LengthWithLetters", "[General]\n[Password]\nLength = 12abc\n", SettingsRead,
+    {"EmptyLanguage", "[General]\nLanguage =\n[Password]\n", SettingsReadResult::Read,
+     [](Settings& s) { s.Language = u""; }},
+    {"LengthWithLetters", "[General]\n[Password]\nLength = 12abc\n", SettingsReadResult::Read,
      [](Settings& s) { s.Rules.Length = 12; }},
-    {"LengthNotANumber", "[General]\n[Password]\nLength = abc\n", SettingsRead,
+    {"LengthNotANumber", "[General]\n[Password]\nLength = abc\n", SettingsReadResult::Read,
      [](Settings& s) { s.Rules.Length = 0; }},
-    {"LengthEmpty", "[General]\n[Password]\nLength =\n", SettingsRead, [](Settings& s) { s.Rules.Length = 0; }},
-    {"LengthHex", "[General]\n[Password]\nLength = 0x10\n", SettingsRead, [](Settings& s) { s.Rules.Length = 0; }},
-    {"LengthPlus", "[General]\n[Password]\nLength = +7\n", SettingsRead, [](Settings& s) { s.Rules.Length = 7; }},
-    {"KeyInWrongGroup", "[General]\nLength = 30\n[Password]\n", SettingsRead, Keep},
-    {"MaxEqualNoLimit", "[General]\n[Password]\nMaxEqual = -1\n", SettingsRead,
+    {"LengthEmpty", "[General]\n[Password]\nLength =\n", SettingsReadResult::Read,
+     [](Settings& s) { s.Rules.Length = 0; }},
+    {"LengthHex", "[General]\n[Password]\nLength = 0x10\n", SettingsReadResult::Read,
+     [](Settings& s) { s.Rules.Length = 0; }},
+    {"LengthPlus", "[General]\n[Password]\nLength = +7\n", SettingsReadResult::Read,
+     [](Settings& s) { s.Rules.Length = 7; }},
+    {"KeyInWrongGroup", "[General]\nLength = 30\n[Password]\n", SettingsReadResult::Read, Keep},
+    {"MaxEqualNoLimit", "[General]\n[Password]\nMaxEqual = -1\n", SettingsReadResult::Read,
      [](Settings& s) { s.Rules.MaxEqual = -1; }},
-    {"SpecialSetTrimmed", "[General]\n[Password]\nSpecial characters =  \t;a=b [c]\t \n", SettingsRead,
+    {"SpecialSetTrimmed", "[General]\n[Password]\nSpecial characters =  \t;a=b [c]\t \n", SettingsReadResult::Read,
      [](Settings& s) { s.Rules.SpecialCharacters = u";a=b [c]"; }},
     {"Latin1Language",
      "[General]\nLanguage = Fran\xE7"
      "ais\n[Password]\n",
-     SettingsRead, [](Settings& s) { s.Language = u"Fran\u00E7ais"; }},
+     SettingsReadResult::Read, [](Settings& s) { s.Language = u"Fran\u00E7ais"; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases),
@@ -109,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases)
 TEST(SettingsFileTest, UnopenedReaderGivesDefaultsAndResultZero) {
     PreferenceReader reader;
     Settings out = Scrambled();
-    EXPECT_EQ(ReadSettingsFrom(reader, out), SettingsFileMissing);
+    EXPECT_EQ(ReadSettingsFrom(reader, out), SettingsReadResult::FileMissing);
     EXPECT_EQ(out, Settings{});
 }
 
@@ -176,7 +180,7 @@ protected:
 };
 
 TEST_F(SettingsFileOnDisk, DefaultsWriteTheExpectedBytes) {
-    ASSERT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    ASSERT_TRUE(WriteSettings(path_, Settings{}));
     const std::string expected = FileBytes(fs::path(QUORIX_SOURCE_DIR) / "resources/default_settings.ini");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(FileBytes(path_), expected);
@@ -186,9 +190,9 @@ TEST_F(SettingsFileOnDisk, WrittenValuesReadBack) {
     const Settings written{.Language = u"Fran\u00E7ais \U0001F600",
                            .Rules = {2, 5, u"  ;=[]\"\u00E4  ", 80, -1, Min64},
                            .SecondsInClipboard = Max64};
-    ASSERT_EQ(WriteSettings(path_, written), SettingsWritten);
+    ASSERT_TRUE(WriteSettings(path_, written));
     Settings read = Scrambled();
-    EXPECT_EQ(ReadSettings(path_, read), SettingsRead);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::Read);
     Settings expected = written;
     expected.Rules.SpecialCharacters = u";=[]\"\u00E4"; // spaces at the ends do not survive
     EXPECT_EQ(read, expected);
@@ -196,29 +200,29 @@ TEST_F(SettingsFileOnDisk, WrittenValuesReadBack) {
 
 TEST_F(SettingsFileOnDisk, RewriteReplacesLongerFile) {
     std::ofstream(fs::path(path_), std::ios::binary) << "; a comment\n[Other]\nkey=" << std::string(5000, 'x');
-    ASSERT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    ASSERT_TRUE(WriteSettings(path_, Settings{}));
     Settings read = Scrambled();
-    EXPECT_EQ(ReadSettings(path_, read), SettingsRead);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::Read);
     EXPECT_EQ(read, Settings{});
     EXPECT_EQ(FileBytes(path_).find("comment"), std::string::npos);
 }
 
 TEST_F(SettingsFileOnDisk, MissingFileGivesDefaultsAndZero) {
     Settings read = Scrambled();
-    EXPECT_EQ(ReadSettings(path_, read), SettingsFileMissing);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::FileMissing);
     EXPECT_EQ(read, Settings{});
 }
 
 TEST_F(SettingsFileOnDisk, EmptyFileGivesDefaultsAndMinusOne) {
     std::ofstream(fs::path(path_), std::ios::binary).flush();
     Settings read = Scrambled();
-    EXPECT_EQ(ReadSettings(path_, read), SettingsGroupMissing);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::GroupMissing);
     EXPECT_EQ(read, Settings{});
 }
 
 TEST_F(SettingsFileOnDisk, FolderInsteadOfFileIsNotRead) {
     Settings read = Scrambled();
-    EXPECT_EQ(ReadSettings(folder_.u16string(), read), SettingsFileMissing);
+    EXPECT_EQ(ReadSettings(folder_.u16string(), read), SettingsReadResult::FileMissing);
     EXPECT_EQ(read, Settings{});
 }
 
@@ -228,7 +232,7 @@ struct SizeCase {
     const char* name;
     friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t beyondLimit; // bytes beyond MaxPreferenceFileBytes (negative: below it)
-    int result;
+    SettingsReadResult result;
 };
 
 class SettingsFileSize : public SettingsFileOnDisk, public ::testing::WithParamInterface<SizeCase> {};
@@ -240,17 +244,18 @@ TEST_P(SettingsFileSize, LargerThanTheLimitIsRefused) {
     ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path_)), size);
     Settings read = Scrambled();
     EXPECT_EQ(ReadSettings(path_, read), GetParam().result);
-    EXPECT_EQ(read.SecondsInClipboard, GetParam().result == SettingsRead ? 42 : DefaultSecondsInClipboard);
+    EXPECT_EQ(read.SecondsInClipboard, GetParam().result == SettingsReadResult::Read ? 42 : DefaultSecondsInClipboard);
     PreferenceReader reader;
-    EXPECT_EQ(OpenPreferenceFile(reader, path_), GetParam().result == SettingsRead);
-    EXPECT_EQ(reader.Refused, GetParam().result == SettingsFileRefused);
+    EXPECT_EQ(OpenPreferenceFile(reader, path_), GetParam().result == SettingsReadResult::Read);
+    EXPECT_EQ(reader.Refused, GetParam().result == SettingsReadResult::FileRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SettingsFileSize,
-                         ::testing::Values(SizeCase{"OneByteBelow", -1, SettingsRead},
-                                           SizeCase{"ExactlyTheLimit", 0, SettingsRead},
-                                           SizeCase{"OneByteMore", 1, SettingsFileRefused},
-                                           SizeCase{"SixteenTimesTheLimit", 15 * 1024 * 1024, SettingsFileRefused}),
+                         ::testing::Values(SizeCase{"OneByteBelow", -1, SettingsReadResult::Read},
+                                           SizeCase{"ExactlyTheLimit", 0, SettingsReadResult::Read},
+                                           SizeCase{"OneByteMore", 1, SettingsReadResult::FileRefused},
+                                           SizeCase{"SixteenTimesTheLimit", 15 * 1024 * 1024,
+                                                    SettingsReadResult::FileRefused}),
                          [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 #if !defined(_WIN32) // the Windows devices and pipes are tested in SettingsFileWinTest.cpp
@@ -260,7 +265,7 @@ TEST_F(SettingsFileOnDisk, DevicesAndPipesAreRefused) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     for (const std::u16string& path : {std::u16string(u"/dev/zero"), std::u16string(u"/dev/null"), pipe.u16string()}) {
         Settings read = Scrambled();
-        EXPECT_EQ(ReadSettings(path, read), SettingsFileRefused) << fs::path(path);
+        EXPECT_EQ(ReadSettings(path, read), SettingsReadResult::FileRefused) << fs::path(path);
         EXPECT_EQ(read, Settings{});
     }
 }
@@ -340,7 +345,7 @@ TEST(LockedFileRetry, WaitsAboutASecondInAll) {
 
 TEST_F(SettingsFileOnDisk, MissingFolderIsNotCreated) {
     const std::u16string path = (folder_ / "missing" / "Quorix.ini").u16string();
-    EXPECT_EQ(WriteSettings(path, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(WriteSettings(path, Settings{}));
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 

@@ -86,7 +86,7 @@ TEST_P(SettingsFileAttributes, ExistingFileIsRewrittenAndKeepsItsAttribute) {
     ASSERT_TRUE(::SetFileAttributesW(wide_.c_str(), GetParam().attribute));
     // ReplaceFileW hands the attributes on under Windows; Wine 8's does not, which the writer makes up for by giving
     // them to the temporary file first.
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    EXPECT_TRUE(WriteSettings(path_, Settings{}));
     EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
     const DWORD attributes = ::GetFileAttributesW(wide_.c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
@@ -111,17 +111,17 @@ TEST_F(SettingsFileWin, ReadOnlyFileIsNotWritten) {
     if (OpenOther(GENERIC_WRITE, 0)) {
         GTEST_SKIP() << "this system lets the read-only file be opened for writing (Wine running as root)";
     }
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(WriteSettings(path_, Settings{}));
     EXPECT_EQ(FileBytes(path_), original);
     Settings read;
-    EXPECT_EQ(ReadSettings(path_, read), SettingsRead); // opened for reading only
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::Read); // opened for reading only
     EXPECT_EQ(read.Language, u"kept");
 }
 
 TEST_F(SettingsFileWin, FolderInPlaceOfTheSettingsFileIsNotReplaced) {
     fs::create_directory(path_);
     std::ofstream(fs::path(path_) / "inside.txt", std::ios::binary) << "x";
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(WriteSettings(path_, Settings{}));
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_EQ(FileBytes(fs::path(path_) / "inside.txt"), "x");
     EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"});
@@ -131,7 +131,7 @@ TEST_F(SettingsFileWin, ReadOnlySettingsFileIsNotReplaced) {
     const std::string original = "[General]\r\nLanguage = kept\r\n";
     WriteRaw(original);
     ASSERT_TRUE(::SetFileAttributesW(wide_.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(WriteSettings(path_, Settings{}));
     EXPECT_EQ(FileBytes(path_), original);
     EXPECT_EQ(::GetFileAttributesW(wide_.c_str()) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
               static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
@@ -145,7 +145,7 @@ TEST_F(SettingsFileWin, LeftoverTemporaryFilePassesOnNothing) {
     std::ofstream(leftover, std::ios::binary) << std::string(5000, 'x');
     ASSERT_TRUE(::SetFileAttributesW(leftover.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
     for (int save = 0; save < 2; ++save) {
-        EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten) << save;
+        EXPECT_TRUE(WriteSettings(path_, Settings{})) << save;
         EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
         EXPECT_EQ(::GetFileAttributesW(wide_.c_str()) &
                       (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM),
@@ -209,7 +209,7 @@ TEST_F(SettingsFileWin, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
     }
     ASSERT_EQ(FileBytes(path_), "[General]\r\nLanguage = old\r\n");
 
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    EXPECT_TRUE(WriteSettings(path_, Settings{}));
     EXPECT_EQ(FileBytes(real), ExpectedDefaultBytes());
     EXPECT_EQ(FileBytes(path_), ExpectedDefaultBytes());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Quorix.ini", "elsewhere"}));
@@ -227,13 +227,13 @@ TEST_F(SettingsFileWin, FileLockedThroughEveryTryIsLeftUnread) {
     WriteRaw("[General]\r\nLanguage = kept\r\n");
     UniqueFile other = OpenOther(GENERIC_READ, 0);
     ASSERT_TRUE(other);
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(WriteSettings(path_, Settings{}));
     PreferenceReader reader;
     EXPECT_FALSE(OpenPreferenceFile(reader, path_));
     EXPECT_TRUE(reader.Refused);
     EXPECT_EQ(ReadTextValue(reader, u"Language", u"d"), u"d");
     Settings read;
-    EXPECT_EQ(ReadSettings(path_, read), SettingsFileRefused);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::FileRefused);
     EXPECT_EQ(read, Settings{});
     other.reset();
     EXPECT_EQ(FileBytes(path_), "[General]\r\nLanguage = kept\r\n");
@@ -298,7 +298,7 @@ TEST_F(SettingsFileWin, MissingFileOrFolderIsNotTriedAgain) {
               detail::FileReading::NotOpened);
     EXPECT_EQ(waits, 0);
     Settings read;
-    EXPECT_EQ(ReadSettings(path_, read), SettingsFileMissing);
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::FileMissing);
 }
 
 TEST_F(SettingsFileWin, ReaderKeepsFileOpenForReadingOnlyUntilClosed) {
@@ -309,11 +309,11 @@ TEST_F(SettingsFileWin, ReaderKeepsFileOpenForReadingOnlyUntilClosed) {
     EXPECT_TRUE(OpenOther(GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE));
     EXPECT_FALSE(OpenOther(GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE));
     EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsNotWritten);
+    EXPECT_FALSE(WriteSettings(path_, Settings{}));
 
     ClosePreferenceFile(reader);
     EXPECT_TRUE(OpenOther(GENERIC_WRITE, 0));
-    EXPECT_EQ(WriteSettings(path_, Settings{}), SettingsWritten);
+    EXPECT_TRUE(WriteSettings(path_, Settings{}));
 }
 
 struct SharingCase {
@@ -375,7 +375,7 @@ TEST_F(SettingsFileWin, DevicesAndPipesAreRefused) {
     for (const std::u16string& path : {std::u16string(u"\\\\.\\NUL"), FromWide(pipeName)}) {
         Settings read;
         read.SecondsInClipboard = -9;
-        EXPECT_EQ(ReadSettings(path, read), SettingsFileRefused) << std::string(path.begin(), path.end());
+        EXPECT_EQ(ReadSettings(path, read), SettingsReadResult::FileRefused) << std::string(path.begin(), path.end());
         EXPECT_EQ(read, Settings{});
     }
 }
