@@ -99,14 +99,12 @@ TEST_F(WindowTest, ReactivationGivesTheFocusBackToTheControlThatHadIt) {
     FocusControl(7);
     HWND other = OpenTopWindow(1, Rect{0, 0, 150, 100}, u"Other", WindowFlagCaption);
     ASSERT_NE(other, nullptr);
-    SetForegroundWindow(other);
-    Pump();
+    ASSERT_TRUE(ActivateAndWait(other));
     EXPECT_NE(FocusedControl(), 7);
     // Wine keeps no keyboard-cue state (WM_QUERYUISTATE answers 0 whatever WM_UPDATEUISTATE set), so the hiding
     // of the cues on deactivation cannot be observed here.
     handlerCalls = 0;
-    SetForegroundWindow(window_);
-    Pump();
+    ASSERT_TRUE(ActivateAndWait(window_));
     EXPECT_EQ(FocusedControl(), 7);
     EXPECT_GE(handlerCalls, 1);
 }
@@ -265,9 +263,8 @@ TEST_P(ShortcutTest, ReachesTheWindowAndNotTheFocusedEdit) {
     const ShortcutCase& c = GetParam();
     AddShortcut(0, c.shortcutKey, c.id);
     HWND edit = CreateStringField(7, Rect{10, 10, 200, 22}, u"abc");
-    FocusControl(7);
+    ASSERT_TRUE(FocusAndWait(7));
     SendMessageW(edit, EM_SETSEL, 1, 1);
-    Pump();
     PressKey(c.key, c.modifiers);
     std::vector<int64_t> shortcuts;
     for (const Event& e : Pump()) {
@@ -327,8 +324,7 @@ protected:
     }
 
     int64_t FocusAfter(int64_t start, WORD key, std::vector<WORD> modifiers = {}) {
-        FocusControl(start);
-        Pump();
+        EXPECT_TRUE(FocusAndWait(start)) << "control " << start << " did not get the focus";
         PressKey(key, modifiers);
         for (const Event& e : Pump()) {
             EXPECT_NE(e.Kind, ShortcutEvent) << "focus navigation never reaches the queue";
@@ -374,8 +370,7 @@ TEST_P(AccessKeyTest, AltLetterActsLikeInADialog) {
     CreateStringField(5, Rect{10, 130, 120, 22}, u"Z&&z"); // no access key: "&&" is a literal ampersand
     CreateButton(6, Rect{150, 10, 80, 25}, u"Q&&A");
     SetControlState(3, 1);
-    FocusControl(5);
-    Pump();
+    ASSERT_TRUE(FocusAndWait(5));
     PressKey(c.letter, {VK_MENU});
     std::vector<int64_t> clicked;
     for (const Event& e : Pump()) {
@@ -460,9 +455,7 @@ void WatchForBox(BoxObservation* seen, HWND main, HWND other) {
 TEST_F(WindowTest, MessageBoxIsOwnedByTheForegroundWindowAndDisablesTheThreadsWindows) {
     HWND other = OpenTopWindow(1, Rect{0, 0, 150, 100}, u"Other", WindowFlagCaption);
     ASSERT_NE(other, nullptr);
-    SetForegroundWindow(window_);
-    Pump();
-    ASSERT_EQ(GetForegroundWindow(), window_);
+    ASSERT_TRUE(ActivateAndWait(window_));
     BoxObservation seen;
     std::thread watcher(WatchForBox, &seen, window_, other);
     const int result = ShowMessageBox(u"Box caption", u"Something happened", MB_OK | MB_ICONWARNING);
