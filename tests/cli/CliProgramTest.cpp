@@ -91,7 +91,12 @@ struct OptionCase {
 
 PasswordRules Rules(std::int64_t option, std::int64_t classes, std::u16string special, std::int64_t length,
                     std::int64_t maxEqual, std::int64_t maxSequence) {
-    return PasswordRules{option, classes, std::move(special), length, maxEqual, maxSequence};
+    return PasswordRules{.Option = option,
+                         .CharacterClasses = classes,
+                         .SpecialCharacters = std::move(special),
+                         .Length = length,
+                         .MaxEqual = maxEqual,
+                         .MaxSequence = maxSequence};
 }
 
 // One element per character (code point).

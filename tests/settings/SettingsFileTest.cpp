@@ -30,7 +30,14 @@ std::string FileBytes(const fs::path& p) {
 
 // A settings record whose every field differs from its default, so that a field left alone shows.
 Settings Scrambled() {
-    return Settings{.Language = u"x", .Rules = {-9, -9, u"x", -9, -9, -9}, .SecondsInClipboard = -9};
+    return Settings{.Language = u"x",
+                    .Rules = {.Option = -9,
+                              .CharacterClasses = -9,
+                              .SpecialCharacters = u"x",
+                              .Length = -9,
+                              .MaxEqual = -9,
+                              .MaxSequence = -9},
+                    .SecondsInClipboard = -9};
 }
 
 // ---- Reading from file contents ----
@@ -140,8 +147,14 @@ INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFileTest, ElevenLinesInOrder) {
-    const Settings settings{
-        .Language = u"Deutsch", .Rules = {2, 7, u" =;x ", 80, -1, Min64}, .SecondsInClipboard = Max64};
+    const Settings settings{.Language = u"Deutsch",
+                            .Rules = {.Option = 2,
+                                      .CharacterClasses = 7,
+                                      .SpecialCharacters = u" =;x ",
+                                      .Length = 80,
+                                      .MaxEqual = -1,
+                                      .MaxSequence = Min64},
+                            .SecondsInClipboard = Max64};
     const std::vector<std::u16string> expected = {
         u"[General]",
         u"Language = Deutsch",
@@ -184,7 +197,12 @@ TEST_F(SettingsFileOnDisk, DefaultsWriteTheExpectedBytes) {
 
 TEST_F(SettingsFileOnDisk, WrittenValuesReadBack) {
     const Settings written{.Language = u"Fran\u00E7ais \U0001F600",
-                           .Rules = {2, 5, u"  ;=[]\"\u00E4  ", 80, -1, Min64},
+                           .Rules = {.Option = 2,
+                                     .CharacterClasses = 5,
+                                     .SpecialCharacters = u"  ;=[]\"\u00E4  ",
+                                     .Length = 80,
+                                     .MaxEqual = -1,
+                                     .MaxSequence = Min64},
                            .SecondsInClipboard = Max64};
     ASSERT_EQ(WriteSettings(path_, written), SettingsWritten);
     Settings read = Scrambled();
