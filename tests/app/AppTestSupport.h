@@ -101,7 +101,7 @@ protected:
         state.Clock = [] { return TestNow(); };
         LoadBuiltInLanguage(state.Texts);
         StartWindowLayer();
-        BindEventHandler(RepaintEvent, WatchSpinFocus);
+        BindSpinFocusWatch();
     }
 
     void TearDown() override {

@@ -198,13 +198,13 @@ TEST_F(MainWindowTest, FocusWatchPostsFocusLostOnlyForTheSpinThatWasLeft) {
     ASSERT_EQ(FocusedControl(), RequiredOption);
     SetControlText(LengthSpin, u"2");
     state.LastFocusedControl = DigitsBox;
-    WatchSpinFocus();
+    WatchSpinFocus(state);
     EXPECT_EQ(state.LastFocusedControl, RequiredOption);
     ASSERT_TRUE(PumpEvents(state));
     EXPECT_EQ(state.Current.Rules.Length, 12);
 
     state.LastFocusedControl = LengthSpin;
-    WatchSpinFocus();
+    WatchSpinFocus(state);
     EXPECT_EQ(state.Current.Rules.Length, 12); // posted, not handled yet
     ASSERT_TRUE(PumpEvents(state));
     EXPECT_EQ(state.Current.Rules.Length, 4);
