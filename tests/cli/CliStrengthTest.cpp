@@ -2,6 +2,7 @@
 // decimals (lower bounds rounded down, upper bounds up), --min-bits refuses rules below the floor.
 #include "generator/Strength.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliStrength,
                                                                     .Length = 12,
                                                                     .MaxEqual = 4,
                                                                     .MaxSequence = 3}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 // The default rules against the value measured for the design, 74.925 bits: shown as 74.92.
 TEST(CliStrengthDefaults, ShowsTheMeasuredMinEntropyRoundedDown) {
@@ -133,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FloorCase{"FloorAboveTheDefaultRules", {"--min-bits", "75"}, 1},
                     FloorCase{"FloorJustBelowTheDefaultRules", {"--min-bits", "74"}, 0},
                     FloorCase{"FourSpecialCharactersRefused", {"-l", "4", "--classes", "s", "--special", "!#$%"}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 struct BadFloor {
     const char* name;
@@ -153,7 +154,7 @@ TEST_P(CliMinBitsBadInput, IsRefusedWithStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliMinBitsBadInput,
                          testing::Values(BadFloor{"AboveTheRange", "1001"}, BadFloor{"Negative", "-1"},
                                          BadFloor{"NotANumber", "forty"}, BadFloor{"Fraction", "40.5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST(CliStrengthHelp, DescribesBothOptions) {
     const ProcessResult result = RunCliProgram({"--help"});

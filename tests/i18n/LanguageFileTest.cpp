@@ -1,5 +1,6 @@
 #include "i18n/LanguageFile.h"
 #include "settings/PreferenceReader.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"MissingGroup", "[Version]\nProgram version = 1.00\n", LanguageFileInvalid},
         VersionCase{"KeyInTopPartOnly", "Program version = 1.00\n", LanguageFileInvalid},
         VersionCase{"SpaceInsideBrackets", "[ Version check ]\nProgram version = 1.00\n", LanguageFileInvalid}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(LanguageVersionTest, EmptyFileIsInvalid) {
     LanguageTable table;
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         AmpersandCase{"BeforeLoneSurrogate", u"&\xdc00", u"\xdc00"},
         AmpersandCase{"TwoMarks", u"&Save &As", u"Save As"}, AmpersandCase{"DoubledMark", u"A && B", u"A  B"},
         AmpersandCase{"Trailing", u"Save&", u"Save"}, AmpersandCase{"Alone", u"&", u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // ---- Which language names may name a file in lang\ ----
 

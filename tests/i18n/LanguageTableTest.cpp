@@ -1,6 +1,7 @@
 #include "i18n/LanguageTable.h"
 
 #include "platform/system/TextCase.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnescapeCase{"BackslashBeforeBackslashSequence", u"\\z\\\\n", u"\\z\\n"},
                       UnescapeCase{"EscapedQuoteInsideText", u"say \\\"hi\\\"", u"say \"hi\""},
                       UnescapeCase{"NonAsciiUntouched", u"Gr\u00f6\u00dfe\\n\u0416", u"Gr\u00f6\u00dfe\n\u0416"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

@@ -3,6 +3,7 @@
 // colours, fonts and tooltips.
 #include "WindowTestSupport.h"
 #include "platform/win32/ControlLayer.h"
+#include "tests/common/TestNames.h"
 
 #include <string>
 
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Spin, SpinValueTest,
                                            SpinValueCase{"AboveMaximum", 200, 80, u"80"},
                                            SpinValueCase{"BelowMinimum", -3, 4, u"4"},
                                            SpinValueCase{"Huge", int64_t{1} << 40, 80, u"80"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(SpinTest, ArrowsReportTheChangeThenTheDirection) {
     EXPECT_EQ(ClickArrow(true), std::vector<int64_t>({TypeChange, TypeSpinUp}));

@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 #include "platform/portable/DpiScale.h"
 #include "platform/win32/WindowLayer.h"
+#include "tests/common/TestNames.h"
 
 #include <atomic>
 #include <string>
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Queue, CoalescingTest,
                                            CoalescingCase{"DifferentBetween", {{1, 0}, {2, 0}, {1, 0}}, {1, 2, 1}},
                                            CoalescingCase{"SameControlOtherType", {{1, 0}, {1, 768}}, {1, 1}},
                                            CoalescingCase{"ThreeInARow", {{2, 0}, {2, 0}, {2, 0}}, {2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(WindowTest, RealClicksOfTheSameButtonBeforeTheFirstIsReadYieldOneEvent) {
     HWND button = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
                                            ShortcutCase{"F1", VK_F1, {}, VK_F1, 3},
                                            ShortcutCase{"ControlK", 'K', {VK_CONTROL}, 'K' | ShortcutControl, 77},
                                            ShortcutCase{"ShiftF2", VK_F2, {VK_SHIFT}, VK_F2 | ShortcutShift, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(WindowTest, AddingAShortcutForTheSameKeyAgainChangesItsId) {
     AddShortcut(0, VK_F1, 3);
@@ -392,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Mnemonics, AccessKeyTest,
                                            AccessKeyCase{"OptionSelectedAndFocused", 'W', 4, {4}, 0, 0, 1},
                                            AccessKeyCase{"NoControlHasTheKey", 'Z', 5, {}, 0, 1, 0},
                                            AccessKeyCase{"DoubledAmpersandIsNoKey", 'A', 5, {}, 0, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 // --- Timers ---
 
@@ -496,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, ScaleTest,
                                            ScaleCase{"At120RoundsHalfUp", 120, 110, 138},
                                            ScaleCase{"At192Negative", 192, -10, -20},
                                            ScaleCase{"KeepValueNeverScaled", 144, KeepValue, KeepValue}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(WindowTest, ControlsAreCreatedAtScaledPositionsAndKeepValuesStay) {
     OverrideScreenDpi(144, 144);

@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,7 @@ const ReadCase ReadCases[] = {
      SettingsRead, [](Settings& s) { s.Language = u"Fran\u00E7ais"; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases), quorix::test::RowName{});
 
 TEST(SettingsFileTest, UnopenedReaderGivesDefaultsAndResultZero) {
     PreferenceReader reader;
@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
                                            DecimalCase{"MinusTen", -10, u"-10"},
                                            DecimalCase{"Largest", Max64, u"9223372036854775807"},
                                            DecimalCase{"Smallest", Min64, u"-9223372036854775808"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST(SettingsFileTest, ElevenLinesInOrder) {
     const Settings settings{.Language = u"Deutsch",
