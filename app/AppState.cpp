@@ -14,7 +14,8 @@ Settings EmptySettings() {
     Settings empty;
     empty.Language.clear();
     empty.SecondsInClipboard = 0;
-    empty.Rules = PasswordRules{0, 0, u"", 0, 0, 0};
+    empty.Rules = PasswordRules{
+        .Option = 0, .CharacterClasses = 0, .SpecialCharacters = u"", .Length = 0, .MaxEqual = 0, .MaxSequence = 0};
     return empty;
 }
 

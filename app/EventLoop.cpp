@@ -191,14 +191,17 @@ void MakeNewPassword(AppState& state) {
     EnableControl(CopyButton);
 }
 
-void WatchSpinFocus() {
-    AppState& state = App();
+void WatchSpinFocus(AppState& state) {
     std::int64_t focused = FocusedControl();
     std::int64_t last = state.LastFocusedControl;
     if (focused != last && last != -1 && ControlKind(last) == KindSpin) {
         PostAppEvent(ControlEvent, CurrentEvent().Window, last, TypeLostFocus);
     }
     state.LastFocusedControl = focused;
+}
+
+void BindSpinFocusWatch() {
+    BindEventHandler(RepaintEvent, [] { WatchSpinFocus(App()); });
 }
 
 } // namespace quorix

@@ -27,8 +27,11 @@ void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type
 // password field, and the copy button is enabled.
 void MakeNewPassword(AppState& state);
 
-// Bound to RepaintEvent: when the focus has left a spin field since the last run, posts that field a
-// focus-lost event.
-void WatchSpinFocus();
+// When the focus has left a spin field since the last run, posts that field a focus-lost event.
+void WatchSpinFocus(AppState& state);
+
+// Binds WatchSpinFocus to RepaintEvent: themed controls repaint the window's background on every change of the
+// focus, so it runs where that repaint is raised.
+void BindSpinFocusWatch();
 
 } // namespace quorix

@@ -179,7 +179,7 @@ int RunProgram() {
     state.Loaded = EmptySettings();
     Clear(state.Texts);
     RegisterClipboardMarkers(state);
-    BindEventHandler(RepaintEvent, WatchSpinFocus);
+    BindSpinFocusWatch();
     BindCountdownTimer();
     PrepareStart(state);
     if (!BuildMainWindow(state)) {

@@ -120,7 +120,12 @@ void RunStrength(benchmark::State& state, const PasswordRules& rules) {
 
 PasswordRules Strength(std::int64_t mode, std::int64_t classes, std::int64_t length, std::int64_t maxEqual,
                        std::int64_t maxSequence, std::u16string special = DefaultSpecialSet) {
-    return PasswordRules{mode, classes, std::move(special), length, maxEqual, maxSequence};
+    return PasswordRules{.Option = mode,
+                         .CharacterClasses = classes,
+                         .SpecialCharacters = std::move(special),
+                         .Length = length,
+                         .MaxEqual = maxEqual,
+                         .MaxSequence = maxSequence};
 }
 
 // 100 special characters of consecutive codes (U+0100 to U+0163): the most neighbours for the run rule.

@@ -37,7 +37,7 @@ endif()
 # Link-time optimisation of Quorix.exe. The code of the program's libraries (linked PRIVATE to this target) is
 # compiled to machine code and to the compiler's intermediate form at once ("fat" objects). A target marked by
 # quorix_link_whole_program is optimised as one whole when it is linked; every other target (the tests,
-# quorix-cli) links with -fno-lto, which takes the objects' machine code as before, so those links stay quick.
+# quorix-cli) links with -fno-lto, which takes the objects' ordinary machine code, so those links stay quick.
 # The compile options do not reach the targets that link these libraries.
 add_library(quorix_program_code INTERFACE)
 if(QUORIX_WINDOWS)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quorix for Windows into dist/Quorix/ (Quorix.exe with lang\ and doc\) and
+# Installs what is missing, builds Quorix for Windows into build/windows/stage/Quorix/ (Quorix.exe with lang\ and doc\) and
 # starts it under Wine. Without a DISPLAY, a headless X server is started and the program runs there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,5 +18,5 @@ trap wine_env_stop EXIT
 # A prefix of its own, apart from the tests' one.
 wine_env_start "$root/build/windows/wineprefix-run"
 wine_env_narrow_segoe || true
-echo "Starting $root/dist/Quorix/Quorix.exe"
-wine "$root/dist/Quorix/Quorix.exe"
+echo "Starting $root/build/windows/stage/Quorix/Quorix.exe"
+wine "$root/build/windows/stage/Quorix/Quorix.exe"

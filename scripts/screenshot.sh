@@ -17,7 +17,7 @@ cmake --build "$build" --target stage
 
 # A copy of the program folder with a settings file holding the defaults, so that no start-up message shows.
 work=$(mktemp -d)
-cp -r "$root/dist/Quorix" "$work/"
+cp -r "$build/stage/Quorix" "$work/"
 # English texts and a longer password than the default for the picture.
 sed -e 's/^Language = .*\r$/Language = English\r/' -e 's/^Length = .*\r$/Length = 16\r/' \
     "$root/resources/default_settings.ini" >"$work/Quorix/Quorix.ini"

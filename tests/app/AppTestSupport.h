@@ -68,6 +68,24 @@ inline bool PumpEvents(AppState& state) {
     }
 }
 
+// Handles events until the main window is the active window with the focus on it or one of its controls
+// (activation comes through the display server under Wine, after SetForegroundWindow returned); at most ten
+// seconds. False when it did not come or a close event came along.
+inline bool WaitUntilActive(AppState& state) {
+    HWND window = WindowHandle(MainWindowNumber);
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        HWND focus = ::GetFocus();
+        if (window && ::GetForegroundWindow() == window && ::GetActiveWindow() == window && focus &&
+            (focus == window || ::IsChild(window, focus))) {
+            return true;
+        }
+        if (::GetTickCount() - start > 10000 || !PumpEvents(state)) {
+            return false;
+        }
+    }
+}
+
 // The program's record, reset, with the built-in English texts and the window built from `settings`.
 class MainWindowTest : public testing::Test {
 protected:
@@ -83,7 +101,7 @@ protected:
         state.Clock = [] { return TestNow(); };
         LoadBuiltInLanguage(state.Texts);
         StartWindowLayer();
-        BindEventHandler(RepaintEvent, WatchSpinFocus);
+        BindSpinFocusWatch();
     }
 
     void TearDown() override {
@@ -95,6 +113,7 @@ protected:
         state.Current = settings;
         ASSERT_TRUE(BuildMainWindow(state));
         ::SetForegroundWindow(WindowHandle(MainWindowNumber));
+        ASSERT_TRUE(WaitUntilActive(state)) << "the window did not become active";
         ASSERT_TRUE(PumpEvents(state));
     }
 

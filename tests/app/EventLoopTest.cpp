@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "generator/RandomSource.h"
 #include "platform/portable/CodePoints.h"
+#include "tests/common/TestNames.h"
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, SecondsField,
                                          SecondsCase{"Letters", u"abc", 5}, SecondsCase{"Thirty", u"30", 30},
                                          SecondsCase{"TrailingLetters", u"12abc", 12},
                                          SecondsCase{"Negative", u"-7", 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 struct SpinRuleCase {
     const char* name;
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SpinRuleCase{"EqualTwo", MaxEqualSpin, u"2", 2, &PasswordRules::MaxEqual},
                     SpinRuleCase{"SequenceNine", MaxSequenceSpin, u"9", 3, &PasswordRules::MaxSequence},
                     SpinRuleCase{"SequenceLetters", MaxSequenceSpin, u"x", 1, &PasswordRules::MaxSequence}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST_F(MainWindowTest, MaxEqualLowersTheLengthLimit) {
     Settings settings;
@@ -198,13 +199,13 @@ TEST_F(MainWindowTest, FocusWatchPostsFocusLostOnlyForTheSpinThatWasLeft) {
     ASSERT_EQ(FocusedControl(), RequiredOption);
     SetControlText(LengthSpin, u"2");
     state.LastFocusedControl = DigitsBox;
-    WatchSpinFocus();
+    WatchSpinFocus(state);
     EXPECT_EQ(state.LastFocusedControl, RequiredOption);
     ASSERT_TRUE(PumpEvents(state));
     EXPECT_EQ(state.Current.Rules.Length, 12);
 
     state.LastFocusedControl = LengthSpin;
-    WatchSpinFocus();
+    WatchSpinFocus(state);
     EXPECT_EQ(state.Current.Rules.Length, 12); // posted, not handled yet
     ASSERT_TRUE(PumpEvents(state));
     EXPECT_EQ(state.Current.Rules.Length, 4);

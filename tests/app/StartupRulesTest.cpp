@@ -4,6 +4,7 @@
 
 #include "platform/portable/PathText.h"
 #include "settings/SettingsFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SeparatorCase{"StartAfterFirst", u"a\\b\\c", 3, 4}, SeparatorCase{"NoneLeft", u"a\\bc", 3, 0},
                     SeparatorCase{"StartZero", u"\\a", 0, 0}, SeparatorCase{"StartNegative", u"\\a", -3, 0},
                     SeparatorCase{"StartBeyondEnd", u"a\\", 9, 0}, SeparatorCase{"EmptyPath", u"", 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // ---- CreateFolderChain with recorded folder operations ---------------------------------------------------------
 
@@ -122,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{
             "SlashesSeparateToo", u"C:/a/b", {u"C:/"}, {}, {u"C:/", u"C:/a/", u"C:/a/b\\"}, {u"C:/a/", u"C:/a/b\\"}},
         ChainCase{"EmptyPathDoesNothing", u"", {}, {}, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // ---- Where the settings live ------------------------------------------------------------------------------------
 
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"ProgramFolderWithoutTrailingBackslashUsesItsLastLevel", u"C:\\Program Files\\Tools",
                      u"C:\\Program Files\\", u"C:\\Users\\u\\AppData\\Roaming\\", false,
                      u"C:\\Users\\u\\AppData\\Roaming\\Tools\\Quorix.ini"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // ---- Language ----------------------------------------------------------------------------------------------------
 
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"OwnLanguageFileGetsEnglishHelp", u"Klingon", u"de-DE", u"Klingon", false,
                      u"D:\\Q\\doc\\Quorix_en.htm"},
         LanguageCase{"AutoWithSpaceIsAName", u"auto ", u"de-DE", u"auto ", false, u"D:\\Q\\doc\\Quorix_en.htm"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // The locale name Windows gives -> the language file. A regional variant without a file of its own takes its
 // language's file.
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         LocaleCase{"ThreeLetterLanguageBeginningWithATag", u"deu-DE", u"English"},
         LocaleCase{"TagWithoutSeparator", u"ptBR", u"English"}, LocaleCase{"Empty", u"", u"English"},
         LocaleCase{"OnlyASeparator", u"-", u"English"}, LocaleCase{"NonAsciiLookalike", u"\u0440t-BR", u"English"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // A region with a file of its own takes it; the language's other regions keep the language's file.
 TEST(LanguageOfLocaleWithARegionalFile, TheLongestTagWins) {
@@ -341,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitStepCase{"UnreadUnchanged", SettingsReadResult::FileRefused, false, false, Step::Nothing},
         ExitStepCase{"UnreadChangedIsReported", SettingsReadResult::FileRefused, true, false, Step::ReportUnwritten},
         ExitStepCase{"UnreadChangedAtSessionEndIsDropped", SettingsReadResult::FileRefused, true, true, Step::Nothing}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

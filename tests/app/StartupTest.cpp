@@ -39,14 +39,26 @@ TEST(CreateFolderChainOnDisk, CreatesTheMissingLevelsAndLeavesExistingOnes) {
     }
 }
 
-// Wine reports en-US on a machine with only the C locale (a built locale gives its name per process); the end-to-end
-// tests start the program under other locales.
-TEST(UserLocaleName, IsTheWholeNameOfTheUserLocale) {
-    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
-    ASSERT_GT(::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH), 0);
-    const std::u16string locale = UserLocaleName();
-    EXPECT_EQ(locale, FromWide(name));
-    EXPECT_GT(locale.size(), 2u) << "language and region, not the language alone";
+// A fixed input: the test programs run with the C locale (no LANG, or LANG naming C or POSIX), for which Wine
+// reports en-US; the end-to-end tests start the program under built locales (de-DE and others) and check the
+// language it chose there. Windows gives whatever its user chose, so the check is Wine's.
+bool RunsWithTheCLocaleUnderWine() {
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    if (!ntdll || !::GetProcAddress(ntdll, "wine_get_version")) {
+        return false;
+    }
+    wchar_t lang[64] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"LANG", lang, 64);
+    const std::wstring name(lang, length < 64 ? length : 0);
+    return name.empty() || name == L"C" || name == L"POSIX" || name.starts_with(L"C.");
+}
+
+TEST(UserLocaleName, IsEnUsForTheCLocaleAndChoosesEnglish) {
+    if (!RunsWithTheCLocaleUnderWine()) {
+        GTEST_SKIP() << "the locale is the user's choice here";
+    }
+    EXPECT_EQ(test::Narrow(UserLocaleName()), "en-US");
+    EXPECT_EQ(test::Narrow(ChooseLanguageName(u"auto", UserLocaleName)), "English");
 }
 
 // ---- Exit: the settings are read back from the window and written only when a value changed ---------------------

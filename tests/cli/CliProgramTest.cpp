@@ -4,6 +4,7 @@
 #include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,12 @@ struct OptionCase {
 
 PasswordRules Rules(std::int64_t option, std::int64_t classes, std::u16string special, std::int64_t length,
                     std::int64_t maxEqual, std::int64_t maxSequence) {
-    return PasswordRules{option, classes, std::move(special), length, maxEqual, maxSequence};
+    return PasswordRules{.Option = option,
+                         .CharacterClasses = classes,
+                         .SpecialCharacters = std::move(special),
+                         .Length = length,
+                         .MaxEqual = maxEqual,
+                         .MaxSequence = maxSequence};
 }
 
 // One element per character (code point).
@@ -271,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "[Password]\nLength = 9\nSpecial characters = ;=\n",
                    1,
                    Rules(1, 15, u";=", 9, 4, 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // --- Bad input: status 2, one line on standard error, nothing on standard output ---------------------------------
 
@@ -431,7 +437,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Password]"},
         BadCase{"SettingsEmptyFile", {"--settings", SettingsPlaceholder}, " ", "[Password]"},
         BadCase{"SettingsAboveOneMiB", {"--settings", SettingsPlaceholder}, Oversized(1024 * 1024 + 1), "1 MiB"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 #ifndef _WIN32
 // Windows hands a program its arguments as UTF-16, so only a POSIX system can pass bytes that are not UTF-8.
@@ -536,7 +542,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliImpossible,
                                              "EmptySpecialSetAlone",
                                              {"--settings", SettingsPlaceholder},
                                              RulesFile("Character classes = 8\r\nSpecial characters =\r\n")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 // --- Help, version, a reader that leaves ------------------------------------------------------------------------
 

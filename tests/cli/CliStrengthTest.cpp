@@ -2,6 +2,7 @@
 // decimals (lower bounds rounded down, upper bounds up), --min-bits refuses rules below the floor.
 #include "generator/Strength.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -57,19 +58,33 @@ TEST_P(CliStrength, PrintsTheFiguresRoundedOutwards) {
     EXPECT_NE(result.Out.find(" bits\nShannon entropy: "), std::string::npos) << result.Out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CliStrength,
-    testing::Values(StrengthCase{"Defaults", {"--strength"}, PasswordRules{}},
-                    StrengthCase{"IgnoresMinBits",
-                                 {"--strength", "--min-bits", "1000", "--allowed", "-l", "20"},
-                                 PasswordRules{OptionAllowed, AllClasses, DefaultSpecialSet, 20, 4, 3}},
-                    StrengthCase{"WeakRules",
-                                 {"--strength", "--classes", "d", "-l", "8", "--max-equal", "1"},
-                                 PasswordRules{OptionRequired, ClassDigits, DefaultSpecialSet, 8, 1, 3}},
-                    StrengthCase{"RepeatedSpecialSet",
-                                 {"--strength", "--classes", "ds", "--special", "!!#1"},
-                                 PasswordRules{OptionRequired, ClassDigits | ClassSpecial, u"!!#1", 12, 4, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CliStrength,
+                         testing::Values(StrengthCase{"Defaults", {"--strength"}, PasswordRules{}},
+                                         StrengthCase{"IgnoresMinBits",
+                                                      {"--strength", "--min-bits", "1000", "--allowed", "-l", "20"},
+                                                      PasswordRules{.Option = OptionAllowed,
+                                                                    .CharacterClasses = AllClasses,
+                                                                    .SpecialCharacters = DefaultSpecialSet,
+                                                                    .Length = 20,
+                                                                    .MaxEqual = 4,
+                                                                    .MaxSequence = 3}},
+                                         StrengthCase{"WeakRules",
+                                                      {"--strength", "--classes", "d", "-l", "8", "--max-equal", "1"},
+                                                      PasswordRules{.Option = OptionRequired,
+                                                                    .CharacterClasses = ClassDigits,
+                                                                    .SpecialCharacters = DefaultSpecialSet,
+                                                                    .Length = 8,
+                                                                    .MaxEqual = 1,
+                                                                    .MaxSequence = 3}},
+                                         StrengthCase{"RepeatedSpecialSet",
+                                                      {"--strength", "--classes", "ds", "--special", "!!#1"},
+                                                      PasswordRules{.Option = OptionRequired,
+                                                                    .CharacterClasses = ClassDigits | ClassSpecial,
+                                                                    .SpecialCharacters = u"!!#1",
+                                                                    .Length = 12,
+                                                                    .MaxEqual = 4,
+                                                                    .MaxSequence = 3}}),
+                         quorix::test::RowName{});
 
 // The default rules against the value measured for the design, 74.925 bits: shown as 74.92.
 TEST(CliStrengthDefaults, ShowsTheMeasuredMinEntropyRoundedDown) {
@@ -119,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FloorCase{"FloorAboveTheDefaultRules", {"--min-bits", "75"}, 1},
                     FloorCase{"FloorJustBelowTheDefaultRules", {"--min-bits", "74"}, 0},
                     FloorCase{"FourSpecialCharactersRefused", {"-l", "4", "--classes", "s", "--special", "!#$%"}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 struct BadFloor {
     const char* name;
@@ -139,7 +154,7 @@ TEST_P(CliMinBitsBadInput, IsRefusedWithStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Cases, CliMinBitsBadInput,
                          testing::Values(BadFloor{"AboveTheRange", "1001"}, BadFloor{"Negative", "-1"},
                                          BadFloor{"NotANumber", "forty"}, BadFloor{"Fraction", "40.5"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST(CliStrengthHelp, DescribesBothOptions) {
     const ProcessResult result = RunCliProgram({"--help"});

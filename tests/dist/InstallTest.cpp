@@ -140,12 +140,14 @@ protected:
 
     void Uninstall() {
         ASSERT_NO_FATAL_FAILURE(RunUninstaller());
-        EXPECT_TRUE(FolderGoes(programFolder_)) << "the program folder is still there";
+        EXPECT_TRUE(UninstallEnds(programFolder_)) << "the program folder or its registration is still there";
     }
 
-    // The uninstaller's copy may not be listed yet when the wait for its end begins: wait for the folder itself.
-    static bool FolderGoes(const std::wstring& folder) {
-        return WaitUntil([&] { return !PathExists(folder); }, 60000);
+    // The uninstaller's copy may not be listed yet when the wait for its end begins (a process that is still
+    // starting has no name in the list): wait for its last two steps instead, the program folder removed and then
+    // the registration.
+    static bool UninstallEnds(const std::wstring& folder) {
+        return WaitUntil([&] { return !PathExists(folder) && !UninstallKeyExists(); }, 60000);
     }
 
     // Program Files without the final backslash, as /D= takes it.
@@ -329,7 +331,8 @@ TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
     EXPECT_TRUE(PathExists(folder + L"Quorix.exe"));
     EXPECT_FALSE(PathExists(programFolder_)) << "installed into the default folder instead";
     ASSERT_NO_FATAL_FAILURE(RunUninstaller(folder));
-    EXPECT_TRUE(FolderGoes(folder));
+    EXPECT_TRUE(UninstallEnds(folder));
+    EXPECT_FALSE(PathExists(folder));
     EXPECT_FALSE(UninstallKeyExists());
     RemoveTree(tools);
 }

@@ -1,4 +1,5 @@
 #include "generator/RuleRanges.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FitCase{"OnlyUnknownBitsGetAllClasses", {1, 48, kSpecial, 12, 4, 3}, {1, 15, kSpecial, 12, 4, 3}},
                     FitCase{"UnknownBitBesideAClassStays", {1, 17, kSpecial, 12, 4, 3}, {1, 17, kSpecial, 12, 4, 3}},
                     FitCase{"ShortSpecialSetStays", {1, 8, u"ab", 12, 4, 3}, {1, 8, u"ab", 12, 4, 3}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

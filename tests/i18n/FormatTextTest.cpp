@@ -1,4 +1,5 @@
 #include "i18n/FormatText.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  u"INI file\nC:\\Quorix\\Quorix.ini\nnot found."},
                       FormatCase{"NonAsciiKept", u"Noch %s Sekunden in der Zwischenablage", u"9",
                                  u"Noch 9 Sekunden in der Zwischenablage"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

@@ -1,5 +1,6 @@
 #include "i18n/LanguageFile.h"
 #include "settings/PreferenceReader.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"KeyInTopPartOnly", "Program version = 1.00\n", LanguageLoadResult::FileInvalid},
         VersionCase{"SpaceInsideBrackets", "[ Version check ]\nProgram version = 1.00\n",
                     LanguageLoadResult::FileInvalid}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(LanguageVersionTest, EmptyFileIsInvalid) {
     LanguageTable table;
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         AmpersandCase{"BeforeLoneSurrogate", u"&\xdc00", u"\xdc00"},
         AmpersandCase{"TwoMarks", u"&Save &As", u"Save As"}, AmpersandCase{"DoubledMark", u"A && B", u"A  B"},
         AmpersandCase{"Trailing", u"Save&", u"Save"}, AmpersandCase{"Alone", u"&", u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // ---- Which language names may name a file in lang\ ----
 

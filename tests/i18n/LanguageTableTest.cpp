@@ -1,5 +1,8 @@
 #include "i18n/LanguageTable.h"
 
+#include "platform/system/TextCase.h"
+#include "tests/common/TestNames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,13 +24,27 @@ constexpr std::u16string_view FirstReleaseKeys[] = {
     u"max",         u"equal",      u"seq",        u"new",         u"copy",    u"for",     u"seconds", u"f1",
     u"clip",        u"errIniFind", u"errIniRead", u"errIniWrite", u"errCopy", u"errHelp"};
 
-TEST_F(BuiltInLanguageTest, HoldsExactlyOneGroupWithTheKeysOfTheFirstReleaseAndTheLaterOnes) {
+TEST_F(BuiltInLanguageTest, HoldsOneGroupWithAllItsKeysFromTheFirstReleaseAndTheLaterOnes) {
     ASSERT_EQ(table.Groups.size(), 1u);
     const auto& [name, texts] = *table.Groups.begin();
     EXPECT_EQ(name, u"WINMAIN");
-    EXPECT_EQ(texts.size(), BuiltInEnglishTable().size() - 2);
-    EXPECT_GE(texts.size(), std::size(FirstReleaseKeys));
-    EXPECT_NE(LookupText(table, u"errClear"), TextNotFound);
+    EXPECT_EQ(texts.size(), BuiltInEnglishTable().size() - 2) << "every pair but the two markers, no key twice";
+    for (std::u16string_view key : FirstReleaseKeys) {
+        EXPECT_EQ(texts.count(UpperCaseText(key)), 1u) << std::string(key.begin(), key.end());
+    }
+    EXPECT_NE(LookupText(table, u"errClear"), TextNotFound); // one of the later keys
+}
+
+// Every key of the built-in table has a text: a key without one would show the marker in English.
+TEST_F(BuiltInLanguageTest, EveryKeyHasAText) {
+    const auto pairs = BuiltInEnglishTable();
+    ASSERT_GE(pairs.size(), 2u);
+    for (const BuiltInText& pair : pairs.subspan(1, pairs.size() - 2)) {
+        SCOPED_TRACE(std::string(pair.Key.begin(), pair.Key.end()));
+        EXPECT_FALSE(pair.Text.empty());
+        EXPECT_NE(LookupText(table, pair.Key), TextNotFound);
+        EXPECT_EQ(LookupText(table, pair.Key), UnescapeText(pair.Text));
+    }
 }
 
 // The keys of 1.00 come first and are the only ones marked as from the first release: a key added later and
@@ -48,13 +65,15 @@ TEST_F(BuiltInLanguageTest, OnlyTheKeysOfTheFirstReleaseAreMarkedAsSuch) {
 
 TEST_F(BuiltInLanguageTest, TableIsFramedByGroupAndEndPairs) {
     const auto pairs = BuiltInEnglishTable();
-    ASSERT_GE(pairs.size(), 24u);
+    ASSERT_GE(pairs.size(), 2u);
     EXPECT_EQ(pairs.front().Key, u"_GROUP_");
     EXPECT_EQ(pairs.front().Text, u"WinMain");
     EXPECT_EQ(pairs.back().Key, u"_END_");
     EXPECT_TRUE(pairs.back().Text.empty());
-    EXPECT_EQ(pairs[1].Key, u"optRequired");
-    EXPECT_EQ(pairs[22].Key, u"errHelp");
+    for (const BuiltInText& pair : pairs.subspan(1, pairs.size() - 2)) {
+        EXPECT_NE(pair.Key, GroupMarkerKey) << "one group only";
+        EXPECT_NE(pair.Key, EndMarkerKey) << "the end marker ends the table";
+    }
 }
 
 TEST_F(BuiltInLanguageTest, ErrIniFindHasThreeLineFeedsAndItsPlaceholder) {
@@ -159,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnescapeCase{"BackslashBeforeBackslashSequence", u"\\z\\\\n", u"\\z\\n"},
                       UnescapeCase{"EscapedQuoteInsideText", u"say \\\"hi\\\"", u"say \"hi\""},
                       UnescapeCase{"NonAsciiUntouched", u"Gr\u00f6\u00dfe\\n\u0416", u"Gr\u00f6\u00dfe\n\u0416"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

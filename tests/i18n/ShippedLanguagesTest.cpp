@@ -110,6 +110,17 @@ TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
     ClosePreferenceFile(reader);
 }
 
+// A key the program does not know is a typing error in the file (its text would never be shown).
+TEST_P(ShippedLanguageTest, HoldsOnlyKeysTheProgramKnows) {
+    std::set<std::u16string> known;
+    for (const std::u16string& key : BuiltInKeys()) {
+        known.insert(UpperCaseText(key));
+    }
+    for (const auto& [key, text] : table.Groups.at(UpperCaseText(MainGroupName))) {
+        EXPECT_EQ(known.count(key), 1u) << "unknown key " << Utf16ToUtf8(key);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, ShippedLanguageTest, ::testing::ValuesIn(ShippedLanguageFiles()),
                          [](const auto& info) { return test::FileTestName(info.param); });
 

@@ -3,6 +3,7 @@
 // colours, fonts and tooltips.
 #include "WindowTestSupport.h"
 #include "platform/win32/ControlLayer.h"
+#include "tests/common/TestNames.h"
 
 #include <string>
 
@@ -128,16 +129,14 @@ TEST_F(ControlTest, ProgramChangesRaiseNoEventsButTypingDoes) {
     EXPECT_EQ(GetControlText(7), u"xyz");
     EXPECT_EQ(GetControlState(10), 13);
 
-    FocusControl(7);
+    ASSERT_TRUE(FocusAndWait(7));
     SendMessageW(ControlHandle(7), EM_SETSEL, 3, 3);
-    Pump();
     TypeText(u"q");
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 7)), std::vector<int64_t>({EN_UPDATE, TypeChange}));
     EXPECT_EQ(GetControlText(7), u"xyzq");
 
-    FocusControl(10);
+    ASSERT_TRUE(FocusAndWait(10));
     SendMessageW(ControlHandle(10), EM_SETSEL, 0, -1);
-    Pump();
     TypeText(u"5");
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 10)), std::vector<int64_t>{TypeChange});
     EXPECT_EQ(GetControlState(10), 5);
@@ -172,7 +171,7 @@ protected:
         const int step = GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1;
         at.x += (clicks_++ % 2 == 0) ? -step : step;
         ClickAt(at);
-        const auto types = TypesOf(ControlEventsOf(Pump(0, 80), 10));
+        const auto types = TypesOf(ControlEventsOf(Pump(), 10));
         MoveMouse(POINT{0, 0});
         return types;
     }
@@ -201,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Spin, SpinValueTest,
                                            SpinValueCase{"AboveMaximum", 200, 80, u"80"},
                                            SpinValueCase{"BelowMinimum", -3, 4, u"4"},
                                            SpinValueCase{"Huge", int64_t{1} << 40, 80, u"80"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(SpinTest, ArrowsReportTheChangeThenTheDirection) {
     EXPECT_EQ(ClickArrow(true), std::vector<int64_t>({TypeChange, TypeSpinUp}));
@@ -222,9 +221,8 @@ TEST_F(SpinTest, UpArrowAtTheMaximumStaysAndStillReportsUp) {
 TEST_F(SpinTest, TypedTextThatIsNoValidPositionKeepsTheLastValidState) {
     // The edit does not scroll, so a 40-unit spin takes two or three characters.
     for (const std::u16string typed : {u"ab", u"99"}) {
-        FocusControl(10);
+        ASSERT_TRUE(FocusAndWait(10));
         SendMessageW(ControlHandle(10), EM_SETSEL, 0, -1);
-        Pump();
         TypeText(typed);
         const auto types = TypesOf(ControlEventsOf(Pump(), 10));
         EXPECT_FALSE(types.empty());

@@ -2,6 +2,7 @@
 #include "platform/win32/Paths.h"
 
 #include "ServicesTestSupport.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathPieceCase{"PipeEndsPathPart", u"C:\\Tools|sub\\x.txt", u"C:\\", u"x.txt"},
         PathPieceCase{"LongPathPrefix", u"\\\\?\\C:\\a\\b.exe", u"\\\\?\\C:\\a\\", u"b.exe"},
         PathPieceCase{"Network", u"\\\\server\\share\\f", u"\\\\server\\share\\", u"f"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(ProgramPathTest, IsTheFullPathOfThisProgram) {
     std::u16string path = ProgramPath();

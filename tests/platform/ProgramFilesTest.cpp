@@ -6,6 +6,7 @@
 #include "platform/system/WinText.h"
 
 #include "ServicesTestSupport.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramFilesCase{"WithFinalBackslash", true, REG_SZ, u"<here>\\Programs\\", u"<here>\\Programs\\"},
         ProgramFilesCase{"Expandable", true, REG_EXPAND_SZ, u"%QUORIX_TEST_HERE%\\Programs", u"<here>\\Programs\\"},
         ProgramFilesCase{"Missing", false, REG_SZ, u"", u""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

@@ -2,6 +2,7 @@
 #include "platform/system/System.h"
 
 #include "ServicesTestSupport.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VersionCodeTest,
                                            VersionCase{"UnknownNt", {kNt, 11, 0, 30000, kWorkstation}, 200},
                                            VersionCase{"Nt64Unknown", {kNt, 6, 4, 9800, kWorkstation}, 200},
                                            VersionCase{"UnknownPlatform", {0, 10, 0, 19045, kWorkstation}, 200}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST(WindowsVersionCodeTest, ReportsTheRunningSystem) {
     // Wine's default prefix reports Windows 7 (6.1.7601, workstation); Windows 10 and 11 give 110 and 120.
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"RestrictedIgnoresCurrentFolder", u"restricted", u"quorixcwd.dll", kNotLoaded, kNotLoaded},
         SearchCase{"RestrictedStillLoadsSystemLibraries", u"restricted", u"winmm.dll", kSystemFolder, kSystemFolder},
         SearchCase{"RestrictedPrefersSystemCopy", u"restricted", u"version.dll", kSystemFolder, kElsewhere}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

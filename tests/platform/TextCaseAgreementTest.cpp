@@ -2,6 +2,7 @@
 // CharLowerBuffW on the scripts it covers. The portable file is compiled here into a namespace of its own.
 #define quorix quorix_portable
 #include "platform/system/TextCase_posix.cpp"
+#include "tests/common/TestNames.h"
 #undef quorix
 
 #include <gtest/gtest.h>
@@ -45,6 +46,6 @@ INSTANTIATE_TEST_SUITE_P(Blocks, TextCaseAgreementTest,
                                            Block{"LatinExtendedA", u'\u0100', u'\u017F'},
                                            Block{"Greek", u'\u0370', u'\u03FF'},
                                            Block{"Cyrillic", u'\u0400', u'\u052F'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 } // namespace

@@ -1,5 +1,6 @@
 // Casing as CharUpperW / CharLowerW do it. The same cases run natively (portable table) and under Wine (Windows).
 #include "platform/system/TextCase.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     u"\u0436\u0436\u044f\u044f\u0451\u0451\u0454\u0454\u0491\u0491"},
         CaseMapping{"OutsideTheScripts", u"\u4e2d\u20ac\u00aa", u"\u4e2d\u20ac\u00aa", u"\u4e2d\u20ac\u00aa"},
         CaseMapping{"EmbeddedNul", std::u16string(u"a\0b", 3), std::u16string(u"A\0B", 3), std::u16string(u"a\0b", 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // Case-insensitive search (the Program Files test at start-up).
 struct FindCase {
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"PatternLongerThanText", u"ab", u"abc", 1, 0},
         FindCase{"NoMatch", u"D:\\Portable\\", u"C:\\Program Files\\", 1, 0},
         FindCase{"EmptyPattern", u"abc", u"", 1, 0}, FindCase{"EmptyText", u"", u"a", 1, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

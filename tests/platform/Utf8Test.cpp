@@ -1,4 +1,5 @@
 #include "platform/portable/Utf8.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8DecodeTest,
                                            DecodeCase{"TruncatedBeforeAscii", "\xE2\x82x", u"\uFFFDx"},
                                            DecodeCase{"TruncatedBeforeLead", "\xC3\xC3\xA4", u"\uFFFD\u00E4"},
                                            DecodeCase{"Nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 struct EncodeCase {
     const char* name;
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EncodeCase{"HighAtEnd", std::u16string{u'x', char16_t(0xD83D)}, "x\xEF\xBF\xBD"},
                       EncodeCase{"SwappedPair", std::u16string{char16_t(0xDE00), char16_t(0xD83D)},
                                  "\xEF\xBF\xBD\xEF\xBF\xBD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(Utf8Test, Latin1MapsEveryByteToItsCharacter) {
     std::string all;

@@ -16,12 +16,10 @@ TEST_F(WithoutTheme, SpinReportsLosingTheFocus) {
     CreateSpinControl(10, Rect{20, 20, 40, 20}, SpinRange{4, 80}, SpinNumeric);
     CreateCheckBox(3, Rect{20, 60, 100, 20}, u"check");
     CreateButton(19, Rect{20, 90, 100, 25}, u"button");
-    FocusControl(10);
-    Pump();
+    ASSERT_TRUE(FocusAndWait(10));
     FocusControl(3);
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 10)), std::vector<int64_t>{TypeLostFocus});
-    FocusControl(10);
-    Pump();
+    ASSERT_TRUE(FocusAndWait(10));
     PressKey(VK_TAB);
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 10)), std::vector<int64_t>{TypeLostFocus});
     EXPECT_EQ(FocusedControl(), 3);

@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 #include "platform/portable/DpiScale.h"
 #include "platform/win32/WindowLayer.h"
+#include "tests/common/TestNames.h"
 
 #include <atomic>
 #include <string>
@@ -99,14 +100,12 @@ TEST_F(WindowTest, ReactivationGivesTheFocusBackToTheControlThatHadIt) {
     FocusControl(7);
     HWND other = OpenTopWindow(1, Rect{0, 0, 150, 100}, u"Other", WindowFlagCaption);
     ASSERT_NE(other, nullptr);
-    SetForegroundWindow(other);
-    Pump();
+    ASSERT_TRUE(ActivateAndWait(other));
     EXPECT_NE(FocusedControl(), 7);
     // Wine keeps no keyboard-cue state (WM_QUERYUISTATE answers 0 whatever WM_UPDATEUISTATE set), so the hiding
     // of the cues on deactivation cannot be observed here.
     handlerCalls = 0;
-    SetForegroundWindow(window_);
-    Pump();
+    ASSERT_TRUE(ActivateAndWait(window_));
     EXPECT_EQ(FocusedControl(), 7);
     EXPECT_GE(handlerCalls, 1);
 }
@@ -149,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Queue, CoalescingTest,
                                            CoalescingCase{"DifferentBetween", {{1, 0}, {2, 0}, {1, 0}}, {1, 2, 1}},
                                            CoalescingCase{"SameControlOtherType", {{1, 0}, {1, 768}}, {1, 1}},
                                            CoalescingCase{"ThreeInARow", {{2, 0}, {2, 0}, {2, 0}}, {2}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(WindowTest, RealClicksOfTheSameButtonBeforeTheFirstIsReadYieldOneEvent) {
     HWND button = CreateButton(1, Rect{10, 10, 80, 25}, u"One");
@@ -265,9 +264,8 @@ TEST_P(ShortcutTest, ReachesTheWindowAndNotTheFocusedEdit) {
     const ShortcutCase& c = GetParam();
     AddShortcut(0, c.shortcutKey, c.id);
     HWND edit = CreateStringField(7, Rect{10, 10, 200, 22}, u"abc");
-    FocusControl(7);
+    ASSERT_TRUE(FocusAndWait(7));
     SendMessageW(edit, EM_SETSEL, 1, 1);
-    Pump();
     PressKey(c.key, c.modifiers);
     std::vector<int64_t> shortcuts;
     for (const Event& e : Pump()) {
@@ -294,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ShortcutTest,
                                            ShortcutCase{"F1", VK_F1, {}, VK_F1, 3},
                                            ShortcutCase{"ControlK", 'K', {VK_CONTROL}, 'K' | ShortcutControl, 77},
                                            ShortcutCase{"ShiftF2", VK_F2, {VK_SHIFT}, VK_F2 | ShortcutShift, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(WindowTest, AddingAShortcutForTheSameKeyAgainChangesItsId) {
     AddShortcut(0, VK_F1, 3);
@@ -327,8 +325,7 @@ protected:
     }
 
     int64_t FocusAfter(int64_t start, WORD key, std::vector<WORD> modifiers = {}) {
-        FocusControl(start);
-        Pump();
+        EXPECT_TRUE(FocusAndWait(start)) << "control " << start << " did not get the focus";
         PressKey(key, modifiers);
         for (const Event& e : Pump()) {
             EXPECT_NE(e.Kind, ShortcutEvent) << "focus navigation never reaches the queue";
@@ -374,8 +371,7 @@ TEST_P(AccessKeyTest, AltLetterActsLikeInADialog) {
     CreateStringField(5, Rect{10, 130, 120, 22}, u"Z&&z"); // no access key: "&&" is a literal ampersand
     CreateButton(6, Rect{150, 10, 80, 25}, u"Q&&A");
     SetControlState(3, 1);
-    FocusControl(5);
-    Pump();
+    ASSERT_TRUE(FocusAndWait(5));
     PressKey(c.letter, {VK_MENU});
     std::vector<int64_t> clicked;
     for (const Event& e : Pump()) {
@@ -397,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(Mnemonics, AccessKeyTest,
                                            AccessKeyCase{"OptionSelectedAndFocused", 'W', 4, {4}, 0, 0, 1},
                                            AccessKeyCase{"NoControlHasTheKey", 'Z', 5, {}, 0, 1, 0},
                                            AccessKeyCase{"DoubledAmpersandIsNoKey", 'A', 5, {}, 0, 1, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 // --- Timers ---
 
@@ -460,9 +456,7 @@ void WatchForBox(BoxObservation* seen, HWND main, HWND other) {
 TEST_F(WindowTest, MessageBoxIsOwnedByTheForegroundWindowAndDisablesTheThreadsWindows) {
     HWND other = OpenTopWindow(1, Rect{0, 0, 150, 100}, u"Other", WindowFlagCaption);
     ASSERT_NE(other, nullptr);
-    SetForegroundWindow(window_);
-    Pump();
-    ASSERT_EQ(GetForegroundWindow(), window_);
+    ASSERT_TRUE(ActivateAndWait(window_));
     BoxObservation seen;
     std::thread watcher(WatchForBox, &seen, window_, other);
     const int result = ShowMessageBox(u"Box caption", u"Something happened", MB_OK | MB_ICONWARNING);
@@ -503,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Dpi, ScaleTest,
                                            ScaleCase{"At120RoundsHalfUp", 120, 110, 138},
                                            ScaleCase{"At192Negative", 192, -10, -20},
                                            ScaleCase{"KeepValueNeverScaled", 144, KeepValue, KeepValue}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(WindowTest, ControlsAreCreatedAtScaledPositionsAndKeepValuesStay) {
     OverrideScreenDpi(144, 144);

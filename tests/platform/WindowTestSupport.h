@@ -12,7 +12,7 @@
 
 namespace quorix::test {
 
-inline constexpr int64_t PumpTimer = 0x7A11;  // ends a pump: timers come after every waiting message
+inline constexpr int PumpMarkEvent = 60002;   // a kind nothing in the layer raises: ends a pump
 inline constexpr int64_t GuardTimer = 0x7A12; // ends a wait that would otherwise never end
 
 // Events that were handled while an input helper waited for its input to arrive; the next Pump or PumpUntil
@@ -22,24 +22,27 @@ inline std::vector<Event>& EventsSeenWhileWaiting() {
     return events;
 }
 
-// Takes events from WaitEvent until every message waiting now (and what it causes) has been handled: messages
-// that come of them are handled before the timer that ends the pump.
-inline std::vector<Event> Pump(int64_t window = 0, UINT settleMs = 40) {
+// Takes events from WaitEvent until every message waiting now has been handled: a mark posted behind them ends
+// the pump when it arrives. Input is not waited for here: the input helpers below wait until their input has
+// arrived.
+inline std::vector<Event> Pump() {
     std::vector<Event> events = std::move(EventsSeenWhileWaiting());
     EventsSeenWhileWaiting().clear();
-    StartTimer(window, PumpTimer, settleMs);
+    if (!PostAppEvent(PumpMarkEvent, 0, 0)) {
+        ADD_FAILURE() << "cannot post the mark that ends the pump";
+        return events;
+    }
     for (;;) {
         const int kind = WaitEvent();
         const Event& e = CurrentEvent();
         if (e.Kind == 0 || kind != e.Kind) {
             continue; // a dispatched message that raised nothing itself
         }
-        if (e.Kind == TimerEvent && e.Object == PumpTimer) {
+        if (e.Kind == PumpMarkEvent) {
             break;
         }
         events.push_back(e);
     }
-    StopTimer(window, PumpTimer);
     return events;
 }
 
@@ -55,6 +58,7 @@ inline bool PumpUntil(const std::function<bool()>& done, UINT timeoutMs = 3000, 
         WaitEvent();
         const Event& e = CurrentEvent();
         if (e.Kind == TimerEvent && e.Object == GuardTimer) {
+            held = done(); // it may have come with messages handled inside the last wait
             break;
         }
         if (seen && e.Kind != 0) {
@@ -84,11 +88,35 @@ inline std::vector<int64_t> TypesOf(const std::vector<Event>& events) {
     return types;
 }
 
+// Whether `window` is the foreground and active window of this thread, with the keyboard focus on it or on one of
+// its controls: the state in which typed keys reach it.
+inline bool IsActiveWithFocus(HWND window) {
+    HWND focus = GetFocus();
+    return GetForegroundWindow() == window && GetActiveWindow() == window && focus &&
+           (focus == window || IsChild(window, focus));
+}
+
+// Makes `window` the foreground window and pumps until it is active and has the focus (activation arrives
+// through the display server under Wine, later than SetForegroundWindow returns). False when it never came.
+inline bool ActivateAndWait(HWND window) {
+    SetForegroundWindow(window);
+    return PumpUntil([&] { return IsActiveWithFocus(window); }, 10000);
+}
+
+// Gives control `control` the focus (-1: the window itself), pumps until it has it, then handles (and drops) the
+// events that the change of focus raised.
+inline bool FocusAndWait(int64_t control) {
+    FocusControl(control);
+    const bool reached = PumpUntil([&] { return FocusedControl() == control; }, 10000);
+    Pump();
+    return reached;
+}
+
 // Input goes to the foreground window: make it the test window again if another program took the front.
 inline void BringTestWindowToFront() {
     HWND window = WindowHandle(0);
-    if (window && GetForegroundWindow() != window) {
-        SetForegroundWindow(window);
+    if (window && !IsActiveWithFocus(window)) {
+        EXPECT_TRUE(ActivateAndWait(window)) << "the test window did not become active again";
     }
 }
 
@@ -191,8 +219,8 @@ protected:
         window_ = OpenTopWindow(0, Rect{0, 0, 420, 300}, u"Layer test",
                                 WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre);
         ASSERT_NE(window_, nullptr);
-        SetForegroundWindow(window_);
-        Pump(); // activation, first paint
+        ASSERT_TRUE(ActivateAndWait(window_)) << "the test window did not become active";
+        Pump(); // first paint
     }
     void TearDown() override {
         StopWindowLayer();

@@ -1,4 +1,5 @@
 #include "settings/PreferenceReader.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,7 @@ const LookupCase LookupCases[] = {
     {"EmptyFile", "", std::nullopt, u"key", Fallback},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, PreferenceLookupTest, ::testing::ValuesIn(LookupCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceLookupTest, ::testing::ValuesIn(LookupCases), quorix::test::RowName{});
 
 // ---- Integer values ----
 
@@ -147,8 +147,7 @@ const IntegerCase IntegerCases[] = {
     {"OverflowThenLetters", "99999999999999999999x", Max64},
 };
 
-INSTANTIATE_TEST_SUITE_P(Values, PreferenceIntegerTest, ::testing::ValuesIn(IntegerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, PreferenceIntegerTest, ::testing::ValuesIn(IntegerCases), quorix::test::RowName{});
 
 TEST(PreferenceReaderTest, MissingIntegerKeyGivesDefault) {
     PreferenceReader reader = Load("[G]\nother=1\n");

@@ -1,4 +1,5 @@
 #include "settings/SettingsFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,14 @@ std::string FileBytes(const fs::path& p) {
 
 // A settings record whose every field differs from its default, so that a field left alone shows.
 Settings Scrambled() {
-    return Settings{.Language = u"x", .Rules = {-9, -9, u"x", -9, -9, -9}, .SecondsInClipboard = -9};
+    return Settings{.Language = u"x",
+                    .Rules = {.Option = -9,
+                              .CharacterClasses = -9,
+                              .SpecialCharacters = u"x",
+                              .Length = -9,
+                              .MaxEqual = -9,
+                              .MaxSequence = -9},
+                    .SecondsInClipboard = -9};
 }
 
 // ---- Reading from file contents ----
@@ -107,8 +115,7 @@ const ReadCase ReadCases[] = {
      SettingsReadResult::Read, [](Settings& s) { s.Language = u"Fran\u00E7ais"; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases), quorix::test::RowName{});
 
 TEST(SettingsFileTest, UnopenedReaderGivesDefaultsAndResultZero) {
     PreferenceReader reader;
@@ -141,11 +148,17 @@ INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
                                            DecimalCase{"MinusTen", -10, u"-10"},
                                            DecimalCase{"Largest", Max64, u"9223372036854775807"},
                                            DecimalCase{"Smallest", Min64, u"-9223372036854775808"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST(SettingsFileTest, ElevenLinesInOrder) {
-    const Settings settings{
-        .Language = u"Deutsch", .Rules = {2, 7, u" =;x ", 80, -1, Min64}, .SecondsInClipboard = Max64};
+    const Settings settings{.Language = u"Deutsch",
+                            .Rules = {.Option = 2,
+                                      .CharacterClasses = 7,
+                                      .SpecialCharacters = u" =;x ",
+                                      .Length = 80,
+                                      .MaxEqual = -1,
+                                      .MaxSequence = Min64},
+                            .SecondsInClipboard = Max64};
     const std::vector<std::u16string> expected = {
         u"[General]",
         u"Language = Deutsch",
@@ -188,7 +201,12 @@ TEST_F(SettingsFileOnDisk, DefaultsWriteTheExpectedBytes) {
 
 TEST_F(SettingsFileOnDisk, WrittenValuesReadBack) {
     const Settings written{.Language = u"Fran\u00E7ais \U0001F600",
-                           .Rules = {2, 5, u"  ;=[]\"\u00E4  ", 80, -1, Min64},
+                           .Rules = {.Option = 2,
+                                     .CharacterClasses = 5,
+                                     .SpecialCharacters = u"  ;=[]\"\u00E4  ",
+                                     .Length = 80,
+                                     .MaxEqual = -1,
+                                     .MaxSequence = Min64},
                            .SecondsInClipboard = Max64};
     ASSERT_TRUE(WriteSettings(path_, written));
     Settings read = Scrambled();

@@ -2,6 +2,7 @@
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, SettingsFileAttributes,
     ::testing::Values(AttributeCase{"Hidden", FILE_ATTRIBUTE_HIDDEN}, AttributeCase{"System", FILE_ATTRIBUTE_SYSTEM},
                       AttributeCase{"HiddenSystem", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // Windows refuses to open a read-only file for writing. Wine maps the attribute to the Unix permission bits,
 // which a process running as root (as in the project's containers) ignores; there the refusal cannot be shown
@@ -283,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LetGoCase{"WriterSharingWriteOnTheLastTry", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_WRITE,
                                 detail::LockedFileTries - 1, detail::FileReading::Read},
                       LetGoCase{"NeverLetGo", GENERIC_READ, 0, detail::LockedFileTries, detail::FileReading::Locked}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // A missing file, or a folder in its place, is not waited for.
 TEST_F(SettingsFileWin, MissingFileOrFolderIsNotTriedAgain) {
@@ -351,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(Others, PreferenceFileSharing,
                                            SharingCase{"ReaderSharingNothing", GENERIC_READ, 0, false},
                                            SharingCase{"ReaderSharingWrite", GENERIC_READ, FILE_SHARE_WRITE, false},
                                            SharingCase{"WriterSharingWrite", ReadWrite, FILE_SHARE_WRITE, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST_F(SettingsFileWin, OpeningASecondFileReleasesTheFirst) {
     WriteRaw("a=1\r\n");
