@@ -3,7 +3,7 @@
 // the state of the main window. There is one record for the process (App()); the operations of app/ take it as
 // a parameter so that tests can run them on a record of their own.
 #include "app/portable/ClipboardGuard.h"
-#include "generator/EditRules.h"
+#include "app/portable/EditRules.h"
 #include "generator/RandomSource.h"
 #include "i18n/LanguageTable.h"
 #include "settings/Settings.h"
