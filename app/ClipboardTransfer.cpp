@@ -2,12 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "i18n/FormatText.h"
+#include "platform/portable/TextNumber.h"
 #include "platform/portable/Wipe.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
-#include "settings/SettingsFile.h"
 
 #include <array>
 #include <cstdint>
