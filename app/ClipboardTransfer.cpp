@@ -169,8 +169,8 @@ void OnTimerRaised() {
 
 void RegisterClipboardMarkers(AppState& state) {
     ClipboardMarkers& m = state.Markers;
-    const std::array<UINT*, 4> formats{&m.HistoryFormat, &m.CloudFormat, &m.MonitorExcludeFormat,
-                                       &m.ViewerIgnoreFormat};
+    const std::array<UINT*, std::size(MarkerFormatNames)> formats{&m.HistoryFormat, &m.CloudFormat,
+                                                                  &m.MonitorExcludeFormat, &m.ViewerIgnoreFormat};
     for (std::size_t i = 0; i < formats.size(); ++i) {
         *formats[i] = ::RegisterClipboardFormatW(MarkerFormatNames[i]);
     }
