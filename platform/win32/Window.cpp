@@ -1,7 +1,7 @@
-// Top-level windows, their messages, waiting, shortcuts, focus navigation, timers and scaling.
+// Top-level windows, their messages, waiting, shortcuts, focus navigation and timers. Message boxes are in
+// WindowMessageBox.cpp, the screen resolution and the scaling of dialog units in WindowDpi.cpp.
 #include "platform/win32/Window.h"
 
-#include "platform/portable/DpiScale.h"
 #include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
@@ -47,8 +47,6 @@ struct LayerState {
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
-    int dpiX = 96;
-    int dpiY = 96;
     std::map<int64_t, std::unique_ptr<TopWindow>> windows;
     std::vector<std::wstring> staleClasses; // classes of destroyed windows, unregistered when possible
     HWND currentParent = nullptr;
@@ -220,7 +218,7 @@ int DpiOfWindow(HWND handle) {
 SIZE OuterSize(const TopWindow& window) {
     static const auto adjustForDpi = layer::UserFunctionAs<AdjustForDpiFunction>(u"AdjustWindowRectExForDpi");
     RECT rc{0, 0, ToPixelsX(window.inner.w), ToPixelsY(window.inner.h)};
-    if (!adjustForDpi || !adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(Layer().dpiY))) {
+    if (!adjustForDpi || !adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(ScreenDpiY()))) {
         AdjustWindowRectEx(&rc, window.style, FALSE, 0);
     }
     return {rc.right - rc.left, rc.bottom - rc.top};
@@ -245,9 +243,8 @@ void PlaceForDpi(const TopWindow& window, int x, int y) {
 
 // Scales the layer, the window and its controls from the layer's resolution to `dpi`.
 void MoveToDpi(TopWindow& window, int dpi, POINT position) {
-    LayerState& s = Layer();
-    const int old = s.dpiY;
-    s.dpiX = s.dpiY = dpi;
+    const int old = ScreenDpiY();
+    layer::SetScreenDpi(dpi);
     PlaceForDpi(window, position.x, position.y);
     layer::RescaleControls(window.handle, old, dpi);
 }
@@ -400,18 +397,6 @@ HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, D
                            rc.bottom - rc.top, nullptr, nullptr, Layer().instance, &window);
 }
 
-void ReadScreenDpi() {
-    LayerState& s = Layer();
-    WindowDcScope screen(nullptr);
-    if (screen) {
-        s.dpiX = GetDeviceCaps(screen.dc(), LOGPIXELSX);
-        s.dpiY = GetDeviceCaps(screen.dc(), LOGPIXELSY);
-    }
-    if (s.dpiX <= 0 || s.dpiY <= 0) {
-        s.dpiX = s.dpiY = 96;
-    }
-}
-
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP;
 }
@@ -427,53 +412,6 @@ bool HandledAsAccessKey(const MSG& msg) {
     }
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     return FindWindowByHandle(root) && layer::HandleAccessKey(root, static_cast<wchar_t>(msg.wParam));
-}
-
-// Records the thread's visible top-level windows and takes them out of the way of a message box.
-struct SetAside {
-    HWND handle;
-    bool wasTopmost;
-    bool disabled;
-};
-
-std::vector<SetAside> SetAsideThreadWindows(HWND foreground) {
-    struct Context {
-        HWND foreground;
-        std::vector<SetAside> list;
-    } context{foreground, {}};
-    EnumWindows(
-        [](HWND h, LPARAM param) -> BOOL {
-            auto* c = reinterpret_cast<Context*>(param);
-            if (GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId() || !IsWindowVisible(h)) {
-                return TRUE;
-            }
-            SetAside entry{h, (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, false};
-            if (entry.wasTopmost) {
-                SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            }
-            if (IsWindowEnabled(h) && h != c->foreground) {
-                EnableWindow(h, FALSE);
-                entry.disabled = true;
-            }
-            c->list.push_back(entry);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
-    return context.list;
-}
-
-void RestoreThreadWindows(const std::vector<SetAside>& list) {
-    for (const SetAside& entry : list) {
-        if (!IsWindow(entry.handle)) {
-            continue;
-        }
-        if (entry.disabled) {
-            EnableWindow(entry.handle, TRUE);
-        }
-        if (entry.wasTopmost) {
-            SetWindowPos(entry.handle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
-    }
 }
 
 } // namespace
@@ -544,7 +482,7 @@ void StartWindowLayer() {
     layer::StartPostedEvents(s.instance);
     s.icon = LoadIconW(s.instance, MAKEINTRESOURCEW(1));
     s.cursor = LoadCursorW(nullptr, IDC_ARROW);
-    ReadScreenDpi();
+    layer::ReadScreenDpi();
     layer::StartControlLayer();
     s.sessionEndCalled = false;
     s.started = true;
@@ -569,7 +507,7 @@ void StopWindowLayer() {
     layer::ResetEvents();
     layer::SetStopping(false);
     StopCom(); // COM is started by the first use of the shell
-    s.dpiX = s.dpiY = 96;
+    layer::SetScreenDpi(96);
     s.started = false;
 }
 
@@ -598,7 +536,7 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
         return nullptr;
     }
     // Windows opens the window on a screen whose resolution may differ from the system's.
-    if (const int dpi = DpiOfWindow(handle); dpi > 0 && dpi != s.dpiY) {
+    if (const int dpi = DpiOfWindow(handle); dpi > 0 && dpi != ScreenDpiY()) {
         RECT placed{};
         GetWindowRect(handle, &placed);
         MoveToDpi(window, dpi, POINT{placed.left, placed.top});
@@ -681,52 +619,9 @@ int StopTimer(int64_t number, int64_t id) {
     return h ? KillTimer(h, static_cast<UINT_PTR>(id)) : 0;
 }
 
-int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32_t flags) {
-    HWND foreground = GetForegroundWindow();
-    DWORD process = 0;
-    if (foreground) {
-        GetWindowThreadProcessId(foreground, &process);
-    }
-    HWND owner = process == GetCurrentProcessId() ? foreground : nullptr;
-    const std::vector<SetAside> setAside = SetAsideThreadWindows(foreground);
-    const layer::MessageBoxCaptureScope keptOutOfCapture;
-    const int result = MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), flags);
-    RestoreThreadWindows(setAside);
-    return result;
-}
-
 void SetSessionEndHandler(void (*handler)()) {
     Layer().sessionEnd = handler;
     Layer().sessionEndCalled = false;
-}
-
-int ToPixelsX(int value) {
-    return value == KeepValue ? value : UnitsToPixels(value, Layer().dpiX);
-}
-int ToPixelsY(int value) {
-    return value == KeepValue ? value : UnitsToPixels(value, Layer().dpiY);
-}
-
-int FromPixelsX(int pixels) {
-    return pixels == KeepValue ? pixels : PixelsToUnits(pixels, Layer().dpiX);
-}
-
-int FromPixelsY(int pixels) {
-    return pixels == KeepValue ? pixels : PixelsToUnits(pixels, Layer().dpiY);
-}
-
-int ScreenDpiX() {
-    return Layer().dpiX;
-}
-int ScreenDpiY() {
-    return Layer().dpiY;
-}
-
-void OverrideScreenDpi(int dpiX, int dpiY) {
-    if (dpiX > 0 && dpiY > 0) {
-        Layer().dpiX = dpiX;
-        Layer().dpiY = dpiY;
-    }
 }
 
 } // namespace quorix
