@@ -1,5 +1,6 @@
-// Top-level windows, their messages, waiting, shortcuts, focus navigation and timers. Message boxes are in
-// WindowMessageBox.cpp, the screen resolution and the scaling of dialog units in WindowDpi.cpp.
+// Top-level windows, their messages, waiting and timers. Shortcuts and focus navigation are in
+// WindowShortcuts.cpp, message boxes in WindowMessageBox.cpp, the screen resolution and the scaling of dialog units in
+// WindowDpi.cpp.
 #include "platform/win32/Window.h"
 
 #include "platform/system/System.h"
@@ -7,6 +8,7 @@
 #include "platform/system/WinText.h"
 #include "platform/win32/ShellLibraries.h"
 #include "platform/win32/WindowLayer.h"
+#include "platform/win32/WindowShortcuts.h"
 
 #include <commctrl.h>
 
@@ -19,15 +21,8 @@
 namespace quorix {
 namespace {
 
-constexpr BYTE ShortcutPlain = FVIRTKEY | FNOINVERT;
-constexpr WORD FirstShortcutCommand = 0x1000; // command ids of shortcuts that are not focus navigation
 constexpr WPARAM ShowBothCues = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
 constexpr WPARAM HideBothCues = MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
-
-struct Shortcut {
-    ACCEL accel{};
-    int64_t id = 0;
-};
 
 struct TopWindow {
     int64_t number = 0;
@@ -35,8 +30,7 @@ struct TopWindow {
     Rect inner; // the inner rectangle in 96-DPI units, kept at every resolution
     DWORD style = 0;
     std::wstring className;
-    std::vector<Shortcut> shortcuts;
-    UniqueAccelerators accelerators;
+    layer::ShortcutTable keys;
     HWND savedFocus = nullptr;
     bool minimisedOrMaximised = false;
     bool complete = false;
@@ -81,74 +75,10 @@ void Raise(const TopWindow& window, int kind, int64_t object, int64_t type = 0) 
     layer::RaiseEvent(Event{kind, object, window.number, type, 0}, false);
 }
 
-// Shortcut ids 64001/64002 keep their own command ids; every other shortcut gets one no menu item uses
-// (a command id of 0 would collide with menu separators and get lost).
-WORD CommandIdOf(int64_t id, size_t index) {
-    if (id == ShortcutNextControl || id == ShortcutPreviousControl) {
-        return static_cast<WORD>(id);
-    }
-    return static_cast<WORD>(FirstShortcutCommand + index);
-}
-
-void RebuildAccelerators(TopWindow& window) {
-    std::vector<ACCEL> table;
-    for (const Shortcut& s : window.shortcuts) {
-        table.push_back(s.accel);
-    }
-    window.accelerators.reset();
-    window.accelerators.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
-}
-
-void SetShortcut(TopWindow& window, BYTE fVirt, WORD key, int64_t id) {
-    auto& list = window.shortcuts;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const Shortcut& s) { return s.accel.key == key && s.accel.fVirt == fVirt; });
-    if (it == list.end()) {
-        list.push_back(Shortcut{ACCEL{fVirt, key, 0}, id});
-        it = list.end() - 1;
-    }
-    it->id = id;
-    it->accel.cmd = CommandIdOf(id, static_cast<size_t>(it - list.begin()));
-}
-
-// Moves the focus to the next or previous enabled, visible tab stop of `window`, wrapping around.
-void NavigateFocus(HWND window, bool forward) {
-    std::vector<HWND> stops;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM list) -> BOOL {
-            if (IsWindowEnabled(child) && IsWindowVisible(child) && (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) {
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&stops));
-    if (stops.empty()) {
-        return;
-    }
-    HWND focus = GetFocus();
-    HWND current = layer::OwningControl(focus) ? layer::OwningControl(focus) : focus;
-    auto it = std::find(stops.begin(), stops.end(), current);
-    size_t index = 0;
-    if (forward) {
-        index = (it == stops.end() || it + 1 == stops.end()) ? 0 : static_cast<size_t>(it - stops.begin()) + 1;
-    } else {
-        index =
-            (it == stops.end() || it == stops.begin()) ? stops.size() - 1 : static_cast<size_t>(it - stops.begin()) - 1;
-    }
-    SetFocus(stops[index]);
-}
-
 void OnAccelerator(TopWindow& window, WORD command) {
-    int64_t id = command;
-    for (const Shortcut& s : window.shortcuts) {
-        if (s.accel.cmd == command) {
-            id = s.id;
-            break;
-        }
-    }
+    const int64_t id = layer::ShortcutIdOf(window.keys, command);
     if (id == ShortcutNextControl || id == ShortcutPreviousControl) {
-        NavigateFocus(window.handle, id == ShortcutNextControl);
+        layer::NavigateFocus(window.handle, id == ShortcutNextControl);
     } else {
         Raise(window, ShortcutEvent, id);
     }
@@ -548,9 +478,9 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     if (!(flags & WindowFlagHidden)) {
         ShowWindow(handle, SW_SHOWNORMAL);
     }
-    SetShortcut(window, ShortcutPlain, VK_TAB, ShortcutNextControl);
-    SetShortcut(window, ShortcutPlain | FSHIFT, VK_TAB, ShortcutPreviousControl);
-    RebuildAccelerators(window);
+    layer::SetShortcut(window.keys, VK_TAB, ShortcutNextControl);
+    layer::SetShortcut(window.keys, VK_TAB | ShortcutShift, ShortcutPreviousControl);
+    layer::RebuildAccelerators(window.keys);
     s.currentParent = handle;
     s.currentParentNumber = number;
     layer::OnNewParent(handle);
@@ -584,7 +514,7 @@ int WaitEvent() {
     GetMessageW(&msg, nullptr, 0, 0); // WM_QUIT has no special meaning here
     HWND active = GetActiveWindow();
     TopWindow* window = FindWindowByHandle(active);
-    if (window && window->accelerators && TranslateAcceleratorW(active, window->accelerators.get(), &msg)) {
+    if (window && window->keys.accelerators && TranslateAcceleratorW(active, window->keys.accelerators.get(), &msg)) {
         layer::ShowCuesIfHidden(active);
     } else if (!HandledAsAccessKey(msg)) {
         TranslateMessage(&msg);
@@ -601,12 +531,8 @@ void AddShortcut(int64_t number, uint32_t key, int64_t id) {
     if (!window) {
         return;
     }
-    BYTE fVirt = ShortcutPlain;
-    fVirt |= (key & ShortcutShift) ? FSHIFT : 0;
-    fVirt |= (key & ShortcutControl) ? FCONTROL : 0;
-    fVirt |= (key & ShortcutAlt) ? FALT : 0;
-    SetShortcut(*window, fVirt, static_cast<WORD>(key & 0xFFFF), id);
-    RebuildAccelerators(*window);
+    layer::SetShortcut(window->keys, key, id);
+    layer::RebuildAccelerators(window->keys);
 }
 
 int StartTimer(int64_t number, int64_t id, uint32_t periodMs) {
