@@ -3,7 +3,7 @@
 // the state of the main window. There is one record for the process (App()); the operations of app/ take it as
 // a parameter so that tests can run them on a record of their own.
 #include "app/portable/ClipboardGuard.h"
-#include "generator/EditRules.h"
+#include "app/portable/EditRules.h"
 #include "generator/RandomSource.h"
 #include "i18n/LanguageTable.h"
 #include "settings/Settings.h"
@@ -24,13 +24,14 @@ using MessageBoxFunction = int (*)(std::u16string_view caption, std::u16string_v
 // One attempt to open the clipboard with an owner window (OpenClipboard). Tests count the attempts.
 using OpenClipboardFunction = BOOL(WINAPI*)(HWND);
 
-// The clipboard formats that keep a copied password out of places it must not go. Each is set to a 4-byte 0
-// with every copy, before the text.
+// The clipboard formats that keep a copied password out of places it must not go, registered under the names of
+// MarkerFormatNames (app/ClipboardTransfer.h) in this order. Each is set to a 4-byte 0 with every copy, before
+// the text.
 struct ClipboardMarkers {
-    UINT HistoryFormat = 0;        // "CanIncludeInClipboardHistory": not in the clipboard history
-    UINT CloudFormat = 0;          // "CanUploadToCloudClipboard": not synchronised to other devices
-    UINT MonitorExcludeFormat = 0; // "ExcludeClipboardContentFromMonitorProcessing": clipboard monitors skip it
-    UINT ViewerIgnoreFormat = 0;   // "Clipboard Viewer Ignore": clipboard managers skip it
+    UINT HistoryFormat = 0;        // not in the clipboard history
+    UINT CloudFormat = 0;          // not synchronised to other devices
+    UINT MonitorExcludeFormat = 0; // clipboard monitors skip it
+    UINT ViewerIgnoreFormat = 0;   // clipboard managers skip it
 };
 
 struct AppState {

@@ -2,12 +2,12 @@
 
 #include "app/MainWindow.h"
 #include "i18n/FormatText.h"
+#include "platform/portable/TextNumber.h"
 #include "platform/portable/Wipe.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Clipboard.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
-#include "settings/SettingsFile.h"
 
 #include <array>
 #include <cstdint>
@@ -169,8 +169,8 @@ void OnTimerRaised() {
 
 void RegisterClipboardMarkers(AppState& state) {
     ClipboardMarkers& m = state.Markers;
-    const std::array<UINT*, 4> formats{&m.HistoryFormat, &m.CloudFormat, &m.MonitorExcludeFormat,
-                                       &m.ViewerIgnoreFormat};
+    const std::array<UINT*, std::size(MarkerFormatNames)> formats{&m.HistoryFormat, &m.CloudFormat,
+                                                                  &m.MonitorExcludeFormat, &m.ViewerIgnoreFormat};
     for (std::size_t i = 0; i < formats.size(); ++i) {
         *formats[i] = ::RegisterClipboardFormatW(MarkerFormatNames[i]);
     }

@@ -19,14 +19,6 @@ inline constexpr const wchar_t* MarkerFormatNames[] = {
     L"Clipboard Viewer Ignore",
 };
 
-// Opening the clipboard is tried this many times, OpenPauseMs apart, before it counts as busy: briefly for a
-// copy, once for each tick of a removal during the run (the next tick tries again), about a second at exit and
-// at the end of the session.
-inline constexpr int BriefOpenAttempts = 10;
-inline constexpr int TickOpenAttempts = 1;
-inline constexpr int ExitOpenAttempts = 50;
-inline constexpr unsigned OpenPauseMs = 20;
-
 enum class RemovalResult {
     Settled, // nothing was due, the password was removed, or the clipboard no longer holds the program's copy
     GivenUp, // another program held the clipboard open throughout: the password may still be on it

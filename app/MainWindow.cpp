@@ -4,10 +4,10 @@
 #include "app/portable/StrengthLine.h"
 #include "generator/RuleRanges.h"
 #include "generator/Strength.h"
+#include "platform/portable/TextNumber.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
-#include "settings/SettingsFile.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #pragma once
 // The program's one window: its 25 numbered controls, the status line and the keyboard shortcuts.
 #include "app/AppState.h"
-#include "generator/EditRules.h"
+#include "app/portable/EditRules.h"
 
 #include <cstdint>
 

@@ -7,15 +7,6 @@
 
 namespace quorix {
 
-std::uint64_t ScaleToBound(StepWords words, std::uint64_t n) {
-    std::uint64_t m = n + 1;
-    std::uint64_t lo = m & 0xFFFFFFFFu;
-    std::uint64_t hi = m >> 32;
-    std::uint64_t y = words.Y;
-    std::uint64_t z = words.Z;
-    return ((y * lo) >> 32) + ((z * hi) >> 32) + y * hi;
-}
-
 RandomSource::RandomSource() : RandomSource(SystemRandomBytes) {}
 
 RandomSource::RandomSource(RandomBytesFunction bytes) : bytes_(bytes) {}

@@ -3,8 +3,8 @@
 // can stand in for it in the program; tests hand it another byte function to make it fail. Portable: no Windows
 // header.
 //
-// The system source draws unbiased integers by rejection from raw bytes; the seeded source of the tests scales
-// the two 32-bit words of one step (ScaleToBound). Between and ShuffleSequence are made of UpTo alike.
+// The system source draws unbiased integers by rejection from raw bytes; the seeded source of the tests
+// (generator/SeededSource.h) has its own UpTo. Between and ShuffleSequence are made of UpTo alike.
 // RandomDraws lets the generator draw from either (the program's RandomSource; tests also use a seeded source).
 #include <array>
 #include <concepts>
@@ -17,14 +17,6 @@ namespace quorix {
 
 // Fills buffer with size random bytes; false on failure. The process uses SystemRandomBytes.
 using RandomBytesFunction = bool (*)(void* buffer, std::size_t size);
-
-struct StepWords {
-    std::uint32_t Y = 0;
-    std::uint32_t Z = 0;
-};
-
-// The seeded source's integer from 0 to n, made of the two words of one step.
-std::uint64_t ScaleToBound(StepWords words, std::uint64_t n);
 
 // lower + source.UpTo(upper - lower): an integer from lower to upper, both included. The upper bound comes first.
 template <typename Source> std::int64_t DrawBetween(Source& source, std::int64_t upper, std::int64_t lower) {

@@ -11,6 +11,15 @@ constexpr std::uint32_t SeedMultiplier = 2891336453u;
 
 } // namespace
 
+std::uint64_t ScaleToBound(StepWords words, std::uint64_t n) {
+    std::uint64_t m = n + 1;
+    std::uint64_t lo = m & 0xFFFFFFFFu;
+    std::uint64_t hi = m >> 32;
+    std::uint64_t y = words.Y;
+    std::uint64_t z = words.Z;
+    return ((y * lo) >> 32) + ((z * hi) >> 32) + y * hi;
+}
+
 StepWords SeededSource::Step() {
     SeededState& s = state_;
     StepWords words;

@@ -9,6 +9,15 @@
 
 namespace quorix {
 
+// The two 32-bit words of one step of the generator.
+struct StepWords {
+    std::uint32_t Y = 0;
+    std::uint32_t Z = 0;
+};
+
+// The seeded source's integer from 0 to n, made of the two words of one step.
+std::uint64_t ScaleToBound(StepWords words, std::uint64_t n);
+
 // The generator's state, for tests that compare two sources.
 struct SeededState {
     std::array<std::uint32_t, 17> A{};

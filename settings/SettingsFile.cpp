@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/portable/TextNumber.h"
 #include "platform/system/TextFile.h"
 
 namespace quorix {
@@ -75,17 +76,6 @@ std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group) {
         }
     }
     return names;
-}
-
-std::u16string DecimalText(std::int64_t value) {
-    // The magnitude in unsigned arithmetic, so that the smallest value has one too.
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    std::u16string digits;
-    do {
-        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    return value < 0 ? u"-" + digits : digits;
 }
 
 std::vector<std::u16string> SettingsFileLines(const Settings& settings) {

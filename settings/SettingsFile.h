@@ -37,7 +37,5 @@ std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group);
 
 // The eleven lines of the file, without line ends.
 std::vector<std::u16string> SettingsFileLines(const Settings& settings);
-// Decimal form: "-" before negative values, no plus sign, no leading zeros; the whole signed 64-bit range.
-std::u16string DecimalText(std::int64_t value);
 
 } // namespace quorix

@@ -15,6 +15,13 @@ inline constexpr std::uint64_t CountdownTickMs = 1000;
 inline constexpr std::uint64_t TickToleranceMs = 50;
 // After the deadline a clipboard held by another program is tried once a tick for this long.
 inline constexpr std::uint64_t RemovalRetryMs = 60000;
+// Opening the clipboard is tried this many times, OpenPauseMs apart, before it counts as busy: briefly for a
+// copy, once for each tick of a removal during the run (the next tick tries again), about a second at exit and
+// at the end of the session.
+inline constexpr int BriefOpenAttempts = 10;
+inline constexpr int TickOpenAttempts = 1;
+inline constexpr int ExitOpenAttempts = 50;
+inline constexpr unsigned OpenPauseMs = 20;
 
 struct ClipboardCountdown {
     bool Counting = false;   // the status line shows the seconds left

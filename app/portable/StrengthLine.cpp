@@ -1,6 +1,7 @@
 #include "app/portable/StrengthLine.h"
 
 #include "i18n/FormatText.h"
+#include "platform/portable/TextNumber.h"
 
 #include <cmath>
 #include <string>
@@ -16,11 +17,6 @@ std::int64_t RoundedDown(double bits) {
         return 0;
     }
     return static_cast<std::int64_t>(std::floor(bits < MostBitsShown ? bits : MostBitsShown));
-}
-
-std::u16string DecimalText(std::int64_t value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
 }
 
 std::u16string BuiltInTemplate(std::u16string_view key) {

@@ -50,4 +50,15 @@ std::int64_t TextToInteger(std::u16string_view text) {
     return static_cast<std::int64_t>(value);
 }
 
+std::u16string DecimalText(std::int64_t value) {
+    // The magnitude in unsigned arithmetic, so that the smallest value has one too.
+    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return value < 0 ? u"-" + digits : digits;
+}
+
 } // namespace quorix

@@ -1,6 +1,7 @@
 #pragma once
-// Turning text typed into the window into numbers. Portable: no Windows header.
+// Numbers as text: reading what is typed into the window, writing the decimal form. Portable: no Windows header.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quorix {
@@ -9,5 +10,8 @@ namespace quorix {
 // then "$" for hexadecimal, "%" for binary, or decimal digits. Reading stops at the first character that is not
 // a digit of the base; no digit at all gives 0. Arithmetic is 64-bit and wraps.
 std::int64_t TextToInteger(std::u16string_view text);
+
+// Decimal form: "-" before negative values, no plus sign, no leading zeros; the whole signed 64-bit range.
+std::u16string DecimalText(std::int64_t value);
 
 } // namespace quorix

@@ -176,31 +176,4 @@ private:
     HGDIOBJ previous_;
 };
 
-// The clipboard, opened with the given owner (none: nullptr) and closed on every path. Another program may hold
-// it for a moment: with `attempts` above 1 the opening is tried that many times, `pauseMs` apart.
-class ClipboardScope {
-public:
-    // `open` makes one attempt (::OpenClipboard; tests put a counter there).
-    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0,
-                            BOOL(WINAPI* open)(HWND) = ::OpenClipboard) {
-        for (int attempt = 0; attempt < attempts && !open_; ++attempt) {
-            if (attempt > 0) {
-                ::Sleep(pauseMs);
-            }
-            open_ = open(owner) != 0;
-        }
-    }
-    ClipboardScope(const ClipboardScope&) = delete;
-    ClipboardScope& operator=(const ClipboardScope&) = delete;
-    ~ClipboardScope() {
-        if (open_) {
-            ::CloseClipboard();
-        }
-    }
-    explicit operator bool() const { return open_; }
-
-private:
-    bool open_ = false;
-};
-
 } // namespace quorix

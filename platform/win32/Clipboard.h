@@ -2,7 +2,7 @@
 // Reading and emptying the shared clipboard, and the block primitives that put data on it.
 //
 // Reading opens the clipboard without an owner window; whoever empties and fills it opens it with its window as
-// owner (ClipboardScope in platform/system/Unique.h), since SetClipboardData after EmptyClipboard is not guaranteed to
+// owner (ClipboardScope below), since SetClipboardData after EmptyClipboard is not guaranteed to
 // work otherwise. Nothing is rendered on request. Another process can hold the clipboard at any moment; every
 // operation here then fails softly.
 #include "platform/system/Unique.h"
@@ -12,6 +12,33 @@
 #include <string_view>
 
 namespace quorix {
+
+// The clipboard, opened with the given owner (none: nullptr) and closed on every path. Another program may hold
+// it for a moment: with `attempts` above 1 the opening is tried that many times, `pauseMs` apart.
+class ClipboardScope {
+public:
+    // `open` makes one attempt (::OpenClipboard; tests put a counter there).
+    explicit ClipboardScope(HWND owner = nullptr, int attempts = 1, DWORD pauseMs = 0,
+                            BOOL(WINAPI* open)(HWND) = ::OpenClipboard) {
+        for (int attempt = 0; attempt < attempts && !open_; ++attempt) {
+            if (attempt > 0) {
+                ::Sleep(pauseMs);
+            }
+            open_ = open(owner) != 0;
+        }
+    }
+    ClipboardScope(const ClipboardScope&) = delete;
+    ClipboardScope& operator=(const ClipboardScope&) = delete;
+    ~ClipboardScope() {
+        if (open_) {
+            ::CloseClipboard();
+        }
+    }
+    explicit operator bool() const { return open_; }
+
+private:
+    bool open_ = false;
+};
 
 // Flags of every block handed to the clipboard.
 inline constexpr UINT kClipboardBlockFlags = GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_DDESHARE;

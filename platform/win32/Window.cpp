@@ -1,12 +1,14 @@
-// Top-level windows, their messages, waiting, shortcuts, focus navigation, timers and scaling.
+// Top-level windows, their messages, waiting and timers. Shortcuts and focus navigation are in
+// WindowShortcuts.cpp, message boxes in WindowMessageBox.cpp, the screen resolution and the scaling of dialog units in
+// WindowDpi.cpp.
 #include "platform/win32/Window.h"
 
-#include "platform/portable/DpiScale.h"
 #include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/ShellLibraries.h"
 #include "platform/win32/WindowLayer.h"
+#include "platform/win32/WindowShortcuts.h"
 
 #include <commctrl.h>
 
@@ -19,15 +21,8 @@
 namespace quorix {
 namespace {
 
-constexpr BYTE ShortcutPlain = FVIRTKEY | FNOINVERT;
-constexpr WORD FirstShortcutCommand = 0x1000; // command ids of shortcuts that are not focus navigation
 constexpr WPARAM ShowBothCues = MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
 constexpr WPARAM HideBothCues = MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL);
-
-struct Shortcut {
-    ACCEL accel{};
-    int64_t id = 0;
-};
 
 struct TopWindow {
     int64_t number = 0;
@@ -35,8 +30,7 @@ struct TopWindow {
     Rect inner; // the inner rectangle in 96-DPI units, kept at every resolution
     DWORD style = 0;
     std::wstring className;
-    std::vector<Shortcut> shortcuts;
-    UniqueAccelerators accelerators;
+    layer::ShortcutTable keys;
     HWND savedFocus = nullptr;
     bool minimisedOrMaximised = false;
     bool complete = false;
@@ -47,8 +41,6 @@ struct LayerState {
     HINSTANCE instance = nullptr;
     HICON icon = nullptr;
     HCURSOR cursor = nullptr;
-    int dpiX = 96;
-    int dpiY = 96;
     std::map<int64_t, std::unique_ptr<TopWindow>> windows;
     std::vector<std::wstring> staleClasses; // classes of destroyed windows, unregistered when possible
     HWND currentParent = nullptr;
@@ -83,74 +75,10 @@ void Raise(const TopWindow& window, int kind, int64_t object, int64_t type = 0) 
     layer::RaiseEvent(Event{kind, object, window.number, type, 0}, false);
 }
 
-// Shortcut ids 64001/64002 keep their own command ids; every other shortcut gets one no menu item uses
-// (a command id of 0 would collide with menu separators and get lost).
-WORD CommandIdOf(int64_t id, size_t index) {
-    if (id == ShortcutNextControl || id == ShortcutPreviousControl) {
-        return static_cast<WORD>(id);
-    }
-    return static_cast<WORD>(FirstShortcutCommand + index);
-}
-
-void RebuildAccelerators(TopWindow& window) {
-    std::vector<ACCEL> table;
-    for (const Shortcut& s : window.shortcuts) {
-        table.push_back(s.accel);
-    }
-    window.accelerators.reset();
-    window.accelerators.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
-}
-
-void SetShortcut(TopWindow& window, BYTE fVirt, WORD key, int64_t id) {
-    auto& list = window.shortcuts;
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const Shortcut& s) { return s.accel.key == key && s.accel.fVirt == fVirt; });
-    if (it == list.end()) {
-        list.push_back(Shortcut{ACCEL{fVirt, key, 0}, id});
-        it = list.end() - 1;
-    }
-    it->id = id;
-    it->accel.cmd = CommandIdOf(id, static_cast<size_t>(it - list.begin()));
-}
-
-// Moves the focus to the next or previous enabled, visible tab stop of `window`, wrapping around.
-void NavigateFocus(HWND window, bool forward) {
-    std::vector<HWND> stops;
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM list) -> BOOL {
-            if (IsWindowEnabled(child) && IsWindowVisible(child) && (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)) {
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&stops));
-    if (stops.empty()) {
-        return;
-    }
-    HWND focus = GetFocus();
-    HWND current = layer::OwningControl(focus) ? layer::OwningControl(focus) : focus;
-    auto it = std::find(stops.begin(), stops.end(), current);
-    size_t index = 0;
-    if (forward) {
-        index = (it == stops.end() || it + 1 == stops.end()) ? 0 : static_cast<size_t>(it - stops.begin()) + 1;
-    } else {
-        index =
-            (it == stops.end() || it == stops.begin()) ? stops.size() - 1 : static_cast<size_t>(it - stops.begin()) - 1;
-    }
-    SetFocus(stops[index]);
-}
-
 void OnAccelerator(TopWindow& window, WORD command) {
-    int64_t id = command;
-    for (const Shortcut& s : window.shortcuts) {
-        if (s.accel.cmd == command) {
-            id = s.id;
-            break;
-        }
-    }
+    const int64_t id = layer::ShortcutIdOf(window.keys, command);
     if (id == ShortcutNextControl || id == ShortcutPreviousControl) {
-        NavigateFocus(window.handle, id == ShortcutNextControl);
+        layer::NavigateFocus(window.handle, id == ShortcutNextControl);
     } else {
         Raise(window, ShortcutEvent, id);
     }
@@ -220,7 +148,7 @@ int DpiOfWindow(HWND handle) {
 SIZE OuterSize(const TopWindow& window) {
     static const auto adjustForDpi = layer::UserFunctionAs<AdjustForDpiFunction>(u"AdjustWindowRectExForDpi");
     RECT rc{0, 0, ToPixelsX(window.inner.w), ToPixelsY(window.inner.h)};
-    if (!adjustForDpi || !adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(Layer().dpiY))) {
+    if (!adjustForDpi || !adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(ScreenDpiY()))) {
         AdjustWindowRectEx(&rc, window.style, FALSE, 0);
     }
     return {rc.right - rc.left, rc.bottom - rc.top};
@@ -245,9 +173,8 @@ void PlaceForDpi(const TopWindow& window, int x, int y) {
 
 // Scales the layer, the window and its controls from the layer's resolution to `dpi`.
 void MoveToDpi(TopWindow& window, int dpi, POINT position) {
-    LayerState& s = Layer();
-    const int old = s.dpiY;
-    s.dpiX = s.dpiY = dpi;
+    const int old = ScreenDpiY();
+    layer::SetScreenDpi(dpi);
     PlaceForDpi(window, position.x, position.y);
     layer::RescaleControls(window.handle, old, dpi);
 }
@@ -400,18 +327,6 @@ HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, D
                            rc.bottom - rc.top, nullptr, nullptr, Layer().instance, &window);
 }
 
-void ReadScreenDpi() {
-    LayerState& s = Layer();
-    WindowDcScope screen(nullptr);
-    if (screen) {
-        s.dpiX = GetDeviceCaps(screen.dc(), LOGPIXELSX);
-        s.dpiY = GetDeviceCaps(screen.dc(), LOGPIXELSY);
-    }
-    if (s.dpiX <= 0 || s.dpiY <= 0) {
-        s.dpiX = s.dpiY = 96;
-    }
-}
-
 bool IsKeyMessage(UINT message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP;
 }
@@ -427,53 +342,6 @@ bool HandledAsAccessKey(const MSG& msg) {
     }
     HWND root = GetAncestor(msg.hwnd, GA_ROOT);
     return FindWindowByHandle(root) && layer::HandleAccessKey(root, static_cast<wchar_t>(msg.wParam));
-}
-
-// Records the thread's visible top-level windows and takes them out of the way of a message box.
-struct SetAside {
-    HWND handle;
-    bool wasTopmost;
-    bool disabled;
-};
-
-std::vector<SetAside> SetAsideThreadWindows(HWND foreground) {
-    struct Context {
-        HWND foreground;
-        std::vector<SetAside> list;
-    } context{foreground, {}};
-    EnumWindows(
-        [](HWND h, LPARAM param) -> BOOL {
-            auto* c = reinterpret_cast<Context*>(param);
-            if (GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId() || !IsWindowVisible(h)) {
-                return TRUE;
-            }
-            SetAside entry{h, (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, false};
-            if (entry.wasTopmost) {
-                SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            }
-            if (IsWindowEnabled(h) && h != c->foreground) {
-                EnableWindow(h, FALSE);
-                entry.disabled = true;
-            }
-            c->list.push_back(entry);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&context));
-    return context.list;
-}
-
-void RestoreThreadWindows(const std::vector<SetAside>& list) {
-    for (const SetAside& entry : list) {
-        if (!IsWindow(entry.handle)) {
-            continue;
-        }
-        if (entry.disabled) {
-            EnableWindow(entry.handle, TRUE);
-        }
-        if (entry.wasTopmost) {
-            SetWindowPos(entry.handle, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        }
-    }
 }
 
 } // namespace
@@ -544,7 +412,7 @@ void StartWindowLayer() {
     layer::StartPostedEvents(s.instance);
     s.icon = LoadIconW(s.instance, MAKEINTRESOURCEW(1));
     s.cursor = LoadCursorW(nullptr, IDC_ARROW);
-    ReadScreenDpi();
+    layer::ReadScreenDpi();
     layer::StartControlLayer();
     s.sessionEndCalled = false;
     s.started = true;
@@ -569,7 +437,7 @@ void StopWindowLayer() {
     layer::ResetEvents();
     layer::SetStopping(false);
     StopCom(); // COM is started by the first use of the shell
-    s.dpiX = s.dpiY = 96;
+    layer::SetScreenDpi(96);
     s.started = false;
 }
 
@@ -598,7 +466,7 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
         return nullptr;
     }
     // Windows opens the window on a screen whose resolution may differ from the system's.
-    if (const int dpi = DpiOfWindow(handle); dpi > 0 && dpi != s.dpiY) {
+    if (const int dpi = DpiOfWindow(handle); dpi > 0 && dpi != ScreenDpiY()) {
         RECT placed{};
         GetWindowRect(handle, &placed);
         MoveToDpi(window, dpi, POINT{placed.left, placed.top});
@@ -610,9 +478,9 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     if (!(flags & WindowFlagHidden)) {
         ShowWindow(handle, SW_SHOWNORMAL);
     }
-    SetShortcut(window, ShortcutPlain, VK_TAB, ShortcutNextControl);
-    SetShortcut(window, ShortcutPlain | FSHIFT, VK_TAB, ShortcutPreviousControl);
-    RebuildAccelerators(window);
+    layer::SetShortcut(window.keys, VK_TAB, ShortcutNextControl);
+    layer::SetShortcut(window.keys, VK_TAB | ShortcutShift, ShortcutPreviousControl);
+    layer::RebuildAccelerators(window.keys);
     s.currentParent = handle;
     s.currentParentNumber = number;
     layer::OnNewParent(handle);
@@ -646,7 +514,7 @@ int WaitEvent() {
     GetMessageW(&msg, nullptr, 0, 0); // WM_QUIT has no special meaning here
     HWND active = GetActiveWindow();
     TopWindow* window = FindWindowByHandle(active);
-    if (window && window->accelerators && TranslateAcceleratorW(active, window->accelerators.get(), &msg)) {
+    if (window && window->keys.accelerators && TranslateAcceleratorW(active, window->keys.accelerators.get(), &msg)) {
         layer::ShowCuesIfHidden(active);
     } else if (!HandledAsAccessKey(msg)) {
         TranslateMessage(&msg);
@@ -663,12 +531,8 @@ void AddShortcut(int64_t number, uint32_t key, int64_t id) {
     if (!window) {
         return;
     }
-    BYTE fVirt = ShortcutPlain;
-    fVirt |= (key & ShortcutShift) ? FSHIFT : 0;
-    fVirt |= (key & ShortcutControl) ? FCONTROL : 0;
-    fVirt |= (key & ShortcutAlt) ? FALT : 0;
-    SetShortcut(*window, fVirt, static_cast<WORD>(key & 0xFFFF), id);
-    RebuildAccelerators(*window);
+    layer::SetShortcut(window->keys, key, id);
+    layer::RebuildAccelerators(window->keys);
 }
 
 int StartTimer(int64_t number, int64_t id, uint32_t periodMs) {
@@ -681,52 +545,9 @@ int StopTimer(int64_t number, int64_t id) {
     return h ? KillTimer(h, static_cast<UINT_PTR>(id)) : 0;
 }
 
-int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32_t flags) {
-    HWND foreground = GetForegroundWindow();
-    DWORD process = 0;
-    if (foreground) {
-        GetWindowThreadProcessId(foreground, &process);
-    }
-    HWND owner = process == GetCurrentProcessId() ? foreground : nullptr;
-    const std::vector<SetAside> setAside = SetAsideThreadWindows(foreground);
-    const layer::MessageBoxCaptureScope keptOutOfCapture;
-    const int result = MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(), flags);
-    RestoreThreadWindows(setAside);
-    return result;
-}
-
 void SetSessionEndHandler(void (*handler)()) {
     Layer().sessionEnd = handler;
     Layer().sessionEndCalled = false;
-}
-
-int ToPixelsX(int value) {
-    return value == KeepValue ? value : UnitsToPixels(value, Layer().dpiX);
-}
-int ToPixelsY(int value) {
-    return value == KeepValue ? value : UnitsToPixels(value, Layer().dpiY);
-}
-
-int FromPixelsX(int pixels) {
-    return pixels == KeepValue ? pixels : PixelsToUnits(pixels, Layer().dpiX);
-}
-
-int FromPixelsY(int pixels) {
-    return pixels == KeepValue ? pixels : PixelsToUnits(pixels, Layer().dpiY);
-}
-
-int ScreenDpiX() {
-    return Layer().dpiX;
-}
-int ScreenDpiY() {
-    return Layer().dpiY;
-}
-
-void OverrideScreenDpi(int dpiX, int dpiY) {
-    if (dpiX > 0 && dpiY > 0) {
-        Layer().dpiX = dpiX;
-        Layer().dpiY = dpiY;
-    }
 }
 
 } // namespace quorix

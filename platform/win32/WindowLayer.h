@@ -46,6 +46,11 @@ void OnEndSession(WPARAM ending);
 // Sends WM_UPDATEUISTATE to show focus rectangles and access keys unless they show already.
 void ShowCuesIfHidden(HWND window);
 
+// The screen resolution (WindowDpi.cpp): read from the screen at start-up, set when the window moves to a screen
+// of another resolution (both axes) and back to 96 when the layer stops.
+void ReadScreenDpi();
+void SetScreenDpi(int dpi);
+
 // A function of user32.dll that older Windows versions lack, looked up at run time; nullptr where it is missing.
 FARPROC UserFunction(const char16_t* name);
 template <typename F> F UserFunctionAs(const char16_t* name) {

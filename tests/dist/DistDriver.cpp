@@ -1,5 +1,7 @@
 #include "tests/dist/DistDriver.h"
 
+#include "platform/win32/Clipboard.h"
+
 #include <shlobj.h>
 #include <tlhelp32.h>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace quorix {
@@ -34,6 +35,32 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"WrapsFullCircle", u"18446744073709551616", 0},
                       NumberCase{"FullWidthDigitIsNoDigit", u"\uFF11", 0}),
     [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+// ---- Writing ----
+
+struct DecimalCase {
+    const char* name;
+    std::int64_t value;
+    std::u16string expected;
+};
+
+void PrintTo(const DecimalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalTextTest, WritesDecimalForm) {
+    EXPECT_EQ(DecimalText(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
+                         ::testing::Values(DecimalCase{"Zero", 0, u"0"}, DecimalCase{"One", 1, u"1"},
+                                           DecimalCase{"Ten", 10, u"10"}, DecimalCase{"MinusOne", -1, u"-1"},
+                                           DecimalCase{"MinusTen", -10, u"-10"},
+                                           DecimalCase{"Largest", INT64_MAX, u"9223372036854775807"},
+                                           DecimalCase{"Smallest", INT64_MIN, u"-9223372036854775808"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace quorix

@@ -126,30 +126,6 @@ TEST(SettingsFileTest, UnopenedReaderGivesDefaultsAndResultZero) {
 
 // ---- Writing ----
 
-struct DecimalCase {
-    const char* name;
-    std::int64_t value;
-    std::u16string expected;
-};
-
-void PrintTo(const DecimalCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
-
-TEST_P(DecimalTextTest, WritesDecimalForm) {
-    EXPECT_EQ(DecimalText(GetParam().value), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
-                         ::testing::Values(DecimalCase{"Zero", 0, u"0"}, DecimalCase{"One", 1, u"1"},
-                                           DecimalCase{"Ten", 10, u"10"}, DecimalCase{"MinusOne", -1, u"-1"},
-                                           DecimalCase{"MinusTen", -10, u"-10"},
-                                           DecimalCase{"Largest", Max64, u"9223372036854775807"},
-                                           DecimalCase{"Smallest", Min64, u"-9223372036854775808"}),
-                         quorix::test::RowName{});
-
 TEST(SettingsFileTest, ElevenLinesInOrder) {
     const Settings settings{.Language = u"Deutsch",
                             .Rules = {.Option = 2,

@@ -1,4 +1,4 @@
-#include "generator/EditRules.h"
+#include "app/portable/EditRules.h"
 
 #include "generator/RuleRanges.h"
 #include "platform/portable/CodePoints.h"

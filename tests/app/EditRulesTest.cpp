@@ -1,4 +1,4 @@
-#include "generator/EditRules.h"
+#include "app/portable/EditRules.h"
 
 #include <gtest/gtest.h>
 
