@@ -2,8 +2,8 @@
 // CharLowerBuffW on the scripts it covers. The portable file is compiled here into a namespace of its own.
 #define quorix quorix_portable
 #include "platform/system/TextCase_posix.cpp"
-#include "tests/common/TestNames.h"
 #undef quorix
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
