@@ -63,25 +63,12 @@ Case ReadCase(FuzzedDataProvider& input) {
     return c;
 }
 
-std::u32string Characters(std::u16string_view text) {
-    std::u32string points;
-    for (std::size_t i = 0; i < text.size();) {
-        points.push_back(NextCodePoint(text, i));
-    }
-    return points;
-}
-
-bool HasLoneSurrogate(std::u16string_view text) {
-    const std::u32string points = Characters(text);
-    return std::any_of(points.begin(), points.end(), [](char32_t x) { return x >= 0xD800 && x <= 0xDFFF; });
-}
-
 // The sets of the selected classes that have characters; the special set without what no password may hold.
 std::vector<std::u32string> RequiredSets(const Case& c) {
     std::vector<std::u32string> sets;
     for (const CharacterClass& required : ClassSets(c.Rules.SpecialCharacters)) {
         const std::u32string set =
-            required.Bit == ClassSpecial ? SpecialSetCodePoints(required.Set) : Characters(required.Set);
+            required.Bit == ClassSpecial ? SpecialSetCodePoints(required.Set) : CodePointsOf(required.Set);
         if ((c.Rules.CharacterClasses & required.Bit) && !set.empty()) {
             sets.push_back(set);
         }
@@ -104,7 +91,7 @@ void CheckRequiredClasses(const Case& c, const std::u32string& password) {
 // Each pool position gives MaxEqual uses, so a character may occur MaxEqual times per position it holds. The only
 // characters from outside the pool are required ones missing from a stale pool: one per class that holds them.
 void CheckUses(const Case& c, const std::u32string& password) {
-    const std::u32string pool = Characters(c.Pool);
+    const std::u32string pool = CodePointsOf(c.Pool);
     for (char32_t x : password) {
         const auto positions = std::count(pool.begin(), pool.end(), x);
         const auto uses = std::count(password.begin(), password.end(), x);
@@ -144,7 +131,7 @@ void CheckResult(const Case& c, const GeneratedPassword& result) {
     if (HasLoneSurrogate(c.Pool)) {
         return;
     }
-    const std::u32string password = Characters(result.Text);
+    const std::u32string password = CodePointsOf(result.Text);
     FUZZ_CHECK(static_cast<std::int64_t>(password.size()) == c.Rules.Length);
     if (c.Mode == OptionRequired) {
         CheckRequiredClasses(c, password);

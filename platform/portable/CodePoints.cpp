@@ -65,6 +65,24 @@ std::size_t CodePointCount(std::u16string_view text) {
     return count;
 }
 
+std::u32string CodePointsOf(std::u16string_view text) {
+    std::u32string points;
+    for (std::size_t i = 0; i < text.size();) {
+        points.push_back(NextCodePoint(text, i));
+    }
+    return points;
+}
+
+bool HasLoneSurrogate(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = NextCodePoint(text, i);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void AppendCodePoint(std::u16string& text, char32_t c) {
     if (c < 0x10000) {
         text.push_back(static_cast<char16_t>(c));

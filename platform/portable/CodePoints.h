@@ -15,6 +15,12 @@ char32_t NextCodePoint(std::u16string_view text, std::size_t& i);
 // The number of code points of text, as NextCodePoint counts them.
 std::size_t CodePointCount(std::u16string_view text);
 
+// The code points of text, one element each, as NextCodePoint reads them (a lone surrogate stays one of its own).
+std::u32string CodePointsOf(std::u16string_view text);
+
+// True when text holds a surrogate that is not part of a pair.
+bool HasLoneSurrogate(std::u16string_view text);
+
 // Appends c in UTF-16: one unit below U+10000, a surrogate pair above. c at most U+10FFFF.
 void AppendCodePoint(std::u16string& text, char32_t c);
 

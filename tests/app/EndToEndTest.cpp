@@ -648,15 +648,6 @@ TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
     EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
-std::u32string CodePoints(std::wstring_view text) {
-    std::u32string points;
-    const std::u16string units(text.begin(), text.end());
-    for (std::size_t i = 0; i < units.size();) {
-        points.push_back(NextCodePoint(units, i));
-    }
-    return points;
-}
-
 // Characters beyond U+FFFF typed into the special set stay whole in the field, the password, the clipboard and the
 // settings file; a control or invisible character, in the file or typed, is taken out of the field at once.
 TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
@@ -681,7 +672,7 @@ TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
     program.PressKey(VK_RETURN); // leaves the field, then makes a password from the rebuilt pool
     EXPECT_TRUE(WaitUntil([&] { return !program.Text(PasswordDisplay).empty(); }));
     const std::wstring password = program.Text(PasswordDisplay);
-    const std::u32string characters = CodePoints(password);
+    const std::u32string characters = CodePointsOf(std::u16string(password.begin(), password.end()));
     EXPECT_EQ(characters.size(), 12u);
     std::u32string sorted = characters;
     std::sort(sorted.begin(), sorted.end());

@@ -37,23 +37,9 @@ GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, std::u
     return GeneratePassword(mode, rules, BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters), random);
 }
 
-// The text's characters: one element per code point; a lone surrogate stays a unit of its own.
-std::u32string Characters(std::u16string_view text) {
-    std::u32string points;
-    for (std::size_t i = 0; i < text.size();) {
-        points.push_back(NextCodePoint(text, i));
-    }
-    return points;
-}
-
-bool HasLoneSurrogate(std::u16string_view text) {
-    const std::u32string points = Characters(text);
-    return std::any_of(points.begin(), points.end(), [](char32_t c) { return c >= 0xD800 && c <= 0xDFFF; });
-}
-
 // The most steps in one direction in a row between code points, worked out independently of the generator.
 std::int64_t LongestRun(std::u16string_view utf16) {
-    const std::u32string text = Characters(utf16);
+    const std::u32string text = CodePointsOf(utf16);
     std::int64_t longest = 0;
     std::int64_t up = 0;
     std::int64_t down = 0;
@@ -71,8 +57,8 @@ bool Contains(std::u16string_view set, char16_t c) {
 }
 
 bool HoldsCharacterOf(std::u16string_view text, std::u16string_view set) {
-    const std::u32string chars = Characters(text);
-    const std::u32string of = Characters(set);
+    const std::u32string chars = CodePointsOf(text);
+    const std::u32string of = CodePointsOf(set);
     return std::any_of(chars.begin(), chars.end(), [&](char32_t c) { return of.find(c) != std::u32string::npos; });
 }
 
@@ -138,15 +124,15 @@ class PropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 TEST_P(PropertyTest, EveryPasswordObeysTheRules) {
     const PropertyCase& c = GetParam();
     const PasswordRules rules = Make(c.values);
-    const std::u32string pool = Characters(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    const std::u32string pool = CodePointsOf(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         GeneratedPassword result = Generate(c.mode, rules, seed);
         ASSERT_EQ(result.Status, GenerationStatus::Generated) << seed;
         const std::u16string& text = result.Text;
         ASSERT_FALSE(HasLoneSurrogate(text)) << seed;
-        ASSERT_EQ(static_cast<std::int64_t>(Characters(text).size()), rules.Length) << seed;
+        ASSERT_EQ(static_cast<std::int64_t>(CodePointsOf(text).size()), rules.Length) << seed;
         std::map<char32_t, std::int64_t> uses;
-        for (char32_t ch : Characters(text)) {
+        for (char32_t ch : CodePointsOf(text)) {
             EXPECT_NE(pool.find(ch), std::u32string::npos) << "seed " << seed;
             ++uses[ch];
         }

@@ -76,8 +76,13 @@ TEST(CodePointsTest, DecodingTakesPairsWholeAndLoneHalvesAlone) {
         points.push_back(NextCodePoint(text, i));
     }
     EXPECT_EQ(points, (std::u32string{U'a', 0x1F600, 0xDE00, 0xD83D, U'b', 0x10FFFF, 0xD800}));
+    EXPECT_EQ(CodePointsOf(text), points);
     EXPECT_EQ(CodePointCount(text), 7u);
     EXPECT_EQ(CodePointCount(u""), 0u);
+    EXPECT_TRUE(HasLoneSurrogate(text));
+    EXPECT_TRUE(HasLoneSurrogate(u"a\xD800"));
+    EXPECT_FALSE(HasLoneSurrogate(u"a\U0001F600\U0010FFFF"));
+    EXPECT_FALSE(HasLoneSurrogate(u""));
 
     std::u16string encoded;
     for (char32_t c : {char32_t{U'a'}, char32_t{0x1F600}, char32_t{0xFFFF}, char32_t{0x10000}, char32_t{0x10FFFF}}) {
