@@ -215,7 +215,7 @@ TEST_P(StrengthLineFit, EveryTextFitsOnOneLineAndTouchesNoOtherControl) {
     }
     if (GetParam().file) {
         Clear(state.Texts);
-        ASSERT_EQ(LoadLanguage(state.Texts, ShippedLanguageFile(GetParam().file)), LanguageLoaded);
+        ASSERT_EQ(LoadLanguage(state.Texts, ShippedLanguageFile(GetParam().file)), LanguageLoadResult::Loaded);
     }
     Build();
     HWND line = ControlHandle(StrengthLine);
