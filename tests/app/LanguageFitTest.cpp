@@ -7,7 +7,7 @@
 // characters:" 139 in 130). A text therefore fits when it needs at most 10 % more than the control's width. On
 // Windows, with Segoe UI itself, the same texts need less.
 #include "AppTestSupport.h"
-#include "RegistryOverride.h"
+#include "SelfAtDpi.h"
 #include "ShippedLanguageFiles.h"
 
 #include "i18n/LanguageFile.h"
@@ -52,31 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Files, LanguageFit, testing::ValuesIn(ShippedLanguageFi
 
 // The screen resolution is read when a process starts: the same checks in a new process at 144 DPI.
 TEST(LanguageFitAtHighDpi, EveryTextFitsAt144Dpi) {
-    const DWORD dpi = 144;
-    RegistryOverride logPixels(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
-                               sizeof(dpi));
-    ASSERT_TRUE(logPixels.Set());
-    ASSERT_TRUE(::SetEnvironmentVariableA(ExpectedDpiVariable, "144"));
-    wchar_t self[MAX_PATH] = {};
-    ASSERT_GT(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=Files/LanguageFit.*";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(
-        ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
-    ::SetEnvironmentVariableA(ExpectedDpiVariable, nullptr);
-    DWORD code = 1;
-    const bool ended = ::WaitForSingleObject(process.hProcess, 120000) == WAIT_OBJECT_0;
-    if (ended) {
-        ::GetExitCodeProcess(process.hProcess, &code);
-    } else {
-        ::TerminateProcess(process.hProcess, 2);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(code, 0u) << "the child's output above names the texts that do not fit";
+    const std::optional<DWORD> code =
+        RunSelfAtDpi(144, ExpectedDpiVariable, L"--gtest_filter=Files/LanguageFit.*", 120000);
+    ASSERT_TRUE(code.has_value()) << "the child at 144 DPI did not start or did not end";
+    EXPECT_EQ(*code, 0u) << "the child's output above names the texts that do not fit";
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // kind of rule change; weak rules and rules without a password in words; and the fit of every text at 96 and at
 // 144 DPI, in English and in German.
 #include "AppTestSupport.h"
-#include "RegistryOverride.h"
+#include "SelfAtDpi.h"
 #include "StrengthExpectation.h"
 
 #include "app/portable/StrengthLine.h"
@@ -271,37 +271,15 @@ INSTANTIATE_TEST_SUITE_P(Languages, StrengthLineFit,
 // The same checks in a new process of this program started at 144 DPI, which Windows reads when a process starts.
 // Runs alone (RUN_SERIAL): every program started meanwhile would get 144 DPI too.
 TEST(StrengthLineFitAtHighDpi, EveryTextFitsAt144Dpi) {
-    const DWORD dpi = 144;
-    RegistryOverride logPixels(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
-                               sizeof(dpi));
-    ASSERT_TRUE(logPixels.Set());
-    wchar_t self[MAX_PATH] = {};
-    ASSERT_NE(::GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
     wchar_t temp[MAX_PATH] = {};
     ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
     const std::wstring report =
         std::wstring(temp) + L"quorix-strength-fit-" + std::to_wstring(::GetCurrentProcessId()) + L".xml";
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=Languages/StrengthLineFit.* " +
-                           L"--gtest_output=xml:\"" + report + L"\"";
-    ASSERT_TRUE(::SetEnvironmentVariableA(ExpectedDpiVariable, "144"));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process{};
-    const BOOL started =
-        ::CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-    ::SetEnvironmentVariableA(ExpectedDpiVariable, nullptr);
-    ASSERT_TRUE(started);
-    DWORD code = 1;
-    const bool ended = ::WaitForSingleObject(process.hProcess, 90000) == WAIT_OBJECT_0;
-    if (ended) {
-        ::GetExitCodeProcess(process.hProcess, &code);
-    } else {
-        ::TerminateProcess(process.hProcess, 2);
-    }
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(code, 0u);
+    const std::optional<DWORD> code =
+        RunSelfAtDpi(144, ExpectedDpiVariable,
+                     L"--gtest_filter=Languages/StrengthLineFit.* --gtest_output=xml:\"" + report + L"\"", 90000);
+    ASSERT_TRUE(code.has_value()) << "the child at 144 DPI did not start or did not end";
+    EXPECT_EQ(*code, 0u);
     // Both languages ran (a filter that matches nothing also ends with 0).
     std::stringstream xml;
     xml << std::ifstream(std::filesystem::path(report)).rdbuf();
