@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/About.h"
+#include "app/MainLayout.h"
 #include "app/portable/StrengthLine.h"
 #include "generator/RuleRanges.h"
 #include "generator/Strength.h"
@@ -18,102 +19,74 @@ namespace {
 constexpr COLORREF LinkBlue = 0xFF0000; // red 0, green 0, blue 255
 constexpr std::int64_t PasswordFont = 1;
 constexpr std::int64_t ControlFont = 0;
-// The copy button keeps its right edge here and is at most this wide.
-constexpr int CopyButtonRight = 558;
+// The copy button keeps the right edge of its place in the layout and is at most this wide.
+constexpr int CopyButtonRight = LayoutPlace(CopyButton).x + LayoutPlace(CopyButton).w;
 constexpr int CopyButtonMaxWidth = 220;
-
-struct LabelledSpin {
-    std::int64_t label;
-    Rect labelRect;
-    const char16_t* labelKey;
-    std::int64_t spin;
-    Rect spinRect;
-    SpinRange range;
-    std::int64_t after;
-    Rect afterRect;
-    const char16_t* afterKey;
-};
 
 SpinRange SpinRangeOf(FieldRange range) {
     return {static_cast<int>(range.Min), static_cast<int>(range.Max)};
 }
 
-void CreateLabelledSpin(const AppState& state, const LabelledSpin& row, std::int64_t value) {
-    CreateTextControl(row.label, row.labelRect, TextOf(state, row.labelKey));
-    CreateSpinControl(row.spin, row.spinRect, row.range, SpinNumeric);
-    CreateTextControl(row.after, row.afterRect, TextOf(state, row.afterKey));
-    SetControlState(row.spin, value);
+FieldRange FieldRangeOf(std::int64_t spin) {
+    switch (spin) {
+    case LengthSpin:
+        return LengthRange;
+    case MaxEqualSpin:
+        return MaxEqualRange;
+    case MaxSequenceSpin:
+        return MaxSequenceRange;
+    default:
+        return SecondsRange;
+    }
+}
+
+void MakeControl(const AppState& state, const LayoutRow& row) {
+    const std::u16string text = row.textKey != nullptr ? TextOf(state, row.textKey) : std::u16string();
+    switch (row.madeAs) {
+    case MadeAs::Link:
+        CreateHyperlink(row.control, row.place, CopyrightLine, LinkBlue, HyperlinkUnderline);
+        break;
+    case MadeAs::Option:
+        CreateOptionButton(row.control, row.place, text);
+        break;
+    case MadeAs::CheckBox:
+        CreateCheckBox(row.control, row.place, text);
+        break;
+    case MadeAs::StringField:
+        CreateStringField(row.control, row.place, text);
+        break;
+    case MadeAs::Frame:
+        CreateFrame(row.control, row.place, text);
+        break;
+    case MadeAs::Label:
+        CreateTextControl(row.control, row.place, text);
+        break;
+    case MadeAs::Display:
+        CreateTextControl(row.control, row.place, text, TextBorder);
+        break;
+    case MadeAs::Spin:
+        CreateSpinControl(row.control, row.place, SpinRangeOf(FieldRangeOf(row.control)), SpinNumeric);
+        break;
+    case MadeAs::DefaultButton:
+        CreateButton(row.control, row.place, text, ButtonDefault);
+        break;
+    case MadeAs::Button:
+        CreateButton(row.control, row.place, text, 0);
+        break;
+    }
+}
+
+void ShowSpinValue(std::int64_t spin, std::int64_t value) {
+    SetControlState(spin, value);
     if (value == NoLimit) {
         // "No limit" lies outside every field's range: the field shows it as it is until the user changes it, and
         // the arrows then start from the lowest value.
-        SetControlText(row.spin, DecimalText(NoLimit));
+        SetControlText(spin, DecimalText(NoLimit));
     }
 }
 
 std::int64_t SelectedOption(const AppState& state) {
     return state.Current.Rules.Option == OptionRequired ? RequiredOption : AllowedOption;
-}
-
-void BuildOptions(const AppState& state) {
-    CreateHyperlink(LinkControl, {575, 10, 120, 20}, CopyrightLine, LinkBlue, HyperlinkUnderline);
-    SetControlColour(LinkControl, ColourText, LinkBlue);
-    SetControlTooltip(LinkControl, LinkTarget(state.HelpFile));
-    CreateOptionButton(RequiredOption, {20, 50, 470, 20}, TextOf(state, u"optRequired"));
-    CreateOptionButton(AllowedOption, {20, 75, 370, 20}, TextOf(state, u"optAllowed"));
-    SetControlState(SelectedOption(state), 1);
-}
-
-void BuildClasses(const AppState& state) {
-    CreateCheckBox(DigitsBox, {20, 120, 120, 20}, TextOf(state, u"digits"));
-    CreateCheckBox(UpperBox, {20, 145, 120, 20}, TextOf(state, u"upper"));
-    CreateCheckBox(LowerBox, {20, 170, 120, 20}, TextOf(state, u"lower"));
-    CreateCheckBox(SpecialBox, {20, 195, 145, 20}, TextOf(state, u"special"));
-    CreateStringField(SpecialField, {170, 195, 210, 20}, state.Current.Rules.SpecialCharacters);
-    CreateFrame(ClassFrame, {10, 100, 380, 125}, u"");
-    for (std::int64_t box = DigitsBox; box <= SpecialBox; ++box) {
-        if (state.Current.Rules.CharacterClasses & ClassBitOfBox(box)) {
-            SetControlState(box, 1);
-        }
-    }
-}
-
-void BuildNumberFields(AppState& state) {
-    const PasswordRules& rules = state.Current.Rules;
-    CreateLabelledSpin(state,
-                       {LengthLabel,
-                        {20, 240, 120, 20},
-                        u"length",
-                        LengthSpin,
-                        {140, 239, 40, 20},
-                        SpinRangeOf(LengthRange),
-                        CharactersLabel,
-                        {190, 240, 60, 20},
-                        u"chars"},
-                       rules.Length);
-    CreateLabelledSpin(state,
-                       {MaxEqualLabel,
-                        {20, 270, 60, 20},
-                        u"max",
-                        MaxEqualSpin,
-                        {85, 269, 40, 20},
-                        SpinRangeOf(MaxEqualRange),
-                        EqualLabel,
-                        {135, 270, 130, 20}, // wider than the English text needs: the row is empty to its right
-                        u"equal"},
-                       rules.MaxEqual);
-    CreateLabelledSpin(state,
-                       {MaxSequenceLabel,
-                        {20, 300, 60, 20},
-                        u"max",
-                        MaxSequenceSpin,
-                        {85, 299, 40, 20},
-                        SpinRangeOf(MaxSequenceRange),
-                        SequenceLabel,
-                        {135, 300, 230, 20},
-                        u"seq"},
-                       rules.MaxSequence);
-    // The pool was built from the loaded classes and special set; the length limit follows from it.
-    ApplyRuleEdit(state, StartRuleEditing(state.Current.Rules));
 }
 
 // The copy button as wide as its text needs in the window's font, its right edge in place; again at every change of
@@ -123,31 +96,27 @@ void FitCopyButton() {
     ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
 }
 
-void BuildButtons(const AppState& state) {
-    CreateTextControl(PasswordDisplay, {20, 350, 670, 22}, u"", TextBorder);
+// Fills the controls of the layout from the settings: the selected option, the ticked classes, the special set and
+// the numbers; the pool built from the loaded classes and special set gives the length limit.
+void FillControls(AppState& state) {
+    SetControlColour(LinkControl, ColourText, LinkBlue);
+    SetControlTooltip(LinkControl, LinkTarget(state.HelpFile));
+    SetControlState(SelectedOption(state), 1);
+    const PasswordRules& rules = state.Current.Rules;
+    for (std::int64_t box = DigitsBox; box <= SpecialBox; ++box) {
+        if (rules.CharacterClasses & ClassBitOfBox(box)) {
+            SetControlState(box, 1);
+        }
+    }
+    SetControlText(SpecialField, rules.SpecialCharacters);
+    ShowSpinValue(LengthSpin, rules.Length);
+    ShowSpinValue(MaxEqualSpin, rules.MaxEqual);
+    ShowSpinValue(MaxSequenceSpin, rules.MaxSequence);
+    ShowSpinValue(SecondsSpin, state.Current.SecondsInClipboard);
+    ApplyRuleEdit(state, StartRuleEditing(state.Current.Rules));
     SetControlFont(PasswordDisplay, FontHandle(PasswordFont));
-    CreateButton(NewButton, {20, 400, 110, 30}, TextOf(state, u"new"), ButtonDefault);
-    CreateButton(CopyButton, {418, 400, 140, 30}, TextOf(state, u"copy"), 0);
     FitCopyButton();
     DisableControl(CopyButton);
-    CreateLabelledSpin(state,
-                       {ForLabel,
-                        {560, 405, 26, 20}, // from just after the copy button's right edge (558) to the spin
-                        u"for",
-                        SecondsSpin,
-                        {588, 403, 40, 25},
-                        SpinRangeOf(SecondsRange),
-                        SecondsLabel,
-                        {636, 405, 60, 20},
-                        u"seconds"},
-                       state.Current.SecondsInClipboard);
-}
-
-// In the empty band between the rule fields (to y 320) and the password (from y 350), as wide as the password, so
-// that the longest text of a language fits. Created between the rule fields and the password, so a screen reader
-// meets it in that order; being a text, it takes no focus and Tab passes it by.
-void BuildStrengthLine(AppState& state) {
-    CreateTextControl(StrengthLine, {20, 324, 670, 20}, u"");
     ShowStrength(state);
 }
 
@@ -208,17 +177,16 @@ bool BuildMainWindow(AppState& state) {
     // appears complete, in the same place, with the same focus.
     constexpr std::uint32_t flags =
         WindowFlagCaption | WindowFlagSystemMenu | WindowFlagMinimizeBox | WindowFlagCentre | WindowFlagHidden;
-    if (!OpenTopWindow(MainWindowNumber, {0, 0, 710, 475}, WindowTitle, flags)) {
+    if (!OpenTopWindow(MainWindowNumber, MainClientArea, WindowTitle, flags)) {
         return false;
     }
     MakeFont(ControlFont, u"Segoe UI", 9, FontHighQuality);
     MakeFont(PasswordFont, u"Segoe UI", 9, FontBold | FontHighQuality);
     SetControlFont(ControlsCreatedNext, FontHandle(ControlFont));
-    BuildOptions(state);
-    BuildClasses(state);
-    BuildNumberFields(state);
-    BuildStrengthLine(state);
-    BuildButtons(state);
+    for (const LayoutRow& row : MainLayout) {
+        MakeControl(state, row);
+    }
+    FillControls(state);
     BuildStatusAndShortcuts(state);
     BindEventHandler(DpiChangeEvent, FitCopyButton);
     ShowTopWindow(MainWindowNumber);

@@ -52,10 +52,11 @@ INSTANTIATE_TEST_SUITE_P(Files, LanguageFit, testing::ValuesIn(ShippedLanguageFi
 
 // The screen resolution is read when a process starts: the same checks in a new process at 144 DPI.
 TEST(LanguageFitAtHighDpi, EveryTextFitsAt144Dpi) {
-    const std::optional<DWORD> code =
-        RunSelfAtDpi(144, ExpectedDpiVariable, L"--gtest_filter=Files/LanguageFit.*", 120000);
-    ASSERT_TRUE(code.has_value()) << "the child at 144 DPI did not start or did not end";
-    EXPECT_EQ(*code, 0u) << "the child's output above names the texts that do not fit";
+    const std::optional<RunAtDpi> run = RunTestsAtDpi(144, ExpectedDpiVariable, L"Files/LanguageFit.*", 120000);
+    ASSERT_TRUE(run.has_value()) << "the child at 144 DPI did not start, did not end or wrote no report";
+    EXPECT_EQ(run->exitCode, 0u) << "the child's output above names the texts that do not fit";
+    EXPECT_EQ(run->tests, static_cast<int>(ShippedLanguageFiles().size())) << "every language file runs";
+    EXPECT_EQ(run->failures, 0);
 }
 
 } // namespace

@@ -1,9 +1,16 @@
 // The main window as built from the settings: texts, states, ranges, the copy button's place, the status line.
 #include "AppTestSupport.h"
 
+#include "SelfAtDpi.h"
 #include "app/About.h"
+#include "app/MainLayout.h"
 
 #include <commctrl.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quorix::test {
 namespace {
@@ -88,56 +95,107 @@ TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelp
     EXPECT_EQ(ControlKind(LinkControl), KindHyperlink);
 }
 
-struct PlaceCase {
-    const char* name;
-    std::int64_t control;
-    UnitRect place;
-    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+// A child's rectangle in the window's client area, in pixels.
+RECT PixelPlaceOf(HWND child) {
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// A layout place in pixels at the current resolution, scaled the way the window layer scales it: each value on its own.
+RECT PixelsOf(Rect place) {
+    const int left = ToPixelsX(place.x);
+    const int top = ToPixelsY(place.y);
+    return {left, top, left + ToPixelsX(place.w), top + ToPixelsY(place.h)};
+}
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ") - (" + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+// Set by the test that runs the layout's checks again at another resolution.
+constexpr char ExpectedDpiVariable[] = "QUORIX_LAYOUT_DPI";
+
+class MainWindowLayout : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        if (const char* dpi = std::getenv(ExpectedDpiVariable)) {
+            ASSERT_EQ(ScreenDpiX(), std::atoi(dpi)) << "the parent test sets this resolution for this process";
+        }
+    }
 };
 
-// A control's rectangle in units; a spin control's edit and arrows together.
-UnitRect WholePlaceOf(std::int64_t control) {
-    UnitRect place = PlaceOf(ControlHandle(control));
-    if (HWND arrows = SpinArrowsHandle(control)) {
-        UnitRect right = PlaceOf(arrows);
-        place.w = right.x + right.w - place.x;
-    }
-    return place;
-}
-
-class MainWindowPlaces : public MainWindowTest, public testing::WithParamInterface<PlaceCase> {};
-
-TEST_P(MainWindowPlaces, PutEachControlAtItsPlace) {
+// Every control stands where its row puts it, scaled to the screen's resolution; a spin control's edit and arrows
+// together fill the place. The copy button's width follows its text: CopyButtonPlace below.
+TEST_F(MainWindowLayout, PutsEveryControlWhereItsRowSays) {
     Build();
-    const UnitRect want = GetParam().place;
-    const UnitRect got = WholePlaceOf(GetParam().control);
-    EXPECT_EQ(got.x, want.x);
-    EXPECT_EQ(got.y, want.y);
-    EXPECT_EQ(got.w, want.w);
-    EXPECT_EQ(got.h, want.h);
+    for (const LayoutRow& row : MainLayout) {
+        SCOPED_TRACE("control " + std::to_string(row.control));
+        RECT place = PixelPlaceOf(ControlHandle(row.control));
+        if (HWND arrows = SpinArrowsHandle(row.control)) {
+            place.right = PixelPlaceOf(arrows).right;
+        }
+        const RECT want = PixelsOf(row.place);
+        if (row.control == CopyButton) {
+            EXPECT_EQ(place.top, want.top);
+            EXPECT_EQ(place.bottom, want.bottom);
+            continue;
+        }
+        EXPECT_TRUE(::EqualRect(&place, &want)) << Describe(place) << " instead of " << Describe(want);
+    }
 }
 
-// The copy button's place depends on its text: CopyButtonPlace below.
-INSTANTIATE_TEST_SUITE_P(
-    Controls, MainWindowPlaces,
-    testing::Values(
-        PlaceCase{"Link", LinkControl, {575, 10, 120, 20}}, PlaceCase{"Required", RequiredOption, {20, 50, 470, 20}},
-        PlaceCase{"Allowed", AllowedOption, {20, 75, 370, 20}}, PlaceCase{"Digits", DigitsBox, {20, 120, 120, 20}},
-        PlaceCase{"Upper", UpperBox, {20, 145, 120, 20}}, PlaceCase{"Lower", LowerBox, {20, 170, 120, 20}},
-        PlaceCase{"Special", SpecialBox, {20, 195, 145, 20}},
-        PlaceCase{"SpecialSet", SpecialField, {170, 195, 210, 20}}, PlaceCase{"Frame", ClassFrame, {10, 100, 380, 125}},
-        PlaceCase{"LengthLabel", LengthLabel, {20, 240, 120, 20}}, PlaceCase{"Length", LengthSpin, {140, 239, 40, 20}},
-        PlaceCase{"Characters", CharactersLabel, {190, 240, 60, 20}},
-        PlaceCase{"MaxEqualLabel", MaxEqualLabel, {20, 270, 60, 20}},
-        PlaceCase{"MaxEqual", MaxEqualSpin, {85, 269, 40, 20}}, PlaceCase{"Equal", EqualLabel, {135, 270, 130, 20}},
-        PlaceCase{"MaxSequenceLabel", MaxSequenceLabel, {20, 300, 60, 20}},
-        PlaceCase{"MaxSequence", MaxSequenceSpin, {85, 299, 40, 20}},
-        PlaceCase{"Sequence", SequenceLabel, {135, 300, 230, 20}},
-        PlaceCase{"Password", PasswordDisplay, {20, 350, 670, 22}}, PlaceCase{"New", NewButton, {20, 400, 110, 30}},
-        PlaceCase{"For", ForLabel, {560, 405, 26, 20}}, PlaceCase{"Seconds", SecondsSpin, {588, 403, 40, 25}},
-        PlaceCase{"SecondsLabel", SecondsLabel, {636, 405, 60, 20}},
-        PlaceCase{"Strength", StrengthLine, {20, 324, 670, 20}}),
-    [](const auto& info) { return std::string(info.param.name); });
+// What the rows cannot show one by one: every child, the status bar among them, lies in the client area the window is
+// laid out for, and no two touch; only the class boxes and their field lie inside the frame drawn around them, and
+// a spin's arrows on its edit. (At 144
+// DPI the laid-out client area is 1065 pixels wide, wider than the test display: the window is then made narrower,
+// as on Windows with such a screen, so the layout's area is checked, not the window's.)
+TEST_F(MainWindowLayout, KeepsEveryChildInTheClientAreaWithoutOverlap) {
+    Build();
+    const RECT area = PixelsOf(MainClientArea);
+    const RECT frame = PixelPlaceOf(ControlHandle(ClassFrame));
+    auto inFrame = [&](const RECT& place) {
+        RECT inside{};
+        return ::IntersectRect(&inside, &place, &frame) && ::EqualRect(&inside, &place);
+    };
+    std::vector<std::pair<LONG_PTR, RECT>> children;
+    for (HWND child = ::GetWindow(WindowHandle(MainWindowNumber), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(child)) {
+            children.emplace_back(::GetWindowLongPtrW(child, GWLP_ID), PixelPlaceOf(child));
+        }
+    }
+    ASSERT_GT(children.size(), std::size(MainLayout)) << "the controls, the spins' arrows and the status bar";
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const auto& [id, place] = children[i];
+        SCOPED_TRACE("child " + std::to_string(id) + " at " + Describe(place));
+        RECT inside{};
+        ::IntersectRect(&inside, &place, &area);
+        EXPECT_TRUE(::EqualRect(&inside, &place)) << "outside the client area";
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+            const auto& [otherId, other] = children[j];
+            RECT common{};
+            const bool overlap = ::IntersectRect(&common, &place, &other);
+            const bool framed = (id == ClassFrame && inFrame(other)) || (otherId == ClassFrame && inFrame(place));
+            const bool sameSpin = id == otherId; // a spin's arrows cover the edge of its edit, as Windows draws them
+            EXPECT_FALSE(overlap && !framed && !sameSpin) << "overlaps child " << otherId << " at " << Describe(other);
+        }
+    }
+}
+
+// The same checks, with the copy button's, in a new process of this program started at 144 DPI, which Windows reads
+// when a process starts.
+TEST(MainWindowLayoutAtHighDpi, HoldsAt144Dpi) {
+    const std::optional<RunAtDpi> run =
+        RunTestsAtDpi(144, ExpectedDpiVariable, L"MainWindowLayout.*:Texts/CopyButtonPlace.*", 90000);
+    ASSERT_TRUE(run.has_value()) << "the child at 144 DPI did not start, did not end or wrote no report";
+    EXPECT_EQ(run->exitCode, 0u) << "the child's output above names what does not hold";
+    EXPECT_EQ(run->tests, 2 + 4) << "the two layout checks and the four copy button texts";
+    EXPECT_EQ(run->failures, 0);
+}
 
 // The order of the window's children is the order of creation, which is also the order Tab follows: the class
 // boxes and their field come before the frame around them, each spin's edit before its arrows, the strength line
@@ -262,13 +320,14 @@ TEST_P(CopyButtonPlace, EndsAtTheSamePlaceWhateverItsText) {
     BeginGroup(state.Texts, u"WinMain");
     SetText(state.Texts, u"copy", GetParam().copyText);
     Build();
-    UnitRect place = PlaceOf(ControlHandle(CopyButton));
-    EXPECT_NEAR(place.x + place.w, 558, 1);
-    EXPECT_EQ(place.y, 400);
-    EXPECT_EQ(place.h, 30);
+    const UnitRect place = PlaceOf(ControlHandle(CopyButton));
+    const Rect laidOut = LayoutPlace(CopyButton);
+    EXPECT_NEAR(place.x + place.w, laidOut.x + laidOut.w, 1);
+    EXPECT_EQ(place.y, laidOut.y);
+    EXPECT_EQ(place.h, laidOut.h);
     if (GetParam().widest) {
         EXPECT_EQ(place.w, 220);
-        EXPECT_EQ(place.x, 338);
+        EXPECT_NEAR(place.x, laidOut.x + laidOut.w - 220, 1);
     } else {
         EXPECT_NEAR(place.w, ControlWidth(CopyButton, WidthForText) + 20, 1);
         EXPECT_LT(place.w, 220);

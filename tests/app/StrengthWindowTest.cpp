@@ -11,9 +11,6 @@
 #include "i18n/LanguageFile.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quorix::test {
 namespace {
@@ -271,20 +268,11 @@ INSTANTIATE_TEST_SUITE_P(Languages, StrengthLineFit,
 // The same checks in a new process of this program started at 144 DPI, which Windows reads when a process starts.
 // Runs alone (RUN_SERIAL): every program started meanwhile would get 144 DPI too.
 TEST(StrengthLineFitAtHighDpi, EveryTextFitsAt144Dpi) {
-    wchar_t temp[MAX_PATH] = {};
-    ASSERT_NE(::GetTempPathW(MAX_PATH, temp), 0u);
-    const std::wstring report =
-        std::wstring(temp) + L"quorix-strength-fit-" + std::to_wstring(::GetCurrentProcessId()) + L".xml";
-    const std::optional<DWORD> code =
-        RunSelfAtDpi(144, ExpectedDpiVariable,
-                     L"--gtest_filter=Languages/StrengthLineFit.* --gtest_output=xml:\"" + report + L"\"", 90000);
-    ASSERT_TRUE(code.has_value()) << "the child at 144 DPI did not start or did not end";
-    EXPECT_EQ(*code, 0u);
-    // Both languages ran (a filter that matches nothing also ends with 0).
-    std::stringstream xml;
-    xml << std::ifstream(std::filesystem::path(report)).rdbuf();
-    ::DeleteFileW(report.c_str());
-    EXPECT_NE(xml.str().find("<testsuites tests=\"2\" failures=\"0\""), std::string::npos) << xml.str();
+    const std::optional<RunAtDpi> run = RunTestsAtDpi(144, ExpectedDpiVariable, L"Languages/StrengthLineFit.*", 90000);
+    ASSERT_TRUE(run.has_value()) << "the child at 144 DPI did not start, did not end or wrote no report";
+    EXPECT_EQ(run->exitCode, 0u);
+    EXPECT_EQ(run->tests, 2) << "both languages run";
+    EXPECT_EQ(run->failures, 0);
 }
 
 } // namespace

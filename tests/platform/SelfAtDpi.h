@@ -5,7 +5,12 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace quorix::test {
@@ -43,6 +48,42 @@ inline std::optional<DWORD> RunSelfAtDpi(DWORD dpi, const char* expectedDpiVaria
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return code;
+}
+
+// What a run of this test program at another resolution reported: how many tests ran and how many failed.
+struct RunAtDpi {
+    DWORD exitCode = 1;
+    int tests = 0;
+    int failures = 0;
+};
+
+// Runs the tests that `filter` names (a --gtest_filter value) in a child at `dpi`, as RunSelfAtDpi does, and reads
+// their count from the child's report, so that a filter that matches nothing (which also ends with 0) is seen.
+// Nothing when the child could not be started, did not end in time or wrote no report.
+inline std::optional<RunAtDpi> RunTestsAtDpi(DWORD dpi, const char* expectedDpiVariable, const std::wstring& filter,
+                                             DWORD timeoutMs) {
+    wchar_t temp[MAX_PATH] = {};
+    if (::GetTempPathW(MAX_PATH, temp) == 0) {
+        return std::nullopt;
+    }
+    const std::wstring report = std::wstring(temp) + L"quorix-at-dpi-" + std::to_wstring(::GetCurrentProcessId()) +
+                                L"-" + std::to_wstring(::GetTickCount64()) + L".xml";
+    const std::optional<DWORD> code = RunSelfAtDpi(
+        dpi, expectedDpiVariable, L"--gtest_filter=" + filter + L" --gtest_output=xml:\"" + report + L"\"", timeoutMs);
+    std::stringstream xml;
+    xml << std::ifstream(std::filesystem::path(report)).rdbuf();
+    ::DeleteFileW(report.c_str());
+    // The report's first element: <testsuites tests="N" failures="F" ...>
+    const std::string text = xml.str();
+    const std::size_t suites = text.find("<testsuites ");
+    if (!code || suites == std::string::npos) {
+        return std::nullopt;
+    }
+    auto number = [&](const char* attribute) {
+        const std::size_t at = text.find(attribute, suites);
+        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(attribute));
+    };
+    return RunAtDpi{*code, number(" tests=\""), number(" failures=\"")};
 }
 
 } // namespace quorix::test
