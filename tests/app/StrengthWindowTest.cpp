@@ -5,6 +5,7 @@
 #include "SelfAtDpi.h"
 #include "StrengthExpectation.h"
 
+#include "app/MainLayout.h"
 #include "app/portable/StrengthLine.h"
 #include "generator/Strength.h"
 #include "i18n/FormatText.h"
@@ -244,7 +245,7 @@ TEST_P(StrengthLineFit, EveryTextFitsOnOneLineAndTouchesNoOtherControl) {
     // The window's client area as laid out (710 x 475 units). At 144 DPI it is 1065 pixels wide, wider than the
     // test display's 1024 pixels, and a window is made no wider than the screen: its actual client area is then
     // narrower than the layout (so is it on Windows with such a screen).
-    const RECT window{0, 0, ToPixelsX(710), ToPixelsY(475)};
+    const RECT window{0, 0, ToPixelsX(MainClientArea.w), ToPixelsY(MainClientArea.h)};
     RECT inside{};
     ::IntersectRect(&inside, &place, &window);
     EXPECT_TRUE(::EqualRect(&inside, &place));
