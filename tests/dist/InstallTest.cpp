@@ -10,6 +10,7 @@
 #include "tests/dist/DistDriver.h"
 
 #include "QuorixVersion.h"
+#include "i18n/ShippedLanguages.h"
 
 #include <gtest/gtest.h>
 
@@ -170,19 +171,13 @@ protected:
     std::wstring captureShortcut_;
 };
 
-// lang\\*.lng and doc\\*.htm of the source tree, as paths relative to the program folder.
+// The language file and the help page of every row of the table of languages, as paths relative to the program
+// folder.
 std::vector<std::wstring> ShippedLanguageFilesAndHelpPages() {
     std::vector<std::wstring> files;
-    for (const wchar_t* pattern : {L"lang\\*.lng", L"doc\\*.htm"}) {
-        WIN32_FIND_DATAW found{};
-        HANDLE search = ::FindFirstFileW((HostPath(QUORIX_SOURCE_DIR) + L"\\" + pattern).c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) {
-            continue;
-        }
-        do {
-            files.push_back(std::wstring(pattern).substr(0, std::wstring(pattern).find(L'\\') + 1) + found.cFileName);
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        files.push_back(L"lang\\" + std::wstring(row.Name.begin(), row.Name.end()) + L".lng");
+        files.push_back(L"doc\\Quorix_" + std::wstring(row.HelpCode.begin(), row.HelpCode.end()) + L".htm");
     }
     return files;
 }
@@ -199,13 +194,13 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     for (const wchar_t* file : {L"Quorix.exe", L"quorix-cli.exe", L"Uninstall.exe", L"LICENSE"}) {
         EXPECT_TRUE(PathExists(programFolder_ + file)) << Narrow(file) << " was not installed";
     }
-    // Every language file and help page of the source tree, under its own name (some are not ASCII: "Español.lng")
-    // and with its bytes.
+    // Every language file and help page of the table of languages, under its own name (some are not ASCII:
+    // "Español.lng") and with its bytes.
     const std::vector<std::wstring> shipped = ShippedLanguageFilesAndHelpPages();
-    EXPECT_GE(shipped.size(), 4u);
     for (const std::wstring& file : shipped) {
-        EXPECT_EQ(ReadBytes(programFolder_ + file), ReadBytes(HostPath(QUORIX_SOURCE_DIR) + L"\\" + file))
-            << Narrow(file) << " was not installed as it is";
+        const std::optional<std::string> source = ReadBytes(HostPath(QUORIX_SOURCE_DIR) + L"\\" + file);
+        EXPECT_TRUE(source.has_value()) << Narrow(file) << " is missing from the source tree";
+        EXPECT_EQ(ReadBytes(programFolder_ + file), source) << Narrow(file) << " was not installed as it is";
     }
     // The installed command-line program runs: it makes a password with the default rules.
     DWORD cliExitCode = 1;

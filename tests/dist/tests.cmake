@@ -151,7 +151,7 @@ foreach(launch MUI_FINISHPAGE_RUN Exec)
 endforeach()
 
 # Installs into the shared Wine prefix (Program Files, the registry, the Start menu): runs alone.
-quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist_driver advapi32 ole32 uuid
+quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist_driver quorix_core advapi32 ole32 uuid
     WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED quorix_package TIMEOUT 300)
 target_compile_definitions(dist_install_tests PRIVATE
     QUORIX_INSTALLER="${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}-setup.exe")
