@@ -1,4 +1,5 @@
 #include "app/portable/EditRules.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // Rules and window state as the window holds them after start-up with the default settings.
 struct Started {
@@ -220,7 +223,6 @@ TEST(EditRulesTest, MaxEqualChangeUpdatesTheLimitWithTheStoredLength) {
 // The spin fields' rules: what is typed, the stored value, and the number the field must then show (0 = none).
 struct SpinCase {
     const char* name;
-    friend void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
     RuleEdit (*apply)(const PasswordRules&, const RulesWindowState&, std::u16string_view);
     std::int64_t PasswordRules::*value;
     std::optional<std::int64_t> RuleEdit::*field;
@@ -295,7 +297,6 @@ struct NextRulesCase {
     std::u16string_view lengthText;
     std::u16string_view special; // expected SpecialCharacters
     std::int64_t length;         // expected Length
-    friend void PrintTo(const NextRulesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NextRulesTest : public ::testing::TestWithParam<NextRulesCase> {};

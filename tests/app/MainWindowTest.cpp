@@ -2,11 +2,14 @@
 #include "AppTestSupport.h"
 
 #include "app/About.h"
+#include "tests/common/TestNames.h"
 
 #include <commctrl.h>
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct UnitRect {
     int x, y, w, h;
@@ -31,7 +34,6 @@ struct TextCase {
     const char* name;
     std::int64_t control;
     std::u16string_view text;
-    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainWindowTexts : public MainWindowTest, public testing::WithParamInterface<TextCase> {};
@@ -92,7 +94,6 @@ struct PlaceCase {
     const char* name;
     std::int64_t control;
     UnitRect place;
-    friend void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // A control's rectangle in units; a spin control's edit and arrows together.
@@ -252,7 +253,6 @@ struct CopyWidthCase {
     const char* name;
     std::u16string_view copyText;
     bool widest;
-    friend void PrintTo(const CopyWidthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CopyButtonPlace : public MainWindowTest, public testing::WithParamInterface<CopyWidthCase> {};
@@ -288,7 +288,6 @@ struct FitCase {
     std::int64_t seconds;
     PasswordRules fitted;
     std::int64_t fittedSeconds;
-    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FitSettings : public testing::TestWithParam<FitCase> {};

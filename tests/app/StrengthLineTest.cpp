@@ -2,6 +2,7 @@
 #include "app/portable/StrengthLine.h"
 
 #include "platform/portable/Utf8.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 StrengthFigure Figure(StrengthKind kind, double bits) {
     StrengthFigure figure;
@@ -24,7 +27,6 @@ struct LineCase {
     const char* name;
     StrengthFigure figure;
     const char* english;
-    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthLineTest : public ::testing::TestWithParam<LineCase> {

@@ -9,6 +9,7 @@
 #include "generator/Strength.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
+#include "tests/common/TestNames.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 std::string ExpectedLine(const PasswordRules& rules) {
     return ExpectedStrengthLine(rules);
@@ -58,7 +61,6 @@ struct ChangeCase {
     PasswordRules loaded;
     void (*change)(AppState&);
     PasswordRules next; // the rules the next password uses after the change
-    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthLineChanges : public MainWindowTest, public testing::WithParamInterface<ChangeCase> {};
@@ -199,7 +201,6 @@ std::u16string ShippedLanguageFile(const char* name) {
 struct FitLanguage {
     const char* name;
     const char* file; // a shipped language file; nullptr for the built-in English texts
-    friend void PrintTo(const FitLanguage& c, std::ostream* os) { *os << c.name; }
 };
 
 // The environment variable through which the 144-DPI run tells its child what resolution to expect.

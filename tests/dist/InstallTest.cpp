@@ -10,6 +10,7 @@
 #include "tests/dist/DistDriver.h"
 
 #include "QuorixVersion.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 
 namespace quorix::dist {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorix";
 
@@ -404,7 +407,6 @@ TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
 struct RefusedFolderCase {
     const char* name;
     const wchar_t* folder;
-    friend void PrintTo(const RefusedFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RefusedFolderTest : public InstallTest, public ::testing::WithParamInterface<RefusedFolderCase> {};

@@ -1,6 +1,7 @@
 #include "generator/Generator.h"
 #include "generator/SeededSource.h"
 #include "platform/portable/CodePoints.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct RuleValues {
     std::int64_t classes = AllClasses;
@@ -66,7 +69,6 @@ bool HoldsCharacterOf(std::u16string_view text, std::u16string_view set) {
 // gives 7, 1, 6, 9, 0, 1, 5, 2 and UpTo(1), UpTo(2), UpTo(3) on the 5th to 7th draws give 0, 0, 2.
 struct ExactCase {
     const char* name;
-    friend void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
     RuleValues values;
     std::u16string expected;
@@ -114,7 +116,6 @@ TEST(GeneratorTest, RequiredModeWithFourClassesAndLengthFourHasOneOfEach) {
 // Rule sets that the window can produce (and a few from settings); every password of many seeds must obey them.
 struct PropertyCase {
     const char* name;
-    friend void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
     RuleValues values;
 };
@@ -263,7 +264,6 @@ TEST(GeneratorTest, ForcedSpecialCharacterIsNeverAControlOrInvisibleOne) {
 // Inputs only a settings file (or a stale pool) can produce. Each must finish; Status and length say how.
 struct EndCase {
     const char* name;
-    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
     RuleValues values;
     GenerationStatus status;

@@ -1,4 +1,5 @@
 #include "generator/PasswordRules.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 TEST(PasswordRulesTest, DefaultsMatchTheWindowStart) {
     PasswordRules rules;
@@ -33,7 +36,6 @@ TEST(PasswordRulesTest, ClassSetsLeaveOutLookAlikes) {
 
 struct PoolCase {
     const char* name;
-    friend void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t classes;
     std::u16string special;
     std::u16string expected;
@@ -72,7 +74,6 @@ TEST(PasswordRulesTest, DefaultPoolHasEightyOnePositions) {
 // is also searched directly, so the table and the search must agree.
 struct FirstPositionCase {
     const char* name;
-    friend void PrintTo(const FirstPositionCase& c, std::ostream* os) { *os << c.name; }
     std::u16string pool;
     char32_t c;
     std::size_t expected;
@@ -158,7 +159,6 @@ TEST(PasswordRulesTest, PreparedPoolPositionsAreCodePoints) {
 // first character refused.
 struct SpecialSetCase {
     const char* name;
-    friend void PrintTo(const SpecialSetCase& c, std::ostream* os) { *os << c.name; }
     std::u16string typed;
     std::u16string kept;
     std::u32string points;
@@ -203,7 +203,6 @@ TEST(PasswordRulesTest, PreparedPoolsCompareByText) {
 
 struct LimitCase {
     const char* name;
-    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
     std::size_t poolLength;
     std::int64_t maxEqual;
     std::int64_t expected;

@@ -1,5 +1,6 @@
 #include "generator/RandomSource.h"
 #include "generator/SeededSource.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // The program's source has no seeded mode that anything could switch it to.
 template <typename Source>
@@ -49,7 +52,6 @@ TEST(RandomSourceTest, OnlyTheLow32BitsOfTheSeedCount) {
 // Each row gives a bound and the value UpTo must return for the words y, z of the same Step.
 struct UpToCase {
     const char* name;
-    friend void PrintTo(const UpToCase& c, std::ostream* os) { *os << c.name; }
     std::uint64_t bound;
     std::uint64_t (*expected)(std::uint64_t y, std::uint64_t z);
 };
@@ -114,7 +116,6 @@ TEST(RandomSourceTest, BetweenCoversBothBoundsWithOneStepEach) {
 
 struct ShuffleCase {
     const char* name;
-    friend void PrintTo(const ShuffleCase& c, std::ostream* os) { *os << c.name; }
     std::size_t count;
 };
 
@@ -206,7 +207,6 @@ void AppendLittleEndian(std::vector<unsigned char>& bytes, std::uint64_t value, 
 // (one below the last whole multiple of n + 1 in that range).
 struct RejectionCase {
     const char* name;
-    friend void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
     std::uint64_t bound;
     unsigned bytes;
     std::uint64_t limit;

@@ -10,6 +10,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
 
@@ -17,7 +19,6 @@ struct FitCase {
     const char* name;
     PasswordRules loaded;
     PasswordRules fitted;
-    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FitRules : public testing::TestWithParam<FitCase> {};

@@ -5,6 +5,7 @@
 #include "generator/SeededSource.h"
 
 #include "StrengthOracle.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 constexpr int Samples = 1'000'000;
 
 struct LawCase {
@@ -26,7 +29,6 @@ struct LawCase {
     std::u16string special;
     std::int64_t length, maxEqual, maxSequence;
     std::uint32_t seed;
-    friend void PrintTo(const LawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Chi-squared statistic of the counts against the law (cells below 5 expected merged into one), as the standard

@@ -1,6 +1,7 @@
 #include "generator/Strength.h"
 
 #include "StrengthOracle.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 PasswordRules Rules(std::int64_t mode, std::int64_t classes, std::u16string special, std::int64_t length,
                     std::int64_t maxEqual, std::int64_t maxSequence) {
@@ -67,7 +70,6 @@ struct OraclePool {
     std::int64_t classes;
     std::u16string special;
     std::vector<std::int64_t> lengths;
-    friend void PrintTo(const OraclePool& p, std::ostream* os) { *os << p.name; }
 };
 
 class StrengthOracleTest : public testing::TestWithParam<OraclePool> {};
@@ -118,7 +120,6 @@ struct ReferenceCase {
     double shannonLow, shannonHigh;       // the known range of the Shannon entropy
     double naive;
     double unit; // the last digit of the table's values
-    friend void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthReferenceTest : public testing::TestWithParam<ReferenceCase> {};
@@ -170,7 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct NoPasswordCase {
     const char* name;
     PasswordRules rules;
-    friend void PrintTo(const NoPasswordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthNoPasswordTest : public testing::TestWithParam<NoPasswordCase> {};

@@ -12,6 +12,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 class BuiltInLanguageTest : public ::testing::Test {
 protected:
     void SetUp() override { LoadBuiltInLanguage(table); }
@@ -156,7 +158,6 @@ struct UnescapeCase {
     const char* name;
     std::u16string input;
     std::u16string expected;
-    friend void PrintTo(const UnescapeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class UnescapeTextTest : public ::testing::TestWithParam<UnescapeCase> {};

@@ -1,4 +1,5 @@
 #include "platform/portable/CodePoints.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,12 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 // Each row a code point and whether it controls the text or shows nothing: members of every range, the code points
 // just outside each kind, and ordinary characters of several planes.
 struct ClassCase {
     const char* name;
-    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
     char32_t c;
     bool controlOrInvisible;
 };

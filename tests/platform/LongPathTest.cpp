@@ -1,4 +1,5 @@
 #include "platform/portable/LongPath.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,10 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 struct LongPathCase {
     const char* name;
-    friend void PrintTo(const LongPathCase& c, std::ostream* os) { *os << c.name; }
     std::u16string path;
     std::u16string expected;
 };

@@ -20,6 +20,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 constexpr wchar_t kValue[] = L"ProgramFilesDir";
 
@@ -78,10 +80,6 @@ struct ProgramFilesCase {
     std::u16string value;
     std::u16string expected; // empty: whatever the shell says
 };
-
-void PrintTo(const ProgramFilesCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::u16string Filled(std::u16string text, const std::u16string& here) {
     const std::u16string mark = u"<here>";

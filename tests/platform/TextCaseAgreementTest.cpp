@@ -14,11 +14,12 @@
 
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 struct Block {
     const char* name;
     char16_t first;
     char16_t last;
-    friend void PrintTo(const Block& row, std::ostream* os) { *os << row.name; }
 };
 
 class TextCaseAgreementTest : public ::testing::TestWithParam<Block> {};

@@ -1,4 +1,5 @@
 #include "platform/system/TextFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 namespace fs = std::filesystem;
 
@@ -324,7 +327,6 @@ TEST_F(TextFileTest, TwoWritersAtOnceUseTemporaryFilesOfTheirOwn) {
 // One step fails: the file keeps every byte it had (or stays absent) and no temporary file is left behind.
 struct FailingStepCase {
     const char* name;
-    friend void PrintTo(const FailingStepCase& c, std::ostream* os) { *os << c.name; }
     void (*breakStep)(FileCalls& calls);
     bool createFails;
 };

@@ -1,4 +1,5 @@
 #include "platform/portable/TextNumber.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct NumberCase {
     const char* name;
@@ -43,10 +46,6 @@ struct DecimalCase {
     std::int64_t value;
     std::u16string expected;
 };
-
-void PrintTo(const DecimalCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
 

@@ -13,6 +13,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 using namespace std::string_literals;
 
 constexpr char16_t Fallback[] = u"<fallback>";
@@ -32,10 +34,6 @@ struct LookupCase {
     std::u16string key;
     std::u16string expected; // Fallback when the key must not be found
 };
-
-void PrintTo(const LookupCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PreferenceLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
@@ -110,10 +108,6 @@ struct IntegerCase {
     std::string value;
     std::int64_t expected;
 };
-
-void PrintTo(const IntegerCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PreferenceIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 

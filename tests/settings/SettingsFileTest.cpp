@@ -20,6 +20,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 namespace fs = std::filesystem;
 constexpr std::int64_t Max64 = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t Min64 = std::numeric_limits<std::int64_t>::min();
@@ -49,10 +51,6 @@ struct ReadCase {
     SettingsReadResult result;
     void (*adjust)(Settings&); // turns the defaults into the expected record
 };
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -224,7 +222,6 @@ TEST_F(SettingsFileOnDisk, FolderInsteadOfFileIsNotRead) {
 // a disk. The padding is a comment, so the settings in front of it count when the file is read.
 struct SizeCase {
     const char* name;
-    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t beyondLimit; // bytes beyond MaxPreferenceFileBytes (negative: below it)
     SettingsReadResult result;
 };
@@ -290,7 +287,6 @@ struct RetryCase {
     std::vector<detail::OpenTry> found; // what each try finds; the last entry repeats
     detail::OpenTry result;
     int tries;
-    friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LockedFileRetry : public ::testing::TestWithParam<RetryCase> {
