@@ -19,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace quorix::dist {
 namespace {
 

@@ -20,7 +20,6 @@
 #include <cwctype>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 

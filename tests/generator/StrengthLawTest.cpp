@@ -11,7 +11,6 @@
 
 #include <cmath>
 #include <map>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 

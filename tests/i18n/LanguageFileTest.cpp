@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>

@@ -13,7 +13,6 @@
 #include <shlobj.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 

@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 
 namespace {

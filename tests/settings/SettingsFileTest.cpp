@@ -13,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <vector>
 
