@@ -1,5 +1,6 @@
 // The countdown's deadline and steps, and recognising the copied text in a clipboard block.
 #include "app/portable/ClipboardGuard.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SecondsCase{"MissedTicksShowWhatIsLeft", 60, 41'500, 19}, SecondsCase{"LastSecond", 5, 4000, 1},
                     SecondsCase{"EarlyLastTickEnds", 5, 4960, 0}, SecondsCase{"AtTheDeadline", 5, 5000, 0},
                     SecondsCase{"LongAfter", 5, 90'000, 0}, SecondsCase{"NegativeSecondsEndAtOnce", -3, 0, 0}),
-    [](const testing::TestParamInfo<SecondsCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(CountdownStepTest, CountsThenEndsThenStops) {
     ClipboardCountdown countdown;
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{"CaseMatters", std::u16string(u"PA$$W0RD\0", 9), u"pa$$w0rd", false},
                     BlockCase{"TextAfterAZeroDoesNotCount", std::u16string(u"pa$$\0w0rd", 9), u"pa$$w0rd", false},
                     BlockCase{"EmptyBlock", u"", u"pa$$w0rd", false}),
-    [](const testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(BlockHoldsTextTest, NoBlockHoldsNothing) {
     EXPECT_FALSE(BlockHoldsText(nullptr, 0, u"x"));

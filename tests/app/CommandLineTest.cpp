@@ -1,4 +1,5 @@
 #include "app/portable/CommandLine.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"BackslashesElsewhereKept", u"Q.exe a\\\\b\\", {u"Q.exe", u"a\\\\b\\"}},
                       SplitCase{"TwoQuotesInsideQuotes", u"Q.exe \"a\"\"b\"", {u"Q.exe", u"a\"b"}},
                       SplitCase{"UnclosedQuoteRunsToTheEnd", u"Q.exe \"a b", {u"Q.exe", u"a b"}}),
-    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 struct SwitchCase {
     const char* name;
@@ -68,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"NonAsciiLookalike", u"Q.exe --allow-screen-c\u0430pture", false}, // Cyrillic a
                       SwitchCase{"KelvinSignIsNoK", u"Q.exe --allow-screen-capture\u212A", false},
                       SwitchCase{"NulInside", std::u16string(u"Q.exe --allow-screen\0-capture", 30), false}),
-    [](const ::testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

@@ -1,11 +1,12 @@
 #include "app/portable/EditRules.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // Rules and window state as the window holds them after start-up with the default settings.
 struct Started {
@@ -220,7 +221,6 @@ TEST(EditRulesTest, MaxEqualChangeUpdatesTheLimitWithTheStoredLength) {
 // The spin fields' rules: what is typed, the stored value, and the number the field must then show (0 = none).
 struct SpinCase {
     const char* name;
-    friend void PrintTo(const SpinCase& c, std::ostream* os) { *os << c.name; }
     RuleEdit (*apply)(const PasswordRules&, const RulesWindowState&, std::u16string_view);
     std::int64_t PasswordRules::*value;
     std::optional<std::int64_t> RuleEdit::*field;
@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"Length_50", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"50", 50, false},
         SpinCase{"Length_at_limit", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"68", 68, false},
         SpinCase{"Length_hex", LeaveLengthField, &PasswordRules::Length, &RuleEdit::LengthField, u"$10", 16, false}),
-    [](const ::testing::TestParamInfo<SpinCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(EditRulesTest, LengthLowerBoundWinsOverASmallLimit) {
     Started s(With(ClassSpecial, 1, 2));
@@ -295,7 +295,6 @@ struct NextRulesCase {
     std::u16string_view lengthText;
     std::u16string_view special; // expected SpecialCharacters
     std::int64_t length;         // expected Length
-    friend void PrintTo(const NextRulesCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NextRulesTest : public ::testing::TestWithParam<NextRulesCase> {};
@@ -322,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         NextRulesCase{"LengthWithinTheLimitOfTheTypedSet", With(ClassSpecial, 1, 12), u"abcdefghijklmnop", u"14",
                       u"abcdefghijklmnop", 14},
         NextRulesCase{"SpecialSetOfAnUnselectedClassLeavesTheLimit", With(ClassDigits, 1, 8), u"ab", u"10", u"ab", 10}),
-    [](const ::testing::TestParamInfo<NextRulesCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace quorix::e2e {
 namespace {
@@ -54,10 +57,41 @@ HANDLE HoldWithoutSharing(const std::wstring& file) {
     return ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// A copy of the program folder with its settings file, and a run of the program in it. Neither can be moved, so the
+// pair is built in place; the settings file is written before the program starts.
+struct ProgramInCopy {
+    ProgramInCopy(const wchar_t* name, const std::vector<std::string>& settings, bool withHelpPages)
+        : copy(TempFolder() + Unique(name), withHelpPages), program(ExeWithSettings(copy, settings)) {}
+
+    ProgramCopy copy;
+    RunningProgram program;
+
+private:
+    static std::wstring ExeWithSettings(const ProgramCopy& copy, const std::vector<std::string>& settings) {
+        copy.WriteSettings(settings);
+        return copy.Exe();
+    }
+};
+
 class EndToEnd : public testing::Test {
 protected:
+    enum class HelpPages { Included, LeftOut };
+
     void SetUp() override { EmptyTheClipboard(); }
-    void TearDown() override { EmptyTheClipboard(); }
+    void TearDown() override {
+        started_.reset(); // the run ends (if the test left it running), then its copy is removed
+        EmptyTheClipboard();
+    }
+
+    // The start that is not itself under test: a fresh copy of the program folder with `settings` as its settings
+    // file, the program started in it and its window shown (the test fails when it does not appear). Both last
+    // until the end of the test: `auto& [copy, program] = StartInCopy(...)`.
+    ProgramInCopy& StartInCopy(const wchar_t* name, const std::vector<std::string>& settings,
+                               HelpPages pages = HelpPages::Included) {
+        started_.emplace(name, settings, pages == HelpPages::Included);
+        StartAndWait(started_->program);
+        return *started_;
+    }
 
     // Starts the program and waits for its window; fails the test when it does not appear.
     void StartAndWait(RunningProgram& program) {
@@ -106,6 +140,9 @@ protected:
             return !program.Enabled(CopyButton) && program.StatusText().starts_with(L" Still in the clipboard");
         }));
     }
+
+private:
+    std::optional<ProgramInCopy> started_;
 };
 
 TEST_F(EndToEnd, FirstStartWarnsWithTheFullPathAndWritesTheFileAtExit) {
@@ -133,10 +170,7 @@ TEST_F(EndToEnd, FirstStartWarnsWithTheFullPathAndWritesTheFileAtExit) {
 }
 
 TEST_F(EndToEnd, WindowShowsItsTextsWithTheCopyButtonDisabled) {
-    ProgramCopy copy(TempFolder() + Unique(L"texts"));
-    copy.WriteSettings(DefaultSettingsLines());
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"texts", DefaultSettingsLines());
     EXPECT_FALSE(program.OpenBox());
     wchar_t title[64] = {};
     ::GetWindowTextW(program.Window(), title, 64);
@@ -158,10 +192,7 @@ TEST_F(EndToEnd, WindowShowsItsTextsWithTheCopyButtonDisabled) {
 }
 
 TEST_F(EndToEnd, NewPasswordByClickAndByReturn) {
-    ProgramCopy copy(TempFolder() + Unique(L"new"));
-    copy.WriteSettings(DefaultSettingsLines());
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"new", DefaultSettingsLines());
     std::wstring first = NewPassword(program);
     EXPECT_EQ(first.size(), 12u);
     EXPECT_TRUE(program.Enabled(CopyButton));
@@ -176,10 +207,7 @@ TEST_F(EndToEnd, NewPasswordByClickAndByReturn) {
 }
 
 TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
-    ProgramCopy copy(TempFolder() + Unique(L"copy"));
-    copy.WriteSettings(DefaultSettingsLines(5));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"copy", DefaultSettingsLines(5));
     std::wstring password = NewPassword(program);
     Copy(program);
     EXPECT_EQ(ClipboardText(), password);
@@ -205,10 +233,7 @@ TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
 }
 
 TEST_F(EndToEnd, ExitRightAfterACopyEmptiesTheClipboard) {
-    ProgramCopy copy(TempFolder() + Unique(L"exit"));
-    copy.WriteSettings(DefaultSettingsLines(60));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"exit", DefaultSettingsLines(60));
     std::wstring password = NewPassword(program);
     Copy(program);
     ASSERT_EQ(ClipboardText(), password);
@@ -217,10 +242,7 @@ TEST_F(EndToEnd, ExitRightAfterACopyEmptiesTheClipboard) {
 }
 
 TEST_F(EndToEnd, AnotherProgramsTextIsLeftAlone) {
-    ProgramCopy copy(TempFolder() + Unique(L"other"));
-    copy.WriteSettings(DefaultSettingsLines(60));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"other", DefaultSettingsLines(60));
     NewPassword(program);
     Copy(program);
     SetClipboardText(L"copied by someone else");
@@ -229,10 +251,7 @@ TEST_F(EndToEnd, AnotherProgramsTextIsLeftAlone) {
 }
 
 TEST_F(EndToEnd, ANewPasswordDuringTheCountdownDoesNotKeepTheCopiedOneThere) {
-    ProgramCopy copy(TempFolder() + Unique(L"newduring"));
-    copy.WriteSettings(DefaultSettingsLines(5));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"newduring", DefaultSettingsLines(5));
     std::wstring copied = NewPassword(program);
     Copy(program);
     NewPassword(program);
@@ -250,10 +269,7 @@ TEST_F(EndToEnd, ANewPasswordDuringTheCountdownDoesNotKeepTheCopiedOneThere) {
 }
 
 TEST_F(EndToEnd, ClipboardHeldAcrossTheDeadlineIsEmptiedSoonAfterItIsReleased) {
-    ProgramCopy copy(TempFolder() + Unique(L"held"));
-    copy.WriteSettings(DefaultSettingsLines(5));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"held", DefaultSettingsLines(5));
     NewPassword(program);
     Copy(program);
     {
@@ -269,10 +285,7 @@ TEST_F(EndToEnd, ClipboardHeldAcrossTheDeadlineIsEmptiedSoonAfterItIsReleased) {
 
 // A message box of the program runs its own message loop; the countdown must not wait for it to be closed.
 TEST_F(EndToEnd, MessageBoxOpenAcrossTheDeadlineDoesNotDelayTheRemoval) {
-    ProgramCopy copy(TempFolder() + Unique(L"boxopen"), false);
-    copy.WriteSettings(DefaultSettingsLines(5));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"boxopen", DefaultSettingsLines(5), HelpPages::LeftOut);
     std::wstring password = NewPassword(program);
     Copy(program);
     program.Focus(LengthSpin);
@@ -489,10 +502,7 @@ TEST_F(EndToEnd, LanguageWarningComesBeforeTheSettingsMessage) {
 }
 
 TEST_F(EndToEnd, GermanLanguageFileGivesGermanTexts) {
-    ProgramCopy copy(TempFolder() + Unique(L"german"));
-    copy.WriteSettings(WithLine(DefaultSettingsLines(), 1, "Language = Deutsch"));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"german", WithLine(DefaultSettingsLines(), 1, "Language = Deutsch"));
     EXPECT_NE(program.Text(NewButton).find(L"Passwort"), std::wstring::npos) << program.Text(NewButton);
     EXPECT_TRUE(program.Text(StrengthLine).starts_with(L"St\u00e4rke: mindestens ")) << program.Text(StrengthLine);
     EXPECT_EQ(program.CloseAndWait(), 0);
@@ -546,10 +556,7 @@ TEST_F(EndToEnd, ProgramFilesCopyWithItsSettingsFolderWarnsWithTheFullPath) {
 
 // The prefix has no program for .htm files (no browser); here the page is missing as well.
 TEST_F(EndToEnd, F1WithoutHelpPageShowsTheErrorWithThePath) {
-    ProgramCopy copy(TempFolder() + Unique(L"help"), false);
-    copy.WriteSettings(DefaultSettingsLines());
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"help", DefaultSettingsLines(), HelpPages::LeftOut);
     program.Focus(LengthSpin);
     program.PressKey(VK_F1);
     std::optional<MessageBoxSeen> box = program.WaitForBox();
@@ -593,10 +600,7 @@ TEST_F(EndToEnd, F1OpensTheHelpPageWithItsProgram) {
 }
 
 TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
-    ProgramCopy copy(TempFolder() + Unique(L"keys"));
-    copy.WriteSettings(WithLine(DefaultSettingsLines(), 9, "MaxEqual = 2"));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"keys", WithLine(DefaultSettingsLines(), 9, "MaxEqual = 2"));
 
     program.Focus(MaxEqualSpin);
     ::SendMessageW(program.Control(MaxEqualSpin), EM_SETSEL, 0, -1);
@@ -626,10 +630,7 @@ TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
 // The strength line is a static text of the window, which a screen reader reads; it follows the length while it is
 // typed, before the field is left.
 TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
-    ProgramCopy copy(TempFolder() + Unique(L"strength"));
-    copy.WriteSettings(DefaultSettingsLines());
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"strength", DefaultSettingsLines());
     const auto expected = [](const PasswordRules& rules) {
         const std::string text = test::ExpectedStrengthLine(rules); // the English texts are ASCII
         return std::wstring(text.begin(), text.end());
@@ -651,16 +652,13 @@ TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
 // Characters beyond U+FFFF typed into the special set stay whole in the field, the password, the clipboard and the
 // settings file; a control or invisible character, in the file or typed, is taken out of the field at once.
 TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
-    ProgramCopy copy(TempFolder() + Unique(L"codepoints"));
     std::vector<std::string> lines = DefaultSettingsLines(60);
     lines = WithLine(lines, 6, "Character classes = 9");
     lines = WithLine(lines, 7,
                      "Special characters = ab\xE2\x80\x8B"
                      "cd\x1B");
     lines = WithLine(lines, 9, "MaxEqual = 1");
-    copy.WriteSettings(lines);
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"codepoints", lines);
     EXPECT_EQ(program.Text(SpecialField), L"abcd");
 
     program.Focus(SpecialField);
@@ -688,10 +686,7 @@ TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
 }
 
 TEST_F(EndToEnd, EndOfTheSessionRunsTheExitStepsOnce) {
-    ProgramCopy copy(TempFolder() + Unique(L"session"));
-    copy.WriteSettings(DefaultSettingsLines(60));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"session", DefaultSettingsLines(60));
     std::wstring password = NewPassword(program);
     Copy(program);
     program.Click(LowerBox);
@@ -712,10 +707,7 @@ TEST_F(EndToEnd, EndOfTheSessionRunsTheExitStepsOnce) {
 // carries is never used as the program's own, so the program goes on, and still takes its password off the
 // clipboard and saves at exit.
 TEST_F(EndToEnd, PostedEventMessagesFromAnotherProgramAreHarmless) {
-    ProgramCopy copy(TempFolder() + Unique(L"forged"));
-    copy.WriteSettings(DefaultSettingsLines(60));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"forged", DefaultSettingsLines(60));
     HWND target = program.PostedEventWindow();
     ASSERT_NE(target, nullptr);
     const UINT message = ::RegisterWindowMessageW(L"Quorix.PostedEvent.7F3A91");
@@ -740,10 +732,7 @@ TEST_F(EndToEnd, PostedEventMessagesFromAnotherProgramAreHarmless) {
 // An end of the session that does not end the process (a shutdown cancelled later, or a message from another
 // program) leaves the program working: a later copy and a later change are still taken care of at exit.
 TEST_F(EndToEnd, AfterAnEndOfTheSessionTheExitStillRemovesAndSaves) {
-    ProgramCopy copy(TempFolder() + Unique(L"sessionthenexit"));
-    copy.WriteSettings(DefaultSettingsLines(60));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"sessionthenexit", DefaultSettingsLines(60));
     NewPassword(program);
     Copy(program);
     program.EndSession();
@@ -763,10 +752,7 @@ TEST_F(EndToEnd, AfterAnEndOfTheSessionTheExitStillRemovesAndSaves) {
 // The other order: the exit has done its steps and shows that it gave the removal up when the session ends.
 // Nothing is done twice, nothing more is shown, and the exit ends as it would have.
 TEST_F(EndToEnd, ExitThatGivesUpTheRemovalWarnsAndAnEndOfTheSessionDuringTheWarningChangesNothing) {
-    ProgramCopy copy(TempFolder() + Unique(L"exitthensession"));
-    copy.WriteSettings(DefaultSettingsLines(60));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"exitthensession", DefaultSettingsLines(60));
     const std::wstring password = NewPassword(program);
     Copy(program);
     program.Click(LowerBox);
@@ -801,10 +787,7 @@ TEST_F(EndToEnd, ExitThatGivesUpTheRemovalWarnsAndAnEndOfTheSessionDuringTheWarn
 // Copy P1, make P2, copy while another program holds the clipboard: the copy fails and P1's countdown goes on
 // where it was, instead of starting again (a restart would show the full seconds once more).
 TEST_F(EndToEnd, AFailedCopyLeavesTheRunningCountdownAsItWas) {
-    ProgramCopy copy(TempFolder() + Unique(L"failedcopy"));
-    copy.WriteSettings(DefaultSettingsLines(10));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"failedcopy", DefaultSettingsLines(10));
     const std::wstring first = NewPassword(program);
     Copy(program);
     ASSERT_TRUE(WaitUntil([&] { return program.StatusText() == L" Still in the clipboard for 8 seconds"; }));
@@ -834,10 +817,7 @@ TEST_F(EndToEnd, AFailedCopyLeavesTheRunningCountdownAsItWas) {
 // Another program that puts its text on the clipboard for rendering on request is never asked for it: at the end
 // of the countdown and at exit the clipboard is no longer the program's, so nothing of it is read.
 TEST_F(EndToEnd, TextRenderedOnRequestByAnotherProgramIsNeverAskedFor) {
-    ProgramCopy copy(TempFolder() + Unique(L"delayed"));
-    copy.WriteSettings(DefaultSettingsLines(5));
-    RunningProgram program(copy.Exe());
-    StartAndWait(program);
+    auto& [copy, program] = StartInCopy(L"delayed", DefaultSettingsLines(5));
     NewPassword(program);
     Copy(program);
     test::DelayedRenderer renderer;

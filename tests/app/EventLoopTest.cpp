@@ -12,6 +12,8 @@
 namespace quorix::test {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 bool OnlyFrom(std::u16string_view text, std::u16string_view allowed) {
     return std::all_of(text.begin(), text.end(), [&](char16_t c) { return allowed.find(c) != allowed.npos; });
 }
@@ -78,7 +80,6 @@ struct SecondsCase {
     const char* name;
     std::u16string_view typed;
     std::int64_t seconds;
-    friend void PrintTo(const SecondsCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SecondsField : public MainWindowTest, public testing::WithParamInterface<SecondsCase> {};
@@ -106,7 +107,6 @@ struct SpinRuleCase {
     std::u16string_view typed;
     std::int64_t shown;
     std::int64_t PasswordRules::*field;
-    friend void PrintTo(const SpinRuleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SpinRules : public MainWindowTest, public testing::WithParamInterface<SpinRuleCase> {};

@@ -4,6 +4,7 @@
 #include "SelfAtDpi.h"
 #include "app/About.h"
 #include "app/MainLayout.h"
+#include "tests/common/TestNames.h"
 
 #include <commctrl.h>
 
@@ -14,6 +15,8 @@
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct UnitRect {
     int x, y, w, h;
@@ -38,7 +41,6 @@ struct TextCase {
     const char* name;
     std::int64_t control;
     std::u16string_view text;
-    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MainWindowTexts : public MainWindowTest, public testing::WithParamInterface<TextCase> {};
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"PasswordEmpty", PasswordDisplay, u""}, TextCase{"New", NewButton, u"New password"},
         TextCase{"Copy", CopyButton, u"Copy to clipboard"}, TextCase{"For", ForLabel, u"for"},
         TextCase{"Seconds", SecondsSpin, u"10"}, TextCase{"SecondsLabel", SecondsLabel, u"seconds"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelpHint) {
     Build();
@@ -149,10 +151,9 @@ TEST_F(MainWindowLayout, PutsEveryControlWhereItsRowSays) {
 }
 
 // What the rows cannot show one by one: every child, the status bar among them, lies in the client area the window is
-// laid out for, and no two touch; only the class boxes and their field lie inside the frame drawn around them, and
-// a spin's arrows on its edit. (At 144
-// DPI the laid-out client area is 1065 pixels wide, wider than the test display: the window is then made narrower,
-// as on Windows with such a screen, so the layout's area is checked, not the window's.)
+// laid out for, and no two touch, except the class boxes and their field inside the frame drawn around them and a
+// spin's arrows on its edit. (At 144 DPI the laid-out client area is 1065 pixels wide, wider than the test display:
+// the window is then made narrower, as on Windows with such a screen, so the layout's area is checked.)
 TEST_F(MainWindowLayout, KeepsEveryChildInTheClientAreaWithoutOverlap) {
     Build();
     const RECT area = PixelsOf(MainClientArea);
@@ -310,7 +311,6 @@ struct CopyWidthCase {
     const char* name;
     std::u16string_view copyText;
     bool widest;
-    friend void PrintTo(const CopyWidthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CopyButtonPlace : public MainWindowTest, public testing::WithParamInterface<CopyWidthCase> {};
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CopyWidthCase{"Short", u"Go", false}, CopyWidthCase{"English", u"Copy to clipboard", false},
                     CopyWidthCase{"German", u"In die Zwischenablage &kopieren", false},
                     CopyWidthCase{"VeryLong", u"Copy this password to the clipboard of Windows right now", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 struct FitCase {
     const char* name;
@@ -347,7 +347,6 @@ struct FitCase {
     std::int64_t seconds;
     PasswordRules fitted;
     std::int64_t fittedSeconds;
-    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FitSettings : public testing::TestWithParam<FitCase> {};
@@ -377,7 +376,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"UnknownBitBesideAClassStays", {1, 17, kSpecial, 12, 4, 3}, 10, {1, 17, kSpecial, 12, 4, 3}, 10},
         FitCase{"SecondsZero", {1, 15, kSpecial, 12, 4, 3}, 0, {1, 15, kSpecial, 12, 4, 3}, 5},
         FitCase{"SecondsHundred", {1, 15, kSpecial, 12, 4, 3}, 100, {1, 15, kSpecial, 12, 4, 3}, 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 // The arrows beside a spin field: the up-down control whose buddy is the field.
 HWND ArrowsOf(std::int64_t spin) {

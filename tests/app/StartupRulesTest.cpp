@@ -10,12 +10,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // ---- FindSeparator --------------------------------------------------------------------------------------------
 
@@ -24,7 +25,6 @@ struct SeparatorCase {
     std::u16string_view path;
     std::int64_t start;
     std::int64_t expected;
-    friend void PrintTo(const SeparatorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FindSeparatorTest : public testing::TestWithParam<SeparatorCase> {};
@@ -81,7 +81,6 @@ struct ChainCase {
     std::vector<std::u16string> refused;
     std::vector<std::u16string> probed;
     std::vector<std::u16string> made;
-    friend void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CreateFolderChainTest : public testing::TestWithParam<ChainCase> {};
@@ -134,7 +133,6 @@ struct LocationCase {
     std::u16string_view appData;
     bool inProgramFolder;
     std::u16string_view file;
-    friend void PrintTo(const LocationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocateSettingsTest : public testing::TestWithParam<LocationCase> {};
@@ -189,7 +187,6 @@ struct LanguageCase {
     std::u16string_view languageName;
     bool detects;
     std::u16string_view helpPage;
-    friend void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ChooseLanguageTest : public testing::TestWithParam<LanguageCase> {};
@@ -236,7 +233,6 @@ struct LocaleCase {
     const char* name;
     std::u16string_view locale;
     std::u16string_view language;
-    friend void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LanguageOfLocaleTest : public testing::TestWithParam<LocaleCase> {};
@@ -318,7 +314,6 @@ struct ExitStepCase {
     bool changed;
     bool sessionEnding;
     SettingsExitStep step;
-    friend void PrintTo(const ExitStepCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsExitStepTest : public testing::TestWithParam<ExitStepCase> {};

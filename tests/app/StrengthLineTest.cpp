@@ -2,15 +2,17 @@
 #include "app/portable/StrengthLine.h"
 
 #include "platform/portable/Utf8.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 StrengthFigure Figure(StrengthKind kind, double bits) {
     StrengthFigure figure;
@@ -24,7 +26,6 @@ struct LineCase {
     const char* name;
     StrengthFigure figure;
     const char* english;
-    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthLineTest : public ::testing::TestWithParam<LineCase> {
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FourDigits", Figure(StrengthKind::Proven, 1279.6), "Strength: at least 1279 bits"},
         LineCase{"Rough", Figure(StrengthKind::Rough, 52.7), "Strength: at least 52 bits (rough)"},
         LineCase{"RoughAndWeak", Figure(StrengthKind::Rough, 12.2), "Strength: at least 12 bits (rough, weak)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(StrengthLineChoiceTest, NamesTheKeyAndTheNumber) {
     EXPECT_EQ(ChooseStrengthLine(Figure(StrengthKind::Proven, 41.5)).Key, StrengthKey);

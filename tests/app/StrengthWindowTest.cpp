@@ -10,11 +10,14 @@
 #include "generator/Strength.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
+#include "tests/common/TestNames.h"
 
 #include <cstdlib>
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 std::string ExpectedLine(const PasswordRules& rules) {
     return ExpectedStrengthLine(rules);
@@ -56,7 +59,6 @@ struct ChangeCase {
     PasswordRules loaded;
     void (*change)(AppState&);
     PasswordRules next; // the rules the next password uses after the change
-    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthLineChanges : public MainWindowTest, public testing::WithParamInterface<ChangeCase> {};
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                        HandleShortcut(s, ShortcutDown);
                    },
                    {.Option = OptionAllowed}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RowName{});
 
 // The special set counts as typed, before the field is left and the pool is rebuilt; a set that repeats a
 // character gives a rough figure, said in words.
@@ -197,7 +199,6 @@ std::u16string ShippedLanguageFile(const char* name) {
 struct FitLanguage {
     const char* name;
     const char* file; // a shipped language file; nullptr for the built-in English texts
-    friend void PrintTo(const FitLanguage& c, std::ostream* os) { *os << c.name; }
 };
 
 // The environment variable through which the 144-DPI run tells its child what resolution to expect.
@@ -263,8 +264,7 @@ TEST_P(StrengthLineFit, EveryTextFitsOnOneLineAndTouchesNoOtherControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StrengthLineFit,
-                         testing::Values(FitLanguage{"English", nullptr}, FitLanguage{"German", "Deutsch"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::Values(FitLanguage{"English", nullptr}, FitLanguage{"German", "Deutsch"}), RowName{});
 
 // The same checks in a new process of this program started at 144 DPI, which Windows reads when a process starts.
 // Runs alone (RUN_SERIAL): every program started meanwhile would get 144 DPI too.

@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <ostream>
 #include <thread>
 
 #ifndef _WIN32
@@ -22,6 +21,8 @@
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 namespace fs = std::filesystem;
 
@@ -87,7 +88,6 @@ struct OptionCase {
     std::string settings; // content of the file named by {settings}; empty: none
     std::size_t count;
     PasswordRules rules; // what every password must obey
-    friend void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 };
 
 PasswordRules Rules(std::int64_t option, std::int64_t classes, std::u16string special, std::int64_t length,
@@ -286,7 +286,6 @@ struct BadCase {
     std::vector<std::string> args;
     std::string settings;
     std::string named; // the option or argument the message names
-    friend void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliBadInput : public testing::TestWithParam<BadCase> {};
@@ -520,7 +519,6 @@ struct ImpossibleCase {
     const char* name;
     std::vector<std::string> args;
     std::string settings;
-    friend void PrintTo(const ImpossibleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliImpossible : public testing::TestWithParam<ImpossibleCase> {};

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ostream>
 #include <string>
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // The number after `label` in the output and before " bits" (or " to "), -1 when absent.
 double NumberAfter(const std::string& out, const std::string& label) {
@@ -25,7 +26,6 @@ struct StrengthCase {
     const char* name;
     std::vector<std::string> args;
     PasswordRules rules; // the final rules the arguments make
-    friend void PrintTo(const StrengthCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliStrength : public testing::TestWithParam<StrengthCase> {};
@@ -105,7 +105,6 @@ struct FloorCase {
     const char* name;
     std::vector<std::string> args;
     int status;
-    friend void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliMinBits : public testing::TestWithParam<FloorCase> {};
@@ -139,7 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
 struct BadFloor {
     const char* name;
     std::string value;
-    friend void PrintTo(const BadFloor& c, std::ostream* os) { *os << c.name; }
 };
 
 class CliMinBitsBadInput : public testing::TestWithParam<BadFloor> {};

@@ -14,23 +14,20 @@
 // by name with the folders it searches. check_loader_trace.sh reads that list for every DLL that Quorix.exe and
 // quorix-cli.exe (or their runtime) load by name, from the first one on (Wine writes the trace to the Unix
 // standard error of the process, which a test program under Wine cannot redirect, so a script starts them).
+#include "tests/common/TestNames.h"
 #include "tests/dist/DistDriver.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 namespace quorix::dist {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct PlantCase {
     const char* name;
     const wchar_t* dll;
 };
-
-void PrintTo(const PlantCase& plant, std::ostream* out) {
-    *out << plant.name;
-}
 
 // DLLs in the program's import table that are not Windows "known DLLs" (those always come from the system
 // folder): the loader looks for them in the program's folder first unless the program prevents it.
@@ -75,8 +72,7 @@ TEST_P(PlantedSystemDllTest, ProgramIgnoresDllPlantedInItsFolder) {
     EXPECT_FALSE(PathExists(marker)) << "Quorix.exe loaded " << Narrow(GetParam().dll) << " from its own folder";
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemDlls, PlantedSystemDllTest, ::testing::ValuesIn(kPlantCases),
-                         [](const ::testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(SystemDlls, PlantedSystemDllTest, ::testing::ValuesIn(kPlantCases), quorix::test::RowName{});
 
 // A name no system has: the default search finds the DLL in the program's folder, and its marker appears.
 TEST_F(DllSearchTest, PlantedDllLeavesMarkerWhenLoaded) {

@@ -11,6 +11,7 @@
 
 #include "QuorixVersion.h"
 #include "i18n/ShippedLanguages.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +21,13 @@
 #include <cwctype>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorix::dist {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr wchar_t kUninstallKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorix";
 
@@ -399,7 +401,6 @@ TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
 struct RefusedFolderCase {
     const char* name;
     const wchar_t* folder;
-    friend void PrintTo(const RefusedFolderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RefusedFolderTest : public InstallTest, public ::testing::WithParamInterface<RefusedFolderCase> {};
@@ -429,9 +430,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, RefusedFolderTest,
                                            RefusedFolderCase{"Up_out_of_Program_Files", L"{PF}\\..\\QuorixOutside"},
                                            RefusedFolderCase{"Name_that_only_begins_alike", L"{PF} (other)"},
                                            RefusedFolderCase{"Shared_Common_Files", L"{PF}\\Common Files"}),
-                         [](const ::testing::TestParamInfo<RefusedFolderCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix::dist

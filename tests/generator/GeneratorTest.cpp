@@ -1,10 +1,9 @@
 #include "generator/Generator.h"
 #include "generator/SeededSource.h"
 #include "platform/portable/CodePoints.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct RuleValues {
     std::int64_t classes = AllClasses;
@@ -66,7 +67,6 @@ bool HoldsCharacterOf(std::u16string_view text, std::u16string_view set) {
 // gives 7, 1, 6, 9, 0, 1, 5, 2 and UpTo(1), UpTo(2), UpTo(3) on the 5th to 7th draws give 0, 0, 2.
 struct ExactCase {
     const char* name;
-    friend void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
     RuleValues values;
     std::u16string expected;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExactCase{"Allowed_use_refused", OptionAllowed, {ClassDigits, u"", 7, 1, NoLimit}, u"7169052"},
         // A regression value of the default rules, taken from this implementation once the cases above held.
         ExactCase{"Required_default_regression", OptionRequired, {}, u"ah7z]0E9Pq^z"}),
-    [](const ::testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(GeneratorTest, RequiredModeWithFourClassesAndLengthFourHasOneOfEach) {
     const PasswordRules rules = Make({AllClasses, DefaultSpecialSet, 4, 4, 3});
@@ -114,7 +114,6 @@ TEST(GeneratorTest, RequiredModeWithFourClassesAndLengthFourHasOneOfEach) {
 // Rule sets that the window can produce (and a few from settings); every password of many seeds must obey them.
 struct PropertyCase {
     const char* name;
-    friend void PrintTo(const PropertyCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
     RuleValues values;
 };
@@ -184,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         PropertyCase{"Allowed_pairs_length_80",
                      OptionAllowed,
                      {ClassLower | ClassSpecial, u"\U0001F600\U0001F601\U0001F602", 80, 4, 3}}),
-    [](const ::testing::TestParamInfo<PropertyCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(GeneratorTest, AnyModeOtherThanRequiredIsAllowedMode) {
     const PasswordRules rules = Make({AllClasses, DefaultSpecialSet, 20, 4, 3});
@@ -263,7 +262,6 @@ TEST(GeneratorTest, ForcedSpecialCharacterIsNeverAControlOrInvisibleOne) {
 // Inputs only a settings file (or a stale pool) can produce. Each must finish; Status and length say how.
 struct EndCase {
     const char* name;
-    friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t mode;
     RuleValues values;
     GenerationStatus status;
@@ -371,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {ClassDigits | ClassSpecial, u"", 6, 4, 3},
                 Gen,
                 6}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(GeneratorTest, NothingAskedDrawsNothing) {
     SeededSource random(8);

@@ -1,12 +1,14 @@
 #include "generator/PasswordRules.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <ostream>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 TEST(PasswordRulesTest, DefaultsMatchTheWindowStart) {
     PasswordRules rules;
@@ -33,7 +35,6 @@ TEST(PasswordRulesTest, ClassSetsLeaveOutLookAlikes) {
 
 struct PoolCase {
     const char* name;
-    friend void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t classes;
     std::u16string special;
     std::u16string expected;
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PoolCase{"Special_empty", ClassSpecial, u"", u""},
                       PoolCase{"Unknown_bits_only", 16 | 32, u"!", u""},
                       PoolCase{"Unknown_bits_ignored", 16 | ClassUpper, u"!", u"ABCDEFGHJKLMNPQRSTUVWXYZ"}),
-    [](const ::testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(PasswordRulesTest, DefaultPoolHasEightyOnePositions) {
     EXPECT_EQ(BuildCharacterPool(AllClasses, DefaultSpecialSet).size(), 81u);
@@ -72,7 +73,6 @@ TEST(PasswordRulesTest, DefaultPoolHasEightyOnePositions) {
 // is also searched directly, so the table and the search must agree.
 struct FirstPositionCase {
     const char* name;
-    friend void PrintTo(const FirstPositionCase& c, std::ostream* os) { *os << c.name; }
     std::u16string pool;
     char32_t c;
     std::size_t expected;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstPositionCase{"Empty_pool", u"", u'a', PreparedPool::None},
                       FirstPositionCase{"Long_pool_searched", LongPool(), u'x', 69998},
                       FirstPositionCase{"Long_pool_missing", LongPool(), u'y', PreparedPool::None}),
-    [](const ::testing::TestParamInfo<FirstPositionCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // A position is a code point: a pair is one position, a lone surrogate of a pool given as text one of its own.
 TEST(PasswordRulesTest, PreparedPoolPositionsAreCodePoints) {
@@ -158,7 +158,6 @@ TEST(PasswordRulesTest, PreparedPoolPositionsAreCodePoints) {
 // first character refused.
 struct SpecialSetCase {
     const char* name;
-    friend void PrintTo(const SpecialSetCase& c, std::ostream* os) { *os << c.name; }
     std::u16string typed;
     std::u16string kept;
     std::u32string points;
@@ -193,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      u"ab", U"ab", U'\xDE00'},
                       SpecialSetCase{"Tags_beyond_ffff", u"#\U000E0001\U000E0067", u"#", U"#", U'\U000E0001'},
                       SpecialSetCase{"Only_refused", u"\t\u00AD\uFEFF", u"", U"", U'\t'}),
-    [](const ::testing::TestParamInfo<SpecialSetCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(PasswordRulesTest, PreparedPoolsCompareByText) {
     EXPECT_EQ(PreparedPool(u"abc"), PreparedPool(u"abc"));
@@ -203,7 +202,6 @@ TEST(PasswordRulesTest, PreparedPoolsCompareByText) {
 
 struct LimitCase {
     const char* name;
-    friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
     std::size_t poolLength;
     std::int64_t maxEqual;
     std::int64_t expected;
@@ -226,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, LengthLimitTest,
                                            LimitCase{"MaxEqual_other_negative", 10, -5, 0},
                                            LimitCase{"Huge_MaxEqual_does_not_overflow", 3, INT64_MAX, 80},
                                            LimitCase{"Huge_pool", std::size_t{1} << 40, 4, 80}),
-                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

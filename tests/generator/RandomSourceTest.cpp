@@ -1,9 +1,8 @@
 #include "generator/RandomSource.h"
 #include "generator/SeededSource.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 
 #include <algorithm>
 #include <cstring>
@@ -13,6 +12,8 @@
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // The program's source has no seeded mode that anything could switch it to.
 template <typename Source>
@@ -49,7 +50,6 @@ TEST(RandomSourceTest, OnlyTheLow32BitsOfTheSeedCount) {
 // Each row gives a bound and the value UpTo must return for the words y, z of the same Step.
 struct UpToCase {
     const char* name;
-    friend void PrintTo(const UpToCase& c, std::ostream* os) { *os << c.name; }
     std::uint64_t bound;
     std::uint64_t (*expected)(std::uint64_t y, std::uint64_t z);
 };
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // m = 2^63: hi = 2^31.
                       UpToCase{"Largest_signed", 0x7FFF'FFFF'FFFF'FFFFull,
                                [](std::uint64_t y, std::uint64_t z) { return (y << 31) + (z >> 1); }}),
-    [](const ::testing::TestParamInfo<UpToCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(RandomSourceTest, LargeBoundsReachAboveThirtyTwoBits) {
     SeededSource source(5);
@@ -114,7 +114,6 @@ TEST(RandomSourceTest, BetweenCoversBothBoundsWithOneStepEach) {
 
 struct ShuffleCase {
     const char* name;
-    friend void PrintTo(const ShuffleCase& c, std::ostream* os) { *os << c.name; }
     std::size_t count;
 };
 
@@ -143,9 +142,7 @@ TEST_P(ShuffleTest, DrawsOncePerPositionAfterTheFirst) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ShuffleTest,
                          ::testing::Values(ShuffleCase{"Empty", 0}, ShuffleCase{"One", 1}, ShuffleCase{"Two", 2},
                                            ShuffleCase{"Twelve", 12}, ShuffleCase{"Forty", 40}),
-                         [](const ::testing::TestParamInfo<ShuffleCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         quorix::test::RowName{});
 
 TEST(RandomSourceTest, ShuffleKeepsTheElements) {
     RandomSource source;
@@ -206,7 +203,6 @@ void AppendLittleEndian(std::vector<unsigned char>& bytes, std::uint64_t value, 
 // (one below the last whole multiple of n + 1 in that range).
 struct RejectionCase {
     const char* name;
-    friend void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
     std::uint64_t bound;
     unsigned bytes;
     std::uint64_t limit;
@@ -246,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectionCase{"Two_to_the_32", 1ull << 32, 5, 1095216660734ull},
                       RejectionCase{"All_64_bits_but_one", ~std::uint64_t{1}, 8, ~std::uint64_t{1}},
                       RejectionCase{"All_64_bits", ~std::uint64_t{0}, 8, ~std::uint64_t{0}}),
-    [](const ::testing::TestParamInfo<RejectionCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // Bytes that run through every raw value of one or two bytes, little-endian, over and over: the i-th value is
 // i times an odd number modulo the range, which spreads the refused values (a long run of them would count as a

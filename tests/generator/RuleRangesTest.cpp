@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t Largest = std::numeric_limits<std::int64_t>::max();
@@ -17,7 +18,6 @@ struct FitCase {
     const char* name;
     PasswordRules loaded;
     PasswordRules fitted;
-    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FitRules : public testing::TestWithParam<FitCase> {};

@@ -5,17 +5,19 @@
 #include "generator/SeededSource.h"
 
 #include "StrengthOracle.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
-#include <ostream>
 #include <string>
 #include <unordered_map>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr int Samples = 1'000'000;
 
@@ -26,7 +28,6 @@ struct LawCase {
     std::u16string special;
     std::int64_t length, maxEqual, maxSequence;
     std::uint32_t seed;
-    friend void PrintTo(const LawCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // Chi-squared statistic of the counts against the law (cells below 5 expected merged into one), as the standard
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LawCase{"RequiredOverlappingDigit", OptionRequired, ClassDigits | ClassSpecial, u"9:;0", 3, 1, 1,
                             13},
                     LawCase{"AllowedRepeatedCharacter", OptionAllowed, ClassSpecial, u"aabc", 4, 1, 1, 14}),
-    [](const testing::TestParamInfo<LawCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

@@ -1,17 +1,19 @@
 #include "generator/Strength.h"
 
 #include "StrengthOracle.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 PasswordRules Rules(std::int64_t mode, std::int64_t classes, std::u16string special, std::int64_t length,
                     std::int64_t maxEqual, std::int64_t maxSequence) {
@@ -67,7 +69,6 @@ struct OraclePool {
     std::int64_t classes;
     std::u16string special;
     std::vector<std::int64_t> lengths;
-    friend void PrintTo(const OraclePool& p, std::ostream* os) { *os << p.name; }
 };
 
 class StrengthOracleTest : public testing::TestWithParam<OraclePool> {};
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OraclePool{"SurrogatePairs", ClassSpecial, u"\U0001F600\U0001F601\U0001F602!", {3, 4, 5}},
                     OraclePool{"DigitsAndSpecial", ClassDigits | ClassSpecial, u"!#$%", {3}},
                     OraclePool{"DigitsOverlapping", ClassDigits | ClassSpecial, u"9:;0", {3}}),
-    [](const testing::TestParamInfo<OraclePool>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // The values measured for the design (prototype, brute force and 10^7 draws of the real generator): the figure
 // stays at or below the min-entropy, within a bit of it, and the Shannon bracket holds the value.
@@ -118,7 +119,6 @@ struct ReferenceCase {
     double shannonLow, shannonHigh;       // the known range of the Shannon entropy
     double naive;
     double unit; // the last digit of the table's values
-    friend void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthReferenceTest : public testing::TestWithParam<ReferenceCase> {};
@@ -164,13 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   13.1818, 13.1818, 13.29, 0.0001},
                     ReferenceCase{"RequiredFiveLetters", Rules(OptionRequired, ClassSpecial, u"abcde", 5, 2, 1),
                                   10.6675, 10.6675, 10.8553, 10.8553, 11.61, 0.0001}),
-    [](const testing::TestParamInfo<ReferenceCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // Rules the generator refuses have no figure.
 struct NoPasswordCase {
     const char* name;
     PasswordRules rules;
-    friend void PrintTo(const NoPasswordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StrengthNoPasswordTest : public testing::TestWithParam<NoPasswordCase> {};
@@ -195,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NoPasswordCase{"MaxEqualNegative", Rules(OptionRequired, ClassDigits, u"", 4, -2, 3)},
                     NoPasswordCase{"MaxSequenceNegative", Rules(OptionAllowed, ClassDigits, u"", 4, 2, -2)},
                     NoPasswordCase{"FewerCharactersThanClasses", Rules(OptionRequired, AllClasses, u"!#$%", 3, 4, 3)}),
-    [](const testing::TestParamInfo<NoPasswordCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // The rules the window allows at their hardest, and the lengths up to 80: every figure finite and ordered, none
 // above the naive figure.

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct FormatCase {
     const char* name;
     std::u16string textTemplate;
     std::u16string items;
     std::u16string expected;
-    friend void PrintTo(const FormatCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class FormatTextTest : public ::testing::TestWithParam<FormatCase> {};

@@ -6,13 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::string_view VersionHeader = "[Version check]\r\nProgram version = 1.00\r\n";
@@ -60,7 +61,6 @@ struct VersionCase {
     const char* name;
     std::string header;
     LanguageLoadResult expected;
-    friend void PrintTo(const VersionCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class LanguageVersionTest : public ::testing::TestWithParam<VersionCase> {};
@@ -107,7 +107,6 @@ struct AmpersandCase {
     const char* name;
     std::u16string input;
     std::u16string expected;
-    friend void PrintTo(const AmpersandCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class AmpersandRuleTest : public ::testing::TestWithParam<AmpersandCase> {};
@@ -142,7 +141,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct NameCase {
     const char* name;
-    friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
     std::u16string language;
     bool accepted;
 };
@@ -174,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"DeviceWithExtension", u"com1.txt", false}, NameCase{"DeviceWithTwoExtensions", u"NUL.tar.gz", false},
         NameCase{"DeviceWithBlanks", u"CON  .lng", false}, NameCase{"DeviceTrailingBlank", u"AUX ", false},
         NameCase{"ConsoleInput", u"conin$", false}, NameCase{"ConsoleOutput", u"CONOUT$", false}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(LanguageFileTest, TextsLoseTheirFirstAndLastCharacter) {
     LanguageTable table;

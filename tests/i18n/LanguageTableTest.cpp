@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 class BuiltInLanguageTest : public ::testing::Test {
 protected:
@@ -156,7 +157,6 @@ struct UnescapeCase {
     const char* name;
     std::u16string input;
     std::u16string expected;
-    friend void PrintTo(const UnescapeCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class UnescapeTextTest : public ::testing::TestWithParam<UnescapeCase> {};

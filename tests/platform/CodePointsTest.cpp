@@ -1,18 +1,19 @@
 #include "platform/portable/CodePoints.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 // Each row a code point and whether it controls the text or shows nothing: members of every range, the code points
 // just outside each kind, and ordinary characters of several planes.
 struct ClassCase {
     const char* name;
-    friend void PrintTo(const ClassCase& c, std::ostream* os) { *os << c.name; }
     char32_t c;
     bool controlOrInvisible;
 };
@@ -53,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"Cancel_tag", 0xE007F, true}, ClassCase{"Variation_selector_17", 0xE0100, true},
         ClassCase{"Variation_selector_256", 0xE01EF, true}, ClassCase{"After_supplementary_selectors", 0xE01F0, false},
         ClassCase{"Last_code_point", 0x10FFFF, false}),
-    [](const ::testing::TestParamInfo<ClassCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(CodePointsTest, RangesAreAscendingAndApart) {
     const auto ranges = ControlAndInvisibleRanges();

@@ -1,4 +1,5 @@
 #include "platform/portable/DpiScale.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaleRoundedTest,
                                            ScaleCase{"NegativeHalfGoesAwayFromZero", -475, 144, 96, -713},
                                            ScaleCase{"NegativeFont", -9, 144, 72, -18},
                                            ScaleCase{"Zero", 0, 144, 96, 0}, ScaleCase{"FontAt120", 9, 120, 72, 15}),
-                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 TEST(DpiScale, UnitsAndPixelsAtTheCommonResolutions) {
     EXPECT_EQ(UnitsToPixels(20, 144), 30);

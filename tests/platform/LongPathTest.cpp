@@ -1,16 +1,17 @@
 #include "platform/portable/LongPath.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 struct LongPathCase {
     const char* name;
-    friend void PrintTo(const LongPathCase& c, std::ostream* os) { *os << c.name; }
     std::u16string path;
     std::u16string expected;
 };
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LongPathCase{"OrdinaryShareStays", u"\\\\server\\share\\q.exe", u"\\\\server\\share\\q.exe"},
                       LongPathCase{"DevicePathStays", u"\\\\.\\C:\\q.exe", u"\\\\.\\C:\\q.exe"},
                       LongPathCase{"Empty", u"", u""}),
-    [](const ::testing::TestParamInfo<LongPathCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

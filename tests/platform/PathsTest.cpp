@@ -7,11 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 using testing::TempFolder;
 using testing::WriteFileBytes;
@@ -32,10 +33,6 @@ struct PathPieceCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const PathPieceCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class PathPiecesTest : public ::testing::TestWithParam<PathPieceCase> {};
 
 TEST_P(PathPiecesTest, SplitsAtTheLastSeparator) {

@@ -13,12 +13,13 @@
 #include <shlobj.h>
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr wchar_t kKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 constexpr wchar_t kValue[] = L"ProgramFilesDir";
@@ -78,10 +79,6 @@ struct ProgramFilesCase {
     std::u16string value;
     std::u16string expected; // empty: whatever the shell says
 };
-
-void PrintTo(const ProgramFilesCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 std::u16string Filled(std::u16string text, const std::u16string& here) {
     const std::u16string mark = u"<here>";

@@ -6,11 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 struct VersionCase {
     const char* name;
     WindowsVersion version;
@@ -18,10 +19,6 @@ struct VersionCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const VersionCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class VersionCodeTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionCodeTest, MapsTheVersion) {
@@ -102,10 +99,6 @@ struct SearchCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const SearchCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 // The probe helper runs from a folder of its own that also holds quorixprobe.dll and a fake version.dll (both
 // copies of a library that exists nowhere else); its current folder holds quorixcwd.dll.
 class DllSearchTest : public ::testing::TestWithParam<SearchCase> {

@@ -9,16 +9,16 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <ostream>
 #include <string>
 
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct Block {
     const char* name;
     char16_t first;
     char16_t last;
-    friend void PrintTo(const Block& row, std::ostream* os) { *os << row.name; }
 };
 
 class TextCaseAgreementTest : public ::testing::TestWithParam<Block> {};

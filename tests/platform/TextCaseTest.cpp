@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct CaseMapping {
     const char* name;
     std::u16string text;
     std::u16string upper;
     std::u16string lower;
-    friend void PrintTo(const CaseMapping& row, std::ostream* os) { *os << row.name; }
 };
 
 class TextCaseTest : public ::testing::TestWithParam<CaseMapping> {};
@@ -76,10 +76,6 @@ struct FindCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const FindCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class FindTextNoCaseTest : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(FindTextNoCaseTest, FindsTheFirstMatch) {

@@ -1,4 +1,5 @@
 #include "platform/system/TextFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 namespace fs = std::filesystem;
 
@@ -324,7 +326,6 @@ TEST_F(TextFileTest, TwoWritersAtOnceUseTemporaryFilesOfTheirOwn) {
 // One step fails: the file keeps every byte it had (or stays absent) and no temporary file is left behind.
 struct FailingStepCase {
     const char* name;
-    friend void PrintTo(const FailingStepCase& c, std::ostream* os) { *os << c.name; }
     void (*breakStep)(FileCalls& calls);
     bool createFails;
 };
@@ -385,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailingStepCase{
             "Replace", [](FileCalls& c) { c.Replace = [](std::u16string_view, std::u16string_view) { return false; }; },
             false}),
-    [](const ::testing::TestParamInfo<FailingStepCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

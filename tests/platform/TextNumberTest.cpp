@@ -1,13 +1,15 @@
 #include "platform/portable/TextNumber.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct NumberCase {
     const char* name;
@@ -34,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"WrapsPastMax", u"9223372036854775808", INT64_MIN},
                       NumberCase{"WrapsFullCircle", u"18446744073709551616", 0},
                       NumberCase{"FullWidthDigitIsNoDigit", u"\uFF11", 0}),
-    [](const ::testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 // ---- Writing ----
 
@@ -43,10 +45,6 @@ struct DecimalCase {
     std::int64_t value;
     std::u16string expected;
 };
-
-void PrintTo(const DecimalCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class DecimalTextTest : public ::testing::TestWithParam<DecimalCase> {};
 
@@ -60,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Values, DecimalTextTest,
                                            DecimalCase{"MinusTen", -10, u"-10"},
                                            DecimalCase{"Largest", INT64_MAX, u"9223372036854775807"},
                                            DecimalCase{"Smallest", INT64_MIN, u"-9223372036854775808"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix

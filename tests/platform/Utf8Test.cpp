@@ -3,21 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 struct DecodeCase {
     const char* name;
     std::string bytes;
     std::u16string expected;
 };
-
-void PrintTo(const DecodeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Utf8DecodeTest : public ::testing::TestWithParam<DecodeCase> {};
 
@@ -48,10 +45,6 @@ struct EncodeCase {
     std::u16string text;
     std::string expected;
 };
-
-void PrintTo(const EncodeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class Utf8EncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 using namespace std::string_literals;
 
@@ -32,10 +33,6 @@ struct LookupCase {
     std::u16string key;
     std::u16string expected; // Fallback when the key must not be found
 };
-
-void PrintTo(const LookupCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PreferenceLookupTest : public ::testing::TestWithParam<LookupCase> {};
 
@@ -110,10 +107,6 @@ struct IntegerCase {
     std::string value;
     std::int64_t expected;
 };
-
-void PrintTo(const IntegerCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PreferenceIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
 

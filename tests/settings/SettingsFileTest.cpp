@@ -13,12 +13,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 namespace fs = std::filesystem;
 constexpr std::int64_t Max64 = std::numeric_limits<std::int64_t>::max();
@@ -49,10 +50,6 @@ struct ReadCase {
     SettingsReadResult result;
     void (*adjust)(Settings&); // turns the defaults into the expected record
 };
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SettingsReadTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -224,7 +221,6 @@ TEST_F(SettingsFileOnDisk, FolderInsteadOfFileIsNotRead) {
 // a disk. The padding is a comment, so the settings in front of it count when the file is read.
 struct SizeCase {
     const char* name;
-    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
     std::int64_t beyondLimit; // bytes beyond MaxPreferenceFileBytes (negative: below it)
     SettingsReadResult result;
 };
@@ -250,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SettingsFileSize,
                                            SizeCase{"OneByteMore", 1, SettingsReadResult::FileRefused},
                                            SizeCase{"SixteenTimesTheLimit", 15 * 1024 * 1024,
                                                     SettingsReadResult::FileRefused}),
-                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+                         quorix::test::RowName{});
 
 #if !defined(_WIN32) // the Windows devices and pipes are tested in SettingsFileWinTest.cpp
 // Devices and pipes are refused without being read: /dev/zero would never end, a pipe would wait for a writer.
@@ -290,7 +286,6 @@ struct RetryCase {
     std::vector<detail::OpenTry> found; // what each try finds; the last entry repeats
     detail::OpenTry result;
     int tries;
-    friend void PrintTo(const RetryCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LockedFileRetry : public ::testing::TestWithParam<RetryCase> {
@@ -329,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 detail::LockedFileTries},
                       RetryCase{"RemovedWhileLocked", {OpenTry::Locked, OpenTry::Missing}, OpenTry::Missing, 2},
                       RetryCase{"LockedThroughout", {OpenTry::Locked}, OpenTry::Locked, detail::LockedFileTries}),
-    [](const ::testing::TestParamInfo<RetryCase>& info) { return std::string(info.param.name); });
+    quorix::test::RowName{});
 
 TEST(LockedFileRetry, WaitsAboutASecondInAll) {
     const std::uint32_t total = (detail::LockedFileTries - 1) * detail::LockedFileWaitMs;

@@ -12,12 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <ostream>
 #include <string>
 #include <vector>
 
 namespace quorix {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 namespace fs = std::filesystem;
 
@@ -75,10 +76,6 @@ struct AttributeCase {
     const char* name;
     DWORD attribute;
 };
-
-void PrintTo(const AttributeCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class SettingsFileAttributes : public SettingsFileWin, public ::testing::WithParamInterface<AttributeCase> {};
 
@@ -248,7 +245,6 @@ struct LetGoCase {
     DWORD otherSharing;
     int letGoAfterWaits; // > the waits there are: never
     detail::FileReading reading;
-    friend void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LockedFileLetGo : public SettingsFileWin, public ::testing::WithParamInterface<LetGoCase> {
@@ -323,10 +319,6 @@ struct SharingCase {
     DWORD otherSharing;
     bool opens;
 };
-
-void PrintTo(const SharingCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class PreferenceFileSharing : public SettingsFileWin, public ::testing::WithParamInterface<SharingCase> {};
 
