@@ -1,4 +1,5 @@
 #include "platform/system/TextFile.h"
+#include "tests/common/FolderNames.h"
 #include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,7 @@ protected:
 
     fs::path File(const char* name) const { return folder_ / name; }
     // The names in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return test::SortedNamesIn(folder_); }
     static std::u16string Path(const fs::path& p) { return p.u16string(); }
     static std::string Bytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);

@@ -2,13 +2,13 @@
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
+#include "tests/common/FolderNames.h"
 #include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,14 +54,7 @@ protected:
     }
     void WriteRaw(std::string_view bytes) { std::ofstream(fs::path(path_), std::ios::binary) << bytes; }
     // The names in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            names.push_back(entry.path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return test::SortedNamesIn(folder_); }
     UniqueFile OpenOther(DWORD access, DWORD sharing) const {
         return UniqueFile(
             ::CreateFileW(wide_.c_str(), access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
