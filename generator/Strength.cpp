@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct Pool {
     std::vector<char32_t> Distinct;             // its characters, sorted, each once
     std::vector<int> Multiplicity;              // how many positions each character of Distinct holds
     std::vector<int> FirstClass;                // the first class holding each character of Distinct
+    std::vector<double> ClassShare;             // the sum over the positions of each character of 1 / class size
     bool AllDistinct = false;
 };
 
@@ -59,12 +61,45 @@ Pool MakePool(const PasswordRules& rules) {
             pool.Distinct.push_back(sorted[i].first);
             pool.Multiplicity.push_back(0);
             pool.FirstClass.push_back(sorted[i].second);
+            pool.ClassShare.push_back(0);
         }
         ++pool.Multiplicity.back();
+        pool.ClassShare.back() += 1.0 / static_cast<double>(pool.Classes[sorted[i].second].size());
     }
     pool.AllDistinct = pool.Distinct.size() == pool.Positions.size();
     return pool;
 }
+
+// ---------------------------------------------------------------------------------------------------------------
+// The budget of steps one figure may take (StrengthStepBudget): a method asks for the steps it will take before it
+// runs, or for each part as it goes, and is left out, or given up, when they do not fit.
+
+// A look-up in a hash table (hashing, probing, a node made when new) counts as this many steps: about the time of
+// as many passes of a plain loop.
+constexpr double HashSteps = 32;
+// A look-up in a small ordered map, or in a table too large for the processor's caches.
+constexpr double MapSteps = 8;
+constexpr double TableSteps = 8;
+
+class StepBudget {
+public:
+    StepBudget(std::uint64_t budget, StrengthWork& work) : budget_(budget), work_(work) {}
+
+    // True, with the steps counted, when they fit in what is left; false (the budget marked hit) otherwise.
+    bool Take(double steps) {
+        const double need = std::ceil(std::max(0.0, steps));
+        if (!(need <= static_cast<double>(budget_ - std::min(budget_, work_.Steps)))) { // also NaN
+            work_.BudgetHit = true;
+            return false;
+        }
+        work_.Steps += static_cast<std::uint64_t>(need);
+        return true;
+    }
+
+private:
+    std::uint64_t budget_;
+    StrengthWork& work_;
+};
 
 // ---------------------------------------------------------------------------------------------------------------
 // The rules in the form the methods use.
@@ -76,6 +111,7 @@ struct Law {
     int MaxSequence = -1; // -1: no run rule, also when no run can break it (MaxSequence >= Length - 1)
     int Size = 0;         // pool positions
     StrengthMethods Methods;
+    StepBudget* Steps = nullptr; // shared by every method of one figure
 };
 
 // Characters blocked by the run rule at a step where a block is possible: the successor and the predecessor
@@ -228,6 +264,15 @@ public:
         if (e_ < 1 || e_ > 4 || unused_ + usedOnce_ >= 0xFFFF || (usedOnce_ > 0 && e_ < 2)) {
             return false;
         }
+        // With at least as many characters as steps every partition is a profile: the states are known before
+        // the chain is built. Otherwise each layer is counted as it is built.
+        const bool known = usedOnce_ == 0 && unused_ >= law_.Length;
+        if (known) {
+            const double profiles = Profiles();
+            if (profiles * Runs() > static_cast<double>(budget) || !law_.Steps->Take(profiles * StateSteps())) {
+                return false;
+            }
+        }
         layers_.assign(static_cast<std::size_t>(law_.Length) + 1, {});
         moves_.assign(layers_.size(), {});
         std::vector<std::unordered_map<ProfileKey, std::int32_t>> index(layers_.size());
@@ -252,7 +297,8 @@ public:
                 moves_[t].push_back(move);
             }
             total += layers_[t + 1].size();
-            if (total * static_cast<std::size_t>(Runs()) > budget) {
+            if (total * static_cast<std::size_t>(Runs()) > budget ||
+                (!known && !law_.Steps->Take((t == 0 ? 1.0 : 0.0) + layers_[t + 1].size() * StateSteps()))) {
                 return false;
             }
         }
@@ -262,6 +308,29 @@ public:
 
 private:
     int Runs() const { return law_.MaxSequence < 0 ? 1 : 2 * law_.MaxSequence + 1; }
+
+    // The profiles of every step when no count of characters limits them: a profile of step t is a partition of
+    // the t uses into parts of at most MaxEqual (n_j parts j, the used-up characters parts MaxEqual).
+    double Profiles() const {
+        std::vector<double> partitions(static_cast<std::size_t>(law_.Length) + 1, 0.0);
+        partitions[0] = 1;
+        for (int part = 1; part <= e_; ++part) {
+            for (int n = part; n <= law_.Length; ++n) {
+                partitions[n] += partitions[n - part];
+            }
+        }
+        double profiles = 0;
+        for (double p : partitions) {
+            profiles += p;
+        }
+        return profiles;
+    }
+
+    // The steps of one profile: its moves, and for every run and choice of the hidden facts the sum over its choices.
+    double StateSteps() const {
+        const double facts = law_.MaxSequence < 0 ? 1.0 : (e_ + 1.0) * (e_ + 1.0);
+        return e_ * HashSteps + Runs() * facts * (e_ + 2.0);
+    }
     static int Count(ProfileKey p, int j) { return static_cast<int>((p >> (16 * j)) & 0xFFFF); }
     ProfileKey Move(ProfileKey p, int j) const {
         p -= ProfileKey{1} << (16 * j);
@@ -529,55 +598,71 @@ double DeadEndZLow(const Law& law, const Pool& pool) {
 }
 
 // Allowed mode, exact for small pools: the whole state (uses of each character, the previous character, the run)
-// remembered, while there are at most budget states. False above.
+// remembered in a table, while at most `budget` states are worked out. False above, or past the step budget.
 class SmallAllowedChain {
 public:
     SmallAllowedChain(const Law& law, const Pool& pool) : law_(law), codes_(pool.Distinct) {}
 
+    // The states a table for these rules holds: every count of uses of each character, the previous character (or
+    // none) and the run.
+    static double TableSize(const Law& law) {
+        return std::pow(law.MaxEqual == 0 ? law.Length + 1.0 : law.MaxEqual + 1.0, law.Size) * (law.Size + 1) *
+               (2 * std::max(0, law.MaxSequence) + 1);
+    }
+
     bool Run(std::size_t budget, ChainValues& result) {
         const int n = static_cast<int>(codes_.size());
-        if (n > 16 || law_.MaxEqual > 7 || law_.MaxSequence > 7) {
+        const double size = TableSize(law_);
+        if (n > 16 || size > 4.0 * budget || !law_.Steps->Take(size)) {
             return false;
         }
+        base_ = law_.MaxEqual == 0 ? law_.Length + 1 : law_.MaxEqual + 1;
+        runs_ = 2 * std::max(0, law_.MaxSequence) + 1;
+        std::size_t power = 1;
+        for (int c = 0; c < n; ++c) {
+            power_[c] = power;
+            power *= static_cast<std::size_t>(base_);
+        }
+        uses_.fill(0);
         budget_ = budget;
-        memo_.reserve(budget);
-        result = Value(0, NoPrevious, 0, 0);
+        table_.assign(static_cast<std::size_t>(size), ChainValues{-1, 0, 0});
+        result = Value(0, n, 0, 0);
         return !over_;
     }
 
 private:
-    static constexpr int NoPrevious = 31;
-
-    ChainValues Value(std::uint64_t uses, int previous, int run, int t) {
+    // A state: the uses of every character as a number in base MaxEqual + 1 (length + 1 without a limit), the
+    // previous character (n for none) and the run.
+    ChainValues Value(std::size_t usesIndex, int previous, int run, int t) {
         if (t == law_.Length) {
             return {1, 1, 0};
         }
-        const std::uint64_t key =
-            uses | (static_cast<std::uint64_t>(previous) << 48) | (static_cast<std::uint64_t>(run + 8) << 53);
-        auto found = memo_.find(key);
-        if (found != memo_.end()) {
-            return found->second;
+        const int n = static_cast<int>(codes_.size());
+        const int s = law_.MaxSequence;
+        const std::size_t at =
+            (usesIndex * (n + 1) + previous) * runs_ + static_cast<std::size_t>(run + std::max(0, s));
+        if (table_[at].Z >= 0) {
+            return table_[at];
         }
-        if (over_ || memo_.size() >= budget_) {
+        // a new state: its candidates, each looked up
+        if (over_ || states_ >= budget_ || !law_.Steps->Take((n + 1) * TableSteps)) {
             over_ = true;
             return {};
         }
-        const int n = static_cast<int>(codes_.size());
-        const int s = law_.MaxSequence;
+        ++states_;
         struct Next {
             int C, Run;
         };
         std::array<Next, 16> next{};
         int count = 0;
         for (int c = 0; c < n; ++c) {
-            int used = static_cast<int>((uses >> (3 * c)) & 7);
-            if (law_.MaxEqual != 0 && used >= law_.MaxEqual) {
+            if (law_.MaxEqual != 0 && uses_[c] >= law_.MaxEqual) {
                 continue;
             }
             int k = 0;
-            if (previous != NoPrevious && codes_[c] == codes_[previous] + 1) {
+            if (previous != n && codes_[c] == codes_[previous] + 1) {
                 k = run > 0 ? run + 1 : 1;
-            } else if (previous != NoPrevious && codes_[c] + 1 == codes_[previous]) {
+            } else if (previous != n && codes_[c] + 1 == codes_[previous]) {
                 k = run < 0 ? run - 1 : -1;
             }
             if (s >= 0 && std::abs(k) > s) {
@@ -589,21 +674,29 @@ private:
         if (count > 0) {
             const double log = Log2(count);
             for (int i = 0; i < count && !over_; ++i) {
-                ChainValues w = Value(uses + (std::uint64_t{1} << (3 * next[i].C)), next[i].C, next[i].Run, t + 1);
+                const int c = next[i].C;
+                ++uses_[c];
+                ChainValues w = Value(usesIndex + power_[c], c, next[i].Run, t + 1);
+                --uses_[c];
                 v.Z += w.Z / count;
                 v.M = std::max(v.M, w.M / count);
                 v.G += (w.Z * log + w.G) / count;
             }
         }
-        memo_.emplace(key, v);
+        table_[at] = v;
         return v;
     }
 
     Law law_;
     const std::vector<char32_t>& codes_;
-    std::size_t budget_ = 0;
+    std::size_t budget_ = 0; // the most states worked out
+    std::size_t states_ = 0;
     bool over_ = false;
-    std::unordered_map<std::uint64_t, ChainValues> memo_;
+    int base_ = 1;
+    int runs_ = 1;
+    std::array<std::size_t, 16> power_{}; // base^c
+    std::array<int, 16> uses_{};
+    std::vector<ChainValues> table_; // Z < 0 for a state not yet worked out
 };
 
 StrengthFigure FromChain(const ChainValues& v, bool exact) {
@@ -643,14 +736,12 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
     ChainValues small;
     // Where a dead end is possible the exact chain is worth more time: up to 100,000 states, tried when the states
     // there can be (uses of each character, previous character, run) are not many more.
-    const double states = std::pow(law.MaxEqual == 0 ? law.Length + 1.0 : law.MaxEqual + 1.0, law.Size) *
-                          (law.Size + 1) * (2 * std::max(0, law.MaxSequence) + 1);
-    const std::size_t budget = deadEnds ? 100'000 : 30'000;
-    if (law.Methods.SmallExact && (deadEnds || law.Size <= 8) && states <= 4.0 * budget &&
-        SmallAllowedChain(law, pool).Run(budget, small)) {
+    const std::size_t most = deadEnds ? 100'000 : 30'000;
+    if (law.Methods.SmallExact && (deadEnds || law.Size <= 8) && SmallAllowedChain(law, pool).Run(most, small)) {
         return FromChain(small, true);
     }
-    if (law.MaxEqual == 0 && law.Methods.Chains && law.Size <= LargePool) {
+    if (law.MaxEqual == 0 && law.Methods.Chains && law.Size <= LargePool &&
+        law.Steps->Take(double(law.Length) * law.Size * (2 * std::max(0, law.MaxSequence) + 1))) {
         return AllowedRunChain(law, pool);
     }
     if (deadEnds) {
@@ -679,46 +770,59 @@ StrengthFigure AllowedDistinct(const Law& law, const Pool& pool) {
 
 // A(a, b): the mean, over the orders of the fill, of prod_j 1/(N - exhausted before fill step j), for a fill of
 // `fill` characters in which a characters reach the use limit with MaxEqual copies, b (forced ones) with
-// MaxEqual - 1 copies, and the rest never reach it. Worked out from the back of the fill.
-double MeanFillProduct(int size, int maxEqual, int fill, int a, int b) {
-    const int x = a + b;
-    const int rest = fill - a * maxEqual - b * (maxEqual - 1);
-    if (rest < 0 || x > size || (rest > 0 && size - x < 1)) {
-        return -1; // no such fill
-    }
-    std::vector<double> w(static_cast<std::size_t>(a + 1) * (b + 1), 0.0);
-    std::vector<double> v(w.size());
-    auto at = [b](int da, int db) { return static_cast<std::size_t>(da) * (b + 1) + db; };
-    w[at(0, 0)] = 1;
-    for (int tail = 0; tail < fill; ++tail) {
-        std::fill(v.begin(), v.end(), 0.0);
-        const double left = fill - tail;
-        for (int da = 0; da <= a; ++da) {
-            for (int db = 0; db <= b; ++db) {
-                double here = w[at(da, db)];
-                if (here == 0) {
-                    continue;
-                }
-                double pa = maxEqual * double(a - da) / left;
-                double pb = (maxEqual - 1) * double(b - db) / left;
-                auto put = [&](int na, int nb, double p) {
-                    if (p > 0 && size - x + na + nb > 0) {
-                        v[at(na, nb)] += here * p / (size - x + na + nb);
+// MaxEqual - 1 copies, and the rest never reach it. Worked out from the back of the fill: the chain of the characters
+// seen there moves with the step and the numbers of characters not yet seen alone, so one pass from the end gives A
+// for every a <= maxA and b <= maxB at once, in Steps(...) steps.
+class FillProducts {
+public:
+    static double Steps(int fill, int maxA, int maxB) { return (fill + 1.0) * (maxA + 1.0) * (maxB + 1.0); }
+
+    FillProducts(int size, int maxEqual, int fill, int maxA, int maxB)
+        : size_(size), maxEqual_(maxEqual), fill_(fill), maxA_(maxA), maxB_(maxB),
+          value_(static_cast<std::size_t>(maxA + 1) * (maxB + 1), 1.0) {
+        std::vector<double> before(value_.size());
+        for (int tail = fill - 1; tail >= 0; --tail) {
+            const double left = fill - tail;
+            for (int na = 0; na <= maxA; ++na) {
+                for (int nb = 0; nb <= maxB; ++nb) {
+                    // na, nb not yet seen; the next entry from the back is the last copy of one of them, or not
+                    const double pa = maxEqual * double(na) / left;
+                    const double pb = (maxEqual - 1) * double(nb) / left;
+                    const double stay = 1.0 - pa - pb;
+                    double v = 0;
+                    if (pa > 0 && size - na - nb + 1 > 0) {
+                        v += pa * value_[At(na - 1, nb)] / (size - na - nb + 1);
                     }
-                };
-                put(da + 1, db, pa);
-                put(da, db + 1, pb);
-                put(da, db, 1.0 - pa - pb);
+                    if (pb > 0 && size - na - nb + 1 > 0) {
+                        v += pb * value_[At(na, nb - 1)] / (size - na - nb + 1);
+                    }
+                    if (stay > 0 && size - na - nb > 0) {
+                        v += stay * value_[At(na, nb)] / (size - na - nb);
+                    }
+                    before[At(na, nb)] = v;
+                }
             }
+            std::swap(before, value_);
         }
-        std::swap(v, w);
     }
-    double sum = 0;
-    for (double x2 : w) {
-        sum += x2;
+
+    // log2 A(a, b); -Inf when there is no such fill (or it is outside the table).
+    double Log2Mean(int a, int b) const {
+        const int x = a + b;
+        const int rest = fill_ - a * maxEqual_ - b * (maxEqual_ - 1);
+        if (a < 0 || b < 0 || a > maxA_ || b > maxB_ || rest < 0 || x > size_ || (rest > 0 && size_ - x < 1)) {
+            return -Inf;
+        }
+        const double v = value_[At(a, b)];
+        return v > 0 ? std::log2(v) : -Inf;
     }
-    return sum;
-}
+
+private:
+    std::size_t At(int na, int nb) const { return static_cast<std::size_t>(na) * (maxB_ + 1) + nb; }
+
+    int size_, maxEqual_, fill_, maxA_, maxB_;
+    std::vector<double> value_; // A(a, b) at At(a, b) once built
+};
 
 struct RequiredSetup {
     int Fill = 0;           // L - r
@@ -740,33 +844,51 @@ RequiredSetup MakeRequired(const Law& law, const Pool& pool) {
 }
 
 // log2 of the largest fill factor a text with U characters at the use limit can have (max over b and U' <= U).
-std::vector<double> BestFillFactors(const Law& law, const RequiredSetup& r) {
+std::vector<double> BestFillFactors(const RequiredSetup& r, const FillProducts& products, int most) {
     const int classes = static_cast<int>(r.Sizes.size());
     std::vector<double> best;
-    if (law.MaxEqual == 0) {
-        best.push_back(-r.Fill * Log2(law.Size));
-        return best;
-    }
-    const int most = std::min(law.Size, law.Length / law.MaxEqual + classes);
     double running = -Inf;
     for (int u = 0; u <= most; ++u) {
         for (int b = 0; b <= std::min(classes, u); ++b) {
-            double a = MeanFillProduct(law.Size, law.MaxEqual, r.Fill, u - b, b);
-            if (a > 0) {
-                running = std::max(running, Log2(a));
-            }
+            running = std::max(running, products.Log2Mean(u - b, b));
         }
         best.push_back(running);
     }
     return best;
 }
 
-// The largest P0 over all texts, as log2: max over the class counts k_i of log2(prod k_i) + best fill factor.
+// The number of ways to write n as an ordered sum of k positive parts, C(n - 1, k - 1): the leaves of the walk
+// over the class counts.
+double Compositions(int n, int k) {
+    return k < 1 || n < k ? 0.0
+                          : std::round(std::exp2(LogFactorial(n - 1) - LogFactorial(k - 1) - LogFactorial(n - k)));
+}
+
+// The largest P0 over all texts, as log2: max over the class counts k_i of log2(prod k_i) + best fill factor. Past
+// the budget the cheaper bound: prod k_i <= (L / r)^r (the k_i sum to L), and every fill factor at most
+// prod_j 1 / (N - floor((r + j) / E)).
 double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
-    const std::vector<double> fill = BestFillFactors(law, r);
     const int classes = static_cast<int>(r.Sizes.size());
+    const int most = law.MaxEqual == 0 ? 0 : std::min(law.Size, law.Length / law.MaxEqual + classes);
+    const double tableSteps = law.MaxEqual == 0 ? 0.0 : FillProducts::Steps(r.Fill, most, classes);
+    if (!law.Steps->Take(tableSteps + Compositions(law.Length, classes) * classes)) {
+        double bound = classes * Log2(double(law.Length) / classes);
+        for (int j = 0; j < r.Fill; ++j) {
+            bound -= Log2(std::max(1, FewestLeft(law, classes + j)));
+        }
+        return r.LogC + bound;
+    }
+    std::vector<double> fill;
+    if (law.MaxEqual == 0) {
+        fill.push_back(-r.Fill * Log2(law.Size));
+    } else {
+        fill = BestFillFactors(r, FillProducts(law.Size, law.MaxEqual, r.Fill, most, classes), most);
+    }
+    std::vector<double> logOf(law.Length + 1, -Inf); // log2 k for the counts k
+    for (int k = 1; k <= law.Length; ++k) {
+        logOf[k] = Log2(k);
+    }
     double best = -Inf;
-    std::vector<int> k(classes);
     auto walk = [&](auto& self, int i, int left, double logProduct, int used) {
         if (i == classes - 1) {
             int cap = law.MaxEqual == 0 ? law.Length : law.MaxEqual * r.Sizes[i];
@@ -775,13 +897,13 @@ double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
             }
             int u = used + (law.MaxEqual == 0 ? 0 : std::min(left / law.MaxEqual, r.Sizes[i]));
             u = std::min<int>(u, static_cast<int>(fill.size()) - 1);
-            best = std::max(best, logProduct + Log2(left) + fill[u]);
+            best = std::max(best, logProduct + logOf[left] + fill[u]);
             return;
         }
         int cap = law.MaxEqual == 0 ? law.Length : law.MaxEqual * r.Sizes[i];
         for (int ki = 1; ki <= std::min(cap, left - (classes - 1 - i)); ++ki) {
             int u = law.MaxEqual == 0 ? 0 : std::min(ki / law.MaxEqual, r.Sizes[i]);
-            self(self, i + 1, left - ki, logProduct + Log2(ki), used + u);
+            self(self, i + 1, left - ki, logProduct + logOf[ki], used + u);
         }
     };
     walk(walk, 0, law.Length, 0.0, 0);
@@ -793,7 +915,15 @@ double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
 // b the forced characters that reach the limit: the coefficients of prod_i ((k_i - E u_i) + E u_i y).
 class TypeLaw {
 public:
-    TypeLaw(const Law& law, const RequiredSetup& r) : law_(law), r_(r) {}
+    // The steps of the fill factors' table (the callers take them from the budget).
+    static double Steps(const Law& law, const RequiredSetup& r) {
+        return law.MaxEqual == 0 ? 0.0
+                                 : FillProducts::Steps(r.Fill, MostAtLimit(law), static_cast<int>(r.Sizes.size()));
+    }
+
+    TypeLaw(const Law& law, const RequiredSetup& r)
+        : law_(law), r_(r), products_(law.Size, std::max(1, law.MaxEqual), law.MaxEqual == 0 ? 0 : r.Fill,
+                                      MostAtLimit(law), law.MaxEqual == 0 ? 0 : static_cast<int>(r.Sizes.size())) {}
 
     double P0(const int* k, const int* u) {
         const int e = law_.MaxEqual;
@@ -822,30 +952,35 @@ public:
     }
 
 private:
-    double Factor(int a, int b) {
+    // The most characters a text can use MaxEqual times.
+    static int MostAtLimit(const Law& law) { return law.MaxEqual == 0 ? 0 : law.Length / law.MaxEqual; }
+
+    double Factor(int a, int b) const {
         if (law_.MaxEqual == 0) {
             return -r_.Fill * Log2(law_.Size);
         }
-        int key = a * 8 + b;
-        auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            double v = MeanFillProduct(law_.Size, law_.MaxEqual, r_.Fill, a, b);
-            it = cache_.emplace(key, v > 0 ? Log2(v) : -Inf).first;
-        }
-        return it->second;
+        return products_.Log2Mean(a, b);
     }
 
     const Law& law_;
     const RequiredSetup& r_;
-    std::unordered_map<int, double> cache_;
+    FillProducts products_;
 };
 
 // Exact H0 and its variance (the entropy and varentropy of the text before the run check) by types, when there are
-// at most budget types; false otherwise.
-bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, double& h0, double& v0) {
+// at most typeLimit types and the sums fit in the budget; false otherwise.
+bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t typeLimit, double& h0, double& v0) {
     const int classes = static_cast<int>(r.Sizes.size());
     const int e = law.MaxEqual;
     if (classes > 4 || *std::max_element(r.Sizes.begin(), r.Sizes.end()) > LargePool) {
+        return false;
+    }
+    // The coefficients: for each class, its size times the length times the terms of one coefficient.
+    double coefficientSteps = 0;
+    for (int n : r.Sizes) {
+        coefficientSteps += (n + 1.0) * (law.Length + 1.0) * (e == 0 ? law.Length / 2 + 1.0 : e);
+    }
+    if (!law.Steps->Take(coefficientSteps)) {
         return false;
     }
     struct Part {
@@ -879,11 +1014,18 @@ bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, d
             }
         }
     }
-    // How many types there are: the parts' counts per k, convolved.
+    // How many types there are: the parts' counts per k, convolved; and how many passes the walk below makes (for
+    // each choice of the classes before, every part of the next class).
     std::vector<double> ways(law.Length + 1, 0.0);
     ways[0] = 1;
+    double walkSteps = 0;
     for (int i = 0; i < classes; ++i) {
         std::vector<double> next(ways.size(), 0.0);
+        double prefixes = 0;
+        for (int j = 0; j <= law.Length; ++j) {
+            prefixes += ways[j];
+        }
+        walkSteps += prefixes * (parts[i].size() + 8.0);
         for (const Part& p : parts[i]) {
             for (int j = 0; j + p.K <= law.Length; ++j) {
                 next[j + p.K] += ways[j];
@@ -891,7 +1033,7 @@ bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, d
         }
         ways = std::move(next);
     }
-    if (ways[law.Length] > static_cast<double>(budget)) {
+    if (ways[law.Length] > static_cast<double>(typeLimit) || !law.Steps->Take(walkSteps + TypeLaw::Steps(law, r))) {
         return false;
     }
     TypeLaw types(law, r);
@@ -933,7 +1075,9 @@ bool RequiredTypes(const Law& law, const RequiredSetup& r, std::size_t budget, d
 // Required mode, exact for small rules: every text that passes the run rule and the use limit, with its P0 by type.
 bool RequiredSmallExact(const Law& law, const Pool& pool, const RequiredSetup& r, StrengthFigure& f) {
     const int n = law.Size;
-    if (std::pow(double(n), law.Length) > 60'000 || r.Sizes.size() > 4) {
+    // every text a leaf, each worked out over the pool; the steps of the inner nodes are fewer than the leaves'
+    const double texts = std::pow(double(n), law.Length);
+    if (texts > 60'000 || r.Sizes.size() > 4 || !law.Steps->Take(2 * texts * (n + 8.0) + TypeLaw::Steps(law, r))) {
         return false;
     }
     std::vector<int> classOf(n);
@@ -1000,24 +1144,106 @@ bool RequiredSmallExact(const Law& law, const Pool& pool, const RequiredSetup& r
 // ---------------------------------------------------------------------------------------------------------------
 // The run rule as a conditioning: 1 - Z, the chance the text before the check breaks it, bounded over windows.
 
-// Sum over ascending runs of `width` consecutive code points of the pool of prod weight(c).
-template <typename Weight> double SumOverRuns(const Pool& pool, int width, const Weight& weight) {
-    double sum = 0;
+// Sum over ascending runs of `width` consecutive code points of the pool of prod weight(c): width steps a run. Past
+// the budget the cheaper bound (number of runs) * (largest weight)^width, weights being non-negative.
+template <typename Weight> double SumOverRuns(const Law& law, const Pool& pool, int width, const Weight& weight) {
     const std::vector<char32_t>& d = pool.Distinct;
-    for (std::size_t start = 0; start + width <= d.size(); ++start) {
-        double product = 1;
-        std::size_t i = start;
-        for (; i < start + width; ++i) {
-            if (i > start && d[i] != d[i - 1] + 1) {
-                break;
-            }
-            product *= weight(i);
+    const double runs = SumOverRunsCount(pool, width);
+    if (!law.Steps->Take(runs * width)) {
+        double most = 0;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            most = std::max(most, weight(i));
         }
-        if (i == start + width) {
+        return runs * std::pow(most, width);
+    }
+    double sum = 0;
+    int length = 0; // consecutive codes ending at i
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        length = i > 0 && d[i] == d[i - 1] + 1 ? length + 1 : 1;
+        if (length >= width) {
+            double product = 1;
+            for (std::size_t j = i + 1 - width; j <= i; ++j) {
+                product *= weight(j);
+            }
             sum += product;
         }
     }
     return sum;
+}
+
+// MaxEqual 1, distinct characters: sum over the runs of width codes of P(every character of the run in the text),
+// each at most sum over forced subsets A of P(A forced) (F)_m / (N - r)_m. That bound depends only on how many
+// characters of the run each class holds (the product over the run's characters does not depend on their order),
+// so it is worked out once for each such count: 2^r (width + 1) terms a character. False, sum untouched, when that
+// does not fit in the budget.
+bool SumOverRunsOnce(const Law& law, const Pool& pool, const RequiredSetup& r, int width, double& sum) {
+    const int classes = static_cast<int>(r.Sizes.size());
+    const std::vector<char32_t>& d = pool.Distinct;
+    if (classes > 4 || width > 255 || !law.Steps->Take(static_cast<double>(d.size()) * MapSteps)) {
+        return false;
+    }
+    // How many runs hold each count of characters per class (8 bits a class).
+    std::map<std::uint32_t, double> runsOf;
+    std::array<int, 4> inWindow{};
+    int length = 0;
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        length = i > 0 && d[i] == d[i - 1] + 1 ? length + 1 : 1;
+        ++inWindow[pool.FirstClass[i]];
+        if (i >= static_cast<std::size_t>(width)) {
+            --inWindow[pool.FirstClass[i - width]];
+        }
+        if (length >= width) {
+            std::uint32_t key = 0;
+            for (int c = 0; c < 4; ++c) {
+                key |= static_cast<std::uint32_t>(inWindow[c]) << (8 * c);
+            }
+            runsOf[key] += 1;
+        }
+    }
+    const std::size_t masks = std::size_t{1} << classes;
+    const std::size_t row = static_cast<std::size_t>(width) + 1;
+    if (!law.Steps->Take(static_cast<double>(runsOf.size()) * width * masks * row)) {
+        return false;
+    }
+    // (F)_m / (N - r)_m: the chance that m given characters outside the forced ones are all in the fill.
+    std::vector<double> inFill(row, 0.0);
+    const int rest = law.Size - classes;
+    double ratio = 1;
+    for (int m = 0; m <= width && m <= r.Fill; ++m) {
+        inFill[m] = ratio;
+        ratio *= static_cast<double>(r.Fill - m) / (rest - m);
+    }
+    // ways[mask * row + m]: the forced part of the run (one class per bit, at most one each), m of it in the fill.
+    std::vector<double> ways(masks * row), next(masks * row);
+    for (const auto& [key, count] : runsOf) {
+        std::fill(ways.begin(), ways.end(), 0.0);
+        ways[0] = 1;
+        for (int c = 0; c < classes; ++c) {
+            const std::size_t bit = std::size_t{1} << c;
+            const double share = 1.0 / r.Sizes[c];
+            for (std::uint32_t k = (key >> (8 * c)) & 0xFF; k > 0; --k) {
+                std::fill(next.begin(), next.end(), 0.0);
+                for (std::size_t mask = 0; mask < masks; ++mask) {
+                    for (std::size_t m = 0; m + 1 < row; ++m) {
+                        const double v = ways[mask * row + m];
+                        next[mask * row + m + 1] += v;
+                        if (!(mask & bit)) {
+                            next[(mask | bit) * row + m] += v * share;
+                        }
+                    }
+                }
+                std::swap(ways, next);
+            }
+        }
+        double p = 0;
+        for (std::size_t mask = 0; mask < masks; ++mask) {
+            for (std::size_t m = 0; m < row; ++m) {
+                p += ways[mask * row + m] > 0 ? ways[mask * row + m] * inFill[m] : 0.0;
+            }
+        }
+        sum += count * std::min(1.0, p);
+    }
+    return true;
 }
 
 // A lower bound on Z for required mode (1 when there is no run rule).
@@ -1027,64 +1253,10 @@ double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
     }
     const int width = law.MaxSequence + 2;
     const int classes = static_cast<int>(r.Sizes.size());
-    // The class of each distinct character, for the forced draw (-1 when in several: rough pools only).
-    std::vector<double> forcedWeight(pool.Distinct.size(), 0.0);
-    for (int i = 0; i < classes; ++i) {
-        for (char32_t c : pool.Classes[i]) {
-            auto at = std::lower_bound(pool.Distinct.begin(), pool.Distinct.end(), c) - pool.Distinct.begin();
-            forcedWeight[at] += 1.0 / r.Sizes[i];
-        }
-    }
     double sum = 0;
-    // The exact form for MaxEqual 1 costs 2^r (width + 1) per run; very large special sets take the general one.
-    if (law.MaxEqual == 1 && pool.AllDistinct && pool.Distinct.size() * width <= 100'000) {
-        // P(all of the run in the text) <= sum over forced subsets A of P(A forced) (F)_m / (N - r)_m.
-        const int rest = law.Size - classes;
-        auto falling = [](int x, int m) {
-            double p = 1;
-            for (int j = 0; j < m; ++j) {
-                p *= x - j;
-            }
-            return p;
-        };
-        for (std::size_t start = 0; start + width <= pool.Distinct.size(); ++start) {
-            bool run = true;
-            for (std::size_t i = start + 1; i < start + width; ++i) {
-                run = run && pool.Distinct[i] == pool.Distinct[i - 1] + 1;
-            }
-            if (!run) {
-                continue;
-            }
-            // ways[mask][m]: the forced part of the run (one class per bit, at most one each) and m of it in the fill.
-            std::vector<std::vector<double>> ways(1u << classes, std::vector<double>(width + 1, 0.0));
-            ways[0][0] = 1;
-            for (std::size_t i = start; i < start + width; ++i) {
-                const unsigned bit = 1u << pool.FirstClass[i];
-                const double share = 1.0 / r.Sizes[pool.FirstClass[i]];
-                std::vector<std::vector<double>> next(ways.size(), std::vector<double>(width + 1, 0.0));
-                for (unsigned mask = 0; mask < ways.size(); ++mask) {
-                    for (int m = 0; m < width; ++m) {
-                        double v = ways[mask][m];
-                        next[mask][m + 1] += v;
-                        if (!(mask & bit)) {
-                            next[mask | bit][m] += v * share;
-                        }
-                    }
-                }
-                ways = std::move(next);
-            }
-            double p = 0;
-            for (const auto& row : ways) {
-                for (int m = 0; m <= width; ++m) {
-                    if (row[m] > 0) {
-                        p += row[m] * (m <= r.Fill ? falling(r.Fill, m) / falling(rest, m) : 0.0);
-                    }
-                }
-            }
-            sum += std::min(1.0, p);
-        }
-    } else {
-        // E[prod m_c] <= prod Q_c, Q_c the sum over list entries of the most a draw can give c.
+    if (!(law.MaxEqual == 1 && pool.AllDistinct && SumOverRunsOnce(law, pool, r, width, sum))) {
+        // E[prod m_c] <= prod Q_c, Q_c the sum over list entries of the most a draw can give c: the forced draws
+        // of its classes (ClassShare) and the fill.
         double fillShare = 0;
         for (int j = 0; j < r.Fill; ++j) {
             int left = law.MaxEqual == 0 ? law.Size : law.Size - (classes + j) / law.MaxEqual;
@@ -1093,9 +1265,9 @@ double RequiredZLow(const Law& law, const Pool& pool, const RequiredSetup& r) {
         std::vector<double> q(pool.Distinct.size());
         for (std::size_t i = 0; i < q.size(); ++i) {
             double cap = law.MaxEqual == 0 ? law.Length : double(law.MaxEqual) * pool.Multiplicity[i];
-            q[i] = std::min(cap, forcedWeight[i] + pool.Multiplicity[i] * fillShare);
+            q[i] = std::min(cap, pool.ClassShare[i] + pool.Multiplicity[i] * fillShare);
         }
-        sum = SumOverRuns(pool, width, [&](std::size_t i) { return q[i]; });
+        sum = SumOverRuns(law, pool, width, [&](std::size_t i) { return q[i]; });
     }
     double windows = law.Length - width + 1;
     double orderings = 1;
@@ -1273,12 +1445,20 @@ StrengthFigure ComputeStrength(const PasswordRules& rules) {
 }
 
 StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods) {
+    StrengthWork work;
+    return ComputeStrength(rules, methods, work);
+}
+
+StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods, StrengthWork& work) {
+    work = {};
     const Pool pool = MakePool(rules);
     if (Refused(rules, pool)) {
         return {};
     }
+    StepBudget steps(methods.Budget, work);
     Law law;
     law.Methods = methods;
+    law.Steps = &steps;
     law.Required = rules.Option == OptionRequired;
     law.Length = static_cast<int>(rules.Length);
     law.Size = static_cast<int>(std::min<std::size_t>(pool.Positions.size(), 1u << 20));

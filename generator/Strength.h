@@ -4,6 +4,8 @@
 // header. The methods and why each bound holds are in doc/strength-proof.md.
 #include "generator/PasswordRules.h"
 
+#include <cstdint>
+
 namespace quorix {
 
 enum class StrengthKind {
@@ -27,13 +29,31 @@ struct StrengthFigure {
 // is finite; MinEntropyBits <= ShannonLowBits <= ShannonHighBits <= NaiveBits up to rounding.
 StrengthFigure ComputeStrength(const PasswordRules& rules);
 
+// The work one figure may take, in steps: one step is one pass of the innermost loop of a method whose work grows
+// with the rules (a state of a chain, a term of a sum, a look-up). A method that would take the figure past the
+// budget is not run, and the cheaper proven bound it would have sharpened is shown instead; so the figure depends
+// on the rules alone, the same on every machine and in every build. The work besides (the pool, sorted once, and
+// the bounds that take a few passes over it) is linear in the pool up to its sorting, and quadratic in the length.
+inline constexpr std::uint64_t StrengthStepBudget = 8'000'000;
+
 // The methods ComputeStrength may use, all by default. The tests turn the exact ones for small rules off, so that
-// the bounds meant for larger rules are checked against the same enumeration.
+// the bounds meant for larger rules are checked against the same enumeration, and lower the budget to check the
+// bounds taken past it.
 struct StrengthMethods {
     bool SmallExact = true; // enumerate the whole law when the rules are small enough
     bool Chains = true;     // the chains over profiles and runs, where they are cheap enough
     bool Types = true;      // required mode: the sums over types, where there are few enough
+    std::uint64_t Budget = StrengthStepBudget;
 };
+
+// What one figure cost: the steps its methods took (at most the budget), and whether a method was left out
+// because it would have gone past the budget.
+struct StrengthWork {
+    std::uint64_t Steps = 0;
+    bool BudgetHit = false;
+};
+
 StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods);
+StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods, StrengthWork& work);
 
 } // namespace quorix
