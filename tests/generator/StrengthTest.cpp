@@ -83,11 +83,14 @@ TEST_P(StrengthOracleTest, FiguresAgreeWithTheEnumeratedLaw) {
                     const PasswordRules rules = Rules(mode, p.classes, p.special, length, maxEqual, maxSequence);
                     SCOPED_TRACE(Describe(rules));
                     const oracle::OracleLaw law = oracle::Enumerate(rules);
-                    // every method: the exact ones of small rules, the chains, the cheap bounds alone
-                    for (StrengthMethods methods : {StrengthMethods{}, StrengthMethods{false, true, true},
-                                                    StrengthMethods{false, false, false}}) {
+                    // every method: the exact ones of small rules, the chains, the cheap bounds alone, and the
+                    // bounds taken past the step budget (none left: every method that counts its steps gives way)
+                    for (StrengthMethods methods :
+                         {StrengthMethods{}, StrengthMethods{false, true, true}, StrengthMethods{false, false, false},
+                          StrengthMethods{.Budget = 0}}) {
                         SCOPED_TRACE(std::string("small exact ") + (methods.SmallExact ? "on" : "off") +
-                                     ", chains and types " + (methods.Chains ? "on" : "off"));
+                                     ", chains and types " + (methods.Chains ? "on" : "off") + ", budget " +
+                                     std::to_string(methods.Budget));
                         ExpectHonest(rules, law, methods);
                     }
                 }
@@ -276,6 +279,104 @@ TEST(StrengthTest, HugeSpecialSetsHaveAFigure) {
         }
     }
 }
+
+// A special set of `size` distinct characters of consecutive codes (from U+4E00: no control, no surrogate), so that
+// every character has run neighbours.
+std::u16string ConsecutiveSpecial(std::size_t size) {
+    std::u16string s;
+    for (char16_t c = 0x4E00; s.size() < size; ++c) {
+        s.push_back(c);
+    }
+    return s;
+}
+
+// The hardest rules a settings file can give: special sets of 1,000 and 30,000 characters with every class,
+// length 80, both modes, every MaxEqual and MaxSequence. The work stays within the budget, counted in steps; where
+// a method would go past it, the figure is the cheaper bound, still at or below the one worked out without a budget.
+TEST(StrengthBudgetTest, TheHardestRulesStayWithinTheBudget) {
+    int hits = 0;
+    for (std::size_t size : {1000u, 30000u}) {
+        const std::u16string special = ConsecutiveSpecial(size);
+        for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
+            for (std::int64_t maxEqual : {1, 2, 3, 4, -1}) {
+                for (std::int64_t maxSequence : {0, 1, 2, 3, -1}) {
+                    const PasswordRules rules = Rules(mode, AllClasses, special, 80, maxEqual, maxSequence);
+                    SCOPED_TRACE(std::to_string(size) + " special, " +
+                                 (mode == OptionRequired ? "required" : "allowed") + " E" + std::to_string(maxEqual) +
+                                 " S" + std::to_string(maxSequence));
+                    StrengthWork work;
+                    const StrengthFigure f = ComputeStrength(rules, StrengthMethods{}, work);
+                    EXPECT_LE(work.Steps, StrengthStepBudget);
+                    ASSERT_EQ(f.Kind, StrengthKind::Proven);
+                    if (!work.BudgetHit) {
+                        continue;
+                    }
+                    ++hits;
+                    StrengthWork unbounded;
+                    const StrengthFigure full =
+                        ComputeStrength(rules, StrengthMethods{.Budget = std::uint64_t{1} << 40}, unbounded);
+                    EXPECT_GT(unbounded.Steps, StrengthStepBudget);
+                    EXPECT_LE(f.MinEntropyBits, full.MinEntropyBits + 1e-9);
+                    EXPECT_LE(f.ShannonLowBits, full.ShannonLowBits + 1e-9);
+                    EXPECT_GE(f.ShannonHighBits, full.ShannonHighBits - 1e-9);
+                }
+            }
+        }
+    }
+    EXPECT_GT(hits, 0); // the budget is reached by some of these rules, or the test would show nothing about it
+}
+
+struct BudgetCase {
+    const char* name;
+    PasswordRules rules;
+    bool budgetHit;
+};
+
+class StrengthBudgetRows : public testing::TestWithParam<BudgetCase> {};
+
+// Past the budget the figure is the cheaper bound the left-out method would have sharpened: here the one the figure
+// has without the chains. A proven bound, not marked rough; the min-entropy stays exact where it was.
+TEST_P(StrengthBudgetRows, PastTheBudgetTheCheaperBoundIsShown) {
+    const BudgetCase& c = GetParam();
+    StrengthWork work;
+    const StrengthFigure f = ComputeStrength(c.rules, StrengthMethods{}, work);
+    EXPECT_EQ(work.BudgetHit, c.budgetHit);
+    EXPECT_LE(work.Steps, StrengthStepBudget);
+    EXPECT_EQ(f.Kind, StrengthKind::Proven);
+    if (!c.budgetHit) {
+        return;
+    }
+    const StrengthFigure cheaper = ComputeStrength(c.rules, StrengthMethods{.Chains = false});
+    EXPECT_EQ(f.MinEntropyBits, cheaper.MinEntropyBits);
+    EXPECT_EQ(f.ShannonLowBits, cheaper.ShannonLowBits);
+    EXPECT_EQ(f.ShannonHighBits, cheaper.ShannonHighBits);
+    EXPECT_TRUE(f.MinEntropyExact);
+    EXPECT_FALSE(f.ShannonExact);
+    // the same figure from the entry point the window and quorix-cli call
+    const StrengthFigure shown = ComputeStrength(c.rules);
+    EXPECT_EQ(shown.MinEntropyBits, f.MinEntropyBits);
+    EXPECT_EQ(shown.ShannonLowBits, f.ShannonLowBits);
+    EXPECT_EQ(shown.ShannonHighBits, f.ShannonHighBits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, StrengthBudgetRows,
+    testing::Values(
+        // the chain over profiles at MaxEqual 4 and length 80 without a run limit: about 12 million steps
+        BudgetCase{"AllowedEqual4NoRunLimitSpecial1000",
+                   Rules(OptionAllowed, AllClasses, ConsecutiveSpecial(1000), 80, 4, -1), true},
+        BudgetCase{"AllowedEqual4NoRunLimitSpecial30000",
+                   Rules(OptionAllowed, AllClasses, ConsecutiveSpecial(30000), 80, 4, -1), true},
+        BudgetCase{"AllowedEqual4NoRunLimitDefaultSet", Rules(OptionAllowed, AllClasses, DefaultSpecialSet, 80, 4, -1),
+                   true},
+        // the rules of the report: each character once, runs of two, every run start of 30,000 characters
+        BudgetCase{"RequiredOnceRunsOfTwoSpecial30000",
+                   Rules(OptionRequired, AllClasses, ConsecutiveSpecial(30000), 80, 1, 1), false},
+        BudgetCase{"AllowedEqual3NoRunLimitSpecial30000",
+                   Rules(OptionAllowed, AllClasses, ConsecutiveSpecial(30000), 80, 3, -1), false},
+        // the exact chain of a small set at the length limit, where a dead end is possible, still fits
+        BudgetCase{"AllowedDeadEndEightCharacters", Rules(OptionAllowed, ClassSpecial, u"abcdefgh", 16, 2, 1), false}),
+    quorix::test::RowName{});
 
 } // namespace
 } // namespace quorix
