@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -180,6 +181,40 @@ void BM_StrengthAllowed80(benchmark::State& s) {
     RunStrength(s, Strength(OptionAllowed, AllClasses, 80, 4, s.range(0), HundredSpecial()));
 }
 
+// The hardest rules a settings file can give: special sets of 1,000 and 30,000 distinct characters of consecutive
+// codes (every character has run neighbours) with the other three classes, length 80, both modes, every MaxEqual
+// and MaxSequence the window and a settings file allow. Registered in main, one benchmark each.
+std::u16string ConsecutiveSpecial(std::size_t size) {
+    std::u16string s;
+    for (char16_t c = 0x4E00; s.size() < size; ++c) {
+        s.push_back(c);
+    }
+    return s;
+}
+
+struct HardRules {
+    std::string Name;
+    PasswordRules Rules;
+};
+
+std::vector<HardRules> HardestRules() {
+    std::vector<HardRules> all;
+    for (std::size_t size : {1000u, 30000u}) {
+        const std::u16string special = ConsecutiveSpecial(size);
+        for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
+            for (std::int64_t maxEqual : {1, 2, 3, 4, -1}) {
+                for (std::int64_t maxSequence : {1, 2, 3, -1}) {
+                    all.push_back({"BM_StrengthHard/" + std::to_string(size) +
+                                       (mode == OptionRequired ? "/required" : "/allowed") + "/E" +
+                                       std::to_string(maxEqual) + "/S" + std::to_string(maxSequence),
+                                   Strength(mode, AllClasses, 80, maxEqual, maxSequence, special)});
+                }
+            }
+        }
+    }
+    return all;
+}
+
 BENCHMARK(BM_Baseline);
 BENCHMARK(BM_RequiredDefault);
 BENCHMARK(BM_AllowedLength16);
@@ -241,6 +276,13 @@ public:
         }
     }
 
+    // The same multiple as a number; 0 when either was not measured.
+    double Times(const std::string& name, const char* reference) const {
+        auto a = rates_.find(name);
+        auto b = rates_.find(reference);
+        return a != rates_.end() && b != rates_.end() && a->second > 0 ? b->second / a->second : 0.0;
+    }
+
 private:
     std::map<std::string, double> rates_;
     std::map<std::string, bool> medians_;
@@ -253,6 +295,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
+    const std::vector<quorix::HardRules> hardest = quorix::HardestRules();
+    for (const quorix::HardRules& hard : hardest) {
+        benchmark::RegisterBenchmark(hard.Name.c_str(), [&hard](benchmark::State& s) {
+            quorix::RunStrength(s, hard.Rules);
+        })->MinTime(0.1);
     }
     quorix::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -273,6 +321,21 @@ int main(int argc, char** argv) {
                              "BM_StrengthRequired80/2", "BM_StrengthRequired80/3", "BM_StrengthAllowed80/1",
                              "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 100000);
+    }
+    // The hardest rules, each; then the slowest of them.
+    std::printf("\nThe hardest rules (special sets of 1,000 and 30,000 characters, length 80):\n");
+    std::string slowest;
+    double most = 0;
+    for (const quorix::HardRules& hard : hardest) {
+        reporter.PrintCost(hard.Name, "BM_RequiredDefault", 20000);
+        const double times = reporter.Times(hard.Name, "BM_RequiredDefault");
+        if (times > most) {
+            most = times;
+            slowest = hard.Name;
+        }
+    }
+    if (!slowest.empty()) {
+        std::printf("slowest: %s, %.0f x one default password (goal <= 20000 x)\n", slowest.c_str(), most);
     }
     benchmark::Shutdown();
     return 0;

@@ -865,9 +865,10 @@ double Compositions(int n, int k) {
 }
 
 // The largest P0 over all texts, as log2: max over the class counts k_i of log2(prod k_i) + best fill factor. Past
-// the budget the cheaper bound: prod k_i <= (L / r)^r (the k_i sum to L), and every fill factor at most
-// prod_j 1 / (N - floor((r + j) / E)).
-double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
+// the budget (walked false) the cheaper bound: prod k_i <= (L / r)^r (the k_i sum to L), and every fill factor at
+// most prod_j 1 / (N - floor((r + j) / E)).
+double RequiredMaxLogP0(const Law& law, const RequiredSetup& r, bool& walked) {
+    walked = false;
     const int classes = static_cast<int>(r.Sizes.size());
     const int most = law.MaxEqual == 0 ? 0 : std::min(law.Size, law.Length / law.MaxEqual + classes);
     const double tableSteps = law.MaxEqual == 0 ? 0.0 : FillProducts::Steps(r.Fill, most, classes);
@@ -878,6 +879,7 @@ double RequiredMaxLogP0(const Law& law, const RequiredSetup& r) {
         }
         return r.LogC + bound;
     }
+    walked = true;
     std::vector<double> fill;
     if (law.MaxEqual == 0) {
         fill.push_back(-r.Fill * Log2(law.Size));
@@ -1329,9 +1331,10 @@ StrengthFigure RequiredDistinct(const Law& law, const Pool& pool) {
         return f;
     }
     const double zLow = RequiredZLow(law, pool, r);
-    const double maxLogP0 = RequiredMaxLogP0(law, r);
+    bool walked = false;
+    const double maxLogP0 = RequiredMaxLogP0(law, r, walked);
     f.MinEntropyBits = zLow > 0 ? std::max(0.0, -maxLogP0 + Log2(zLow)) : 0.0;
-    f.MinEntropyExact = law.MaxSequence < 0 && law.MaxEqual <= 1;
+    f.MinEntropyExact = walked && law.MaxSequence < 0 && law.MaxEqual <= 1;
     double h0 = 0, v0 = 0;
     if (law.Methods.Types && RequiredTypes(law, r, 40'000, h0, v0)) {
         if (law.MaxSequence < 0) {
