@@ -2,7 +2,9 @@
 // 16-character passwords from an 81-character pool, each character one byte of the same system generator taken
 // in 4 KiB blocks and refused above the last whole multiple of 81. After the table it prints each generator
 // figure as a ratio of the baseline, the cost of drawing through the generator's type-erased view, and the cost of
-// the strength figure as a multiple of the time one password with the default rules takes.
+// the strength figure as a multiple of the time one password with the default rules takes: for typical rules, the
+// slowest rules of the window, and the hardest rules a settings file can give (special sets of 1,000 and 30,000
+// characters), each of these against the goal of at most 20,000 times one default password.
 #include "generator/Generator.h"
 #include "generator/Strength.h"
 #include "platform/system/SystemRandom.h"

@@ -35,6 +35,8 @@ struct Pool {
     std::vector<int> Multiplicity;              // how many positions each character of Distinct holds
     std::vector<int> FirstClass;                // the first class holding each character of Distinct
     std::vector<double> ClassShare;             // the sum over the positions of each character of 1 / class size
+    std::vector<int> MostInClass;               // per class, the most positions one character holds in it
+    int MostClasses = 0;                        // the most classes one character is in
     bool AllDistinct = false;
 };
 
@@ -49,22 +51,50 @@ Pool MakePool(const PasswordRules& rules) {
             }
         }
     }
-    std::vector<std::pair<char32_t, int>> sorted; // (character, class), by character and then class
+    // (character, class) as one key, character << 2 | class, sorted by character and then class: a radix sort of
+    // two passes, so that the work stays linear in the pool however long the special set.
+    std::vector<std::uint32_t> sorted, scratch;
+    sorted.reserve(pool.Positions.size());
     for (std::size_t i = 0; i < pool.Classes.size(); ++i) {
         for (char32_t c : pool.Classes[i]) {
-            sorted.emplace_back(c, static_cast<int>(i));
+            sorted.push_back(static_cast<std::uint32_t>(c) << 2 | static_cast<std::uint32_t>(i));
         }
     }
-    std::sort(sorted.begin(), sorted.end());
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (pool.Distinct.empty() || pool.Distinct.back() != sorted[i].first) {
-            pool.Distinct.push_back(sorted[i].first);
-            pool.Multiplicity.push_back(0);
-            pool.FirstClass.push_back(sorted[i].second);
-            pool.ClassShare.push_back(0);
+    scratch.resize(sorted.size());
+    for (int shift : {0, 12}) { // keys below 2^24: code points below 2^22
+        std::vector<std::size_t> start(4097, 0);
+        for (std::uint32_t key : sorted) {
+            ++start[((key >> shift) & 0xFFF) + 1];
         }
+        for (std::size_t b = 1; b < start.size(); ++b) {
+            start[b] += start[b - 1];
+        }
+        for (std::uint32_t key : sorted) {
+            scratch[start[(key >> shift) & 0xFFF]++] = key;
+        }
+        std::swap(sorted, scratch);
+    }
+    pool.MostInClass.assign(pool.Classes.size(), 0);
+    int inClass = 0;     // positions of the current character in the current class
+    int classesHere = 0; // classes holding the current character
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const char32_t c = static_cast<char32_t>(sorted[i] >> 2);
+        const int k = static_cast<int>(sorted[i] & 3);
+        const bool newCharacter = pool.Distinct.empty() || pool.Distinct.back() != c;
+        if (newCharacter) {
+            pool.Distinct.push_back(c);
+            pool.Multiplicity.push_back(0);
+            pool.FirstClass.push_back(k);
+            pool.ClassShare.push_back(0);
+            classesHere = 0;
+        }
+        if (newCharacter || (sorted[i - 1] & 3) != static_cast<std::uint32_t>(k)) {
+            inClass = 0;
+            pool.MostClasses = std::max(pool.MostClasses, ++classesHere);
+        }
+        pool.MostInClass[k] = std::max(pool.MostInClass[k], ++inClass);
         ++pool.Multiplicity.back();
-        pool.ClassShare.back() += 1.0 / static_cast<double>(pool.Classes[sorted[i].second].size());
+        pool.ClassShare.back() += 1.0 / static_cast<double>(pool.Classes[k].size());
     }
     pool.AllDistinct = pool.Distinct.size() == pool.Positions.size();
     return pool;
@@ -1385,31 +1415,9 @@ StrengthFigure RoughRequired(const Law& law, const Pool& pool) {
     const int most = *std::max_element(pool.Multiplicity.begin(), pool.Multiplicity.end());
     // P(list) <= prod_i (most_i / n_i) * prod_j min(1, most / left_j); the shuffle adds (L-r)!/L! prod k_i.
     double logP = LogFactorial(r.Fill) - LogFactorial(law.Length);
-    int inClasses = 0; // the most classes one character belongs to
-    std::vector<std::vector<char32_t>> sortedSets;
-    for (const auto& set : pool.Classes) {
-        sortedSets.push_back(set);
-        std::sort(sortedSets.back().begin(), sortedSets.back().end());
-    }
-    for (char32_t c : pool.Distinct) {
-        int in = 0;
-        for (const auto& set : sortedSets) {
-            in += std::binary_search(set.begin(), set.end(), c) ? 1 : 0;
-        }
-        inClasses = std::max(inClasses, in);
-    }
+    const int inClasses = pool.MostClasses; // the most classes one character belongs to
     for (int i = 0; i < classes; ++i) {
-        const std::vector<char32_t>& sorted = sortedSets[i];
-        int mostHere = 0;
-        for (std::size_t a = 0; a < sorted.size();) {
-            std::size_t b = a;
-            while (b < sorted.size() && sorted[b] == sorted[a]) {
-                ++b;
-            }
-            mostHere = std::max(mostHere, static_cast<int>(b - a));
-            a = b;
-        }
-        logP += Log2(mostHere) - Log2(r.Sizes[i]);
+        logP += Log2(pool.MostInClass[i]) - Log2(r.Sizes[i]);
     }
     for (int j = 0; j < r.Fill; ++j) {
         double left = law.MaxEqual == 0 ? law.Size : law.Size - (classes + j) / law.MaxEqual;
