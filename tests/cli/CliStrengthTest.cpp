@@ -22,6 +22,27 @@ double NumberAfter(const std::string& out, const std::string& label) {
     return at == std::string::npos ? -1 : std::strtod(out.c_str() + at + label.size(), nullptr);
 }
 
+// 1,000 special characters of consecutive codes from U+4E00, as the rules hold them and as UTF-8 for the command
+// line: with every class, length 80, MaxEqual 4 and no run limit, the figure's exact Shannon chain is past the step
+// budget, so the figure is the cheaper bound; quorix-cli shows that one, as the window does.
+std::u16string ThousandSpecial() {
+    std::u16string s;
+    for (char16_t c = 0x4E00; s.size() < 1000; ++c) {
+        s.push_back(c);
+    }
+    return s;
+}
+
+std::string ThousandSpecialUtf8() {
+    std::string s;
+    for (char16_t c : ThousandSpecial()) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
 struct StrengthCase {
     const char* name;
     std::vector<std::string> args;
@@ -83,7 +104,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliStrength,
                                                                     .SpecialCharacters = u"!!#1",
                                                                     .Length = 12,
                                                                     .MaxEqual = 4,
-                                                                    .MaxSequence = 3}}),
+                                                                    .MaxSequence = 3}},
+                                         StrengthCase{"PastTheStepBudget",
+                                                      {"--strength", "--allowed", "-l", "80", "--max-sequence", "-1",
+                                                       "--special", ThousandSpecialUtf8()},
+                                                      PasswordRules{.Option = OptionAllowed,
+                                                                    .CharacterClasses = AllClasses,
+                                                                    .SpecialCharacters = ThousandSpecial(),
+                                                                    .Length = 80,
+                                                                    .MaxEqual = 4,
+                                                                    .MaxSequence = -1}}),
                          quorix::test::RowName{});
 
 // The default rules against the value measured for the design, 74.925 bits: shown as 74.92.
