@@ -79,6 +79,17 @@ TEST_P(StrengthLineChanges, FollowTheRulesOfTheNextPassword) {
 
 constexpr std::int64_t NoLower = ClassDigits | ClassUpper | ClassSpecial;
 
+// A settings file's special set of 30,000 characters of consecutive codes from U+4E00. With every class, length 80,
+// MaxEqual 4 and no run limit the strength figure's exact chain is past the step budget: the line shows the cheaper
+// bound, the figure of the strength module's one entry point; at MaxEqual 3 the chain fits again.
+std::u16string ThirtyThousandSpecial() {
+    std::u16string s;
+    for (char16_t c = 0x4E00; s.size() < 30000; ++c) {
+        s.push_back(c);
+    }
+    return s;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, StrengthLineChanges,
     testing::Values(
@@ -102,6 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
                    [](AppState& s) { TypeInto(s, MaxEqualSpin, u"1"); },
                    {.CharacterClasses = ClassDigits, .Length = 10, .MaxEqual = 1}},
         ChangeCase{"MaxSequence", {}, [](AppState& s) { TypeInto(s, MaxSequenceSpin, u"1"); }, {.MaxSequence = 1}},
+        ChangeCase{"MaxEqualWithAHugeSpecialSet",
+                   {.Option = OptionAllowed,
+                    .SpecialCharacters = ThirtyThousandSpecial(),
+                    .Length = 80,
+                    .MaxSequence = NoLimit},
+                   [](AppState& s) { TypeInto(s, MaxEqualSpin, u"3"); },
+                   {.Option = OptionAllowed,
+                    .SpecialCharacters = ThirtyThousandSpecial(),
+                    .Length = 80,
+                    .MaxEqual = 3,
+                    .MaxSequence = NoLimit}},
         ChangeCase{"ModeByClick",
                    {},
                    [](AppState& s) {
