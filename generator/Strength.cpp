@@ -61,7 +61,7 @@ Pool MakePool(const PasswordRules& rules) {
         }
     }
     scratch.resize(sorted.size());
-    for (int shift : {0, 12}) { // keys below 2^24: code points below 2^22
+    for (int shift : {0, 12}) { // code points below 2^21, so keys below 2^23: two passes of 12 bits
         std::vector<std::size_t> start(4097, 0);
         for (std::uint32_t key : sorted) {
             ++start[((key >> shift) & 0xFFF) + 1];
@@ -117,12 +117,12 @@ public:
 
     // True, with the steps counted, when they fit in what is left; false (the budget marked hit) otherwise.
     bool Take(double steps) {
-        const double need = std::ceil(std::max(0.0, steps));
-        if (!(need <= static_cast<double>(budget_ - std::min(budget_, work_.Steps)))) { // also NaN
+        const double need = std::ceil(steps); // NaN stays NaN, and fits nowhere
+        if (!(need <= static_cast<double>(budget_ - std::min(budget_, work_.Steps)))) {
             work_.BudgetHit = true;
             return false;
         }
-        work_.Steps += static_cast<std::uint64_t>(need);
+        work_.Steps += static_cast<std::uint64_t>(std::max(0.0, need));
         return true;
     }
 

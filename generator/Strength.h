@@ -30,10 +30,12 @@ struct StrengthFigure {
 StrengthFigure ComputeStrength(const PasswordRules& rules);
 
 // The work one figure may take, in steps: one step is one pass of the innermost loop of a method whose work grows
-// with the rules (a state of a chain, a term of a sum, a look-up). A method that would take the figure past the
-// budget is not run, and the cheaper proven bound it would have sharpened is shown instead; so the figure depends
-// on the rules alone, the same on every machine and in every build. The work besides (the pool, sorted once, and
-// the bounds that take a few passes over it) is linear in the pool up to its sorting, and quadratic in the length.
+// with the rules faster than the pool (a look-up in a hash table counts 32, one in a large table or a small map 8).
+// A method that would take the figure past the budget is not run, or given up as soon as it would, and the cheaper
+// proven bound it would have sharpened is shown instead: a figure of the same kind (a proven bound is not marked
+// rough for it), only no longer exact where the left-out method was. So the figure depends on the rules alone, the
+// same on every machine and in every build. The work besides (the pool, sorted by a radix sort, and the bounds that
+// take a pass over it or a few over the length) is linear in the special set and at most quadratic in the length.
 inline constexpr std::uint64_t StrengthStepBudget = 8'000'000;
 
 // The methods ComputeStrength may use, all by default. The tests turn the exact ones for small rules off, so that
