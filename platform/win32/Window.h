@@ -145,5 +145,9 @@ int ScreenDpiY();
 // Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer). A
 // window opened afterwards takes the resolution of its screen again where Windows reports one.
 void OverrideScreenDpi(int dpiX, int dpiY);
+// Replaces the resolution Windows reports for the layer's windows (for tests of a move to another screen, which
+// the layer acts on only for the window's own resolution); 0 gives Windows' own back. Call after StartWindowLayer;
+// StopWindowLayer gives Windows' own back.
+void OverrideWindowDpi(int dpi);
 
 } // namespace quorix

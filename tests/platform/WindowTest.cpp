@@ -6,6 +6,7 @@
 #include "tests/common/TestNames.h"
 
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -558,6 +559,7 @@ TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
     dpiChanges = 0;
     BindEventHandler(DpiChangeEvent, CountDpiChange);
 
+    OverrideWindowDpi(144); // Windows reports the new resolution for the window before it tells the window
     RECT suggested{40, 30, 100, 100};
     EXPECT_EQ(SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
     EXPECT_EQ(ScreenDpiX(), 144);
@@ -592,6 +594,7 @@ TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
     GetObjectW(MakeFont(4, u"Segoe UI", 9, 0), sizeof(later), &later);
     EXPECT_EQ(later.lfHeight, -18); // fonts made from now on are made for the new resolution
 
+    OverrideWindowDpi(96);
     suggested = RECT{50, 40, 100, 100};
     SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(Where(RectInParent(button)), "20,40 110x30");
@@ -601,6 +604,114 @@ TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
     GetClientRect(window_, &rc);
     EXPECT_EQ(rc.right, 420);
     EXPECT_EQ(dpiChanges, 2);
+}
+
+// Where every child of `parent` lies, with its font's height: what a start at one resolution decides.
+struct ChildPlace {
+    LONG_PTR id;
+    std::string where;
+    LONG fontHeight;
+    bool operator==(const ChildPlace&) const = default;
+};
+
+void PrintTo(const ChildPlace& c, std::ostream* os) {
+    *os << c.id << " at " << c.where << " font " << c.fontHeight;
+}
+
+std::vector<ChildPlace> ChildPlaces(HWND parent) {
+    std::vector<ChildPlace> places;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        places.push_back({GetWindowLongPtrW(child, GWLP_ID), Where(RectInParent(child)), FontOf(child).lfHeight});
+    }
+    return places;
+}
+
+// The fonts the children of `parent` use.
+std::set<HFONT> FontsOf(HWND parent) {
+    std::set<HFONT> fonts;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0))) {
+            fonts.insert(font); // an up-down has none
+        }
+    }
+    return fonts;
+}
+
+// A few controls of each kind the layer scales, their fonts and a status bar, in the current window.
+void BuildScaledControls() {
+    MakeFont(0, u"Segoe UI", 9, FontHighQuality);
+    CreateTextControl(5, Rect{20, 10, 100, 20}, u"default font");
+    SetControlFont(ControlsCreatedNext, FontHandle(0));
+    CreateButton(1, Rect{20, 40, 110, 30}, u"Button");
+    CreateSpinControl(3, Rect{20, 120, 40, 20}, SpinRange{1, 9}, SpinNumeric);
+    CreateStringField(4, Rect{80, 120, 90, 21}, u"text");
+    AttachStatusBar(0, GetParent(ControlHandle(1)));
+    AddStatusField(KeepValue);
+}
+
+// Any program can send WM_DPICHANGED with any value. Only a resolution Windows gives screens that is the window's
+// own is acted on; after any sequence the window is laid out as a start at its resolution lays it out (no value
+// leaves a trace), and the layer holds no more fonts than before: each font it replaced is gone.
+TEST_F(WindowTest, HostileResolutionsLeaveTheLayoutOfAFreshStartAndNoMoreFonts) {
+    ASSERT_EQ(ScreenDpiY(), 96) << "the test starts at the prefix's resolution";
+    BuildScaledControls();
+    const std::vector<ChildPlace> fresh96 = ChildPlaces(window_);
+    const std::set<HFONT> fontsBefore = FontsOf(window_);
+    dpiChanges = 0;
+    BindEventHandler(DpiChangeEvent, CountDpiChange);
+    std::set<HFONT> seen = fontsBefore;
+    auto send = [&](WPARAM dpi, const RECT* suggested) {
+        SendMessageW(window_, WM_DPICHANGED, dpi, reinterpret_cast<LPARAM>(suggested));
+        const std::set<HFONT> now = FontsOf(window_);
+        seen.insert(now.begin(), now.end());
+    };
+    RECT before{};
+    GetWindowRect(window_, &before);
+    const RECT suggested{40, 30, 100, 100};
+    OverrideWindowDpi(96);
+    for (WPARAM hostile : {MAKEWPARAM(0, 0), MAKEWPARAM(1, 1), MAKEWPARAM(65535, 65535), MAKEWPARAM(144, 144),
+                           MAKEWPARAM(96, 144), MAKEWPARAM(481, 481)}) {
+        send(hostile, &suggested);
+    }
+    EXPECT_EQ(dpiChanges, 0) << "none of them is the window's resolution";
+    EXPECT_EQ(ScreenDpiY(), 96);
+    EXPECT_EQ(ChildPlaces(window_), fresh96);
+    RECT after{};
+    GetWindowRect(window_, &after);
+    EXPECT_TRUE(EqualRect(&before, &after)) << Where(after);
+
+    // The window's own resolution, with values Windows does not use around it, and back.
+    OverrideWindowDpi(144);
+    send(MAKEWPARAM(1, 1), &suggested);
+    send(MAKEWPARAM(144, 144), &suggested);
+    send(MAKEWPARAM(65535, 65535), &suggested);
+    send(MAKEWPARAM(144, 144), nullptr); // no suggested rectangle: the window stays where it is
+    EXPECT_EQ(dpiChanges, 2);
+    GetWindowRect(window_, &after);
+    EXPECT_EQ(after.left, 40);
+    const std::vector<ChildPlace> moved144 = ChildPlaces(window_);
+    OverrideWindowDpi(96);
+    send(MAKEWPARAM(96, 96), &suggested);
+    EXPECT_EQ(ChildPlaces(window_), fresh96);
+    EXPECT_EQ(dpiChanges, 3);
+
+    // Every font the controls used on the way that is not in use now has been deleted.
+    const std::set<HFONT> fontsAfter = FontsOf(window_);
+    size_t alive = 0;
+    for (HFONT font : seen) {
+        alive += GetObjectType(font) == OBJ_FONT ? 1 : 0;
+    }
+    EXPECT_EQ(fontsAfter.size(), fontsBefore.size());
+    EXPECT_EQ(alive, fontsAfter.size()) << "fonts of earlier resolutions are left";
+
+    // A start on a screen of 144 DPI lays the same controls out as the move to 144 did.
+    StopWindowLayer();
+    StartWindowLayer();
+    OverrideWindowDpi(144);
+    window_ = OpenTopWindow(0, Rect{0, 0, 420, 300}, u"Fresh at 144", WindowFlagCaption);
+    ASSERT_NE(window_, nullptr);
+    BuildScaledControls();
+    EXPECT_EQ(ChildPlaces(window_), moved144);
 }
 
 // --- Session end ---
