@@ -714,6 +714,71 @@ TEST_F(WindowTest, HostileResolutionsLeaveTheLayoutOfAFreshStartAndNoMoreFonts) 
     EXPECT_EQ(ChildPlaces(window_), moved144);
 }
 
+// --- Messages from other threads ---
+
+// Sends a message from another thread, as other programs' messages arrive: the window's thread handles it while it
+// waits for events here. The sender then posts WM_NULL, which ends the wait.
+LRESULT SendFromAnotherThread(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::atomic<bool> done{false};
+    LRESULT result = 0;
+    HWND root = GetAncestor(target, GA_ROOT);
+    std::thread sender([&] {
+        result = SendMessageW(target, message, wParam, lParam);
+        done = true;
+        PostMessageW(root, WM_NULL, 0, 0);
+    });
+    const bool arrived = PumpUntil([&] { return done.load(); }, 10000);
+    sender.join();
+    EXPECT_TRUE(arrived) << "message " << message << " was not handled in time";
+    return result;
+}
+
+// Creation, destruction, notifications and fonts come only from the window's own thread: sent from another, they
+// are dropped, so nothing is forgotten or read through their pointers. Other pointers are used where they lead to
+// this process's own writable memory (as an assistive program's do, which it places in the process), else not.
+// What the window sends itself while it handles a message from outside is its own (the new fonts of a change of
+// resolution).
+TEST_F(WindowTest, MessagesFromAnotherThreadForgetNothingAndUseOnlyUsablePointers) {
+    HWND button = CreateButton(1, Rect{20, 40, 110, 30}, u"Button");
+    CreateSpinControl(3, Rect{20, 120, 40, 20}, SpinRange{1, 9}, SpinNumeric);
+    HWND arrows = SpinArrowsHandle(3);
+    HWND bar = AttachStatusBar(0, window_);
+    AddStatusField(KeepValue);
+    const LONG buttonFontAt96 = FontOf(button).lfHeight;
+
+    for (HWND target : {button, ControlHandle(3), arrows, bar, window_}) {
+        SendFromAnotherThread(target, WM_NCDESTROY, 0, 0);
+    }
+    EXPECT_EQ(WindowHandle(0), window_);
+    ASSERT_TRUE(SetControlText(1, u"still known"));
+    EXPECT_EQ(GetControlText(1), u"still known");
+    ASSERT_TRUE(SetStatusText(0, 0, u"bar still known"));
+
+    SendFromAnotherThread(window_, WM_NOTIFY, 0, 0x1000);
+    SendFromAnotherThread(arrows, UDM_GETRANGE32, 0x1000, 0x10);
+    SendFromAnotherThread(bar, SB_GETRECT, 0, static_cast<LPARAM>(-1));
+    SendFromAnotherThread(button, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
+    EXPECT_EQ(FontOf(button).lfHeight, buttonFontAt96);
+    int low = -5;
+    int high = -5;
+    SendFromAnotherThread(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 9);
+
+    OverrideWindowDpi(144);
+    // A rectangle in the program's image is no place Windows puts one: refused.
+    SendFromAnotherThread(window_, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                          reinterpret_cast<LPARAM>(GetModuleHandleW(nullptr)) + 0x100);
+    EXPECT_EQ(ScreenDpiY(), 96);
+    RECT suggested{40, 30, 100, 100};
+    SendFromAnotherThread(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(ScreenDpiY(), 144);
+    EXPECT_EQ(Where(RectInParent(button)), "30,60 165x45");
+    EXPECT_EQ(FontOf(button).lfHeight, RescaleFontHeight(buttonFontAt96, 96, 144));
+    EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0))),
+              static_cast<DWORD>(OBJ_FONT));
+}
+
 // --- Session end ---
 
 int sessionEnds = 0;
