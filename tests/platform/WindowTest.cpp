@@ -5,6 +5,8 @@
 #include "platform/win32/WindowLayer.h"
 #include "tests/common/TestNames.h"
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <set>
 #include <string>
