@@ -64,6 +64,11 @@ Family FamilyOf(HWND window) {
     return Family::Other;
 }
 
+// `count` items of `size` bytes; the largest size when that does not fit (no memory has it).
+std::size_t Times(std::uintptr_t count, std::size_t size) {
+    return count > SIZE_MAX / size ? SIZE_MAX : count * size;
+}
+
 const void* AsPointer(std::uintptr_t value) {
     return reinterpret_cast<const void*>(value);
 }
@@ -124,7 +129,7 @@ int PointersOf(Family family, UINT message, WPARAM wParam, LPARAM lParam, Pointe
         uses[0] = Text(lParam, true);
         return 1;
     case WM_GETTEXT:
-        uses[0] = Out(l, wParam * sizeof(wchar_t), wParam == 0);
+        uses[0] = Out(l, Times(wParam, sizeof(wchar_t)), wParam == 0);
         return 1;
     case WM_GETMINMAXINFO:
         uses[0] = Out(l, sizeof(MINMAXINFO));
@@ -199,13 +204,13 @@ int PointersOf(Family family, UINT message, WPARAM wParam, LPARAM lParam, Pointe
             uses[0] = Out(l, sizeof(WORD)); // the buffer's size in characters comes first: checked further below
             return 1;
         case EM_SETTABSTOPS:
-            uses[0] = In(lParam, wParam * sizeof(int), wParam == 0);
+            uses[0] = In(lParam, Times(wParam, sizeof(int)), wParam == 0);
             return 1;
         case EM_SETCUEBANNER:
             uses[0] = Text(lParam);
             return 1;
         case EM_GETCUEBANNER:
-            uses[0] = Out(w, static_cast<std::size_t>(lParam) * sizeof(wchar_t));
+            uses[0] = Out(w, Times(l, sizeof(wchar_t)));
             return 1;
         default:
             return 0;
@@ -252,10 +257,10 @@ int PointersOf(Family family, UINT message, WPARAM wParam, LPARAM lParam, Pointe
             uses[0] = Out(l, sizeof(BOOL), true);
             return 1;
         case UDM_SETACCEL:
-            uses[0] = In(lParam, wParam * sizeof(UDACCEL));
+            uses[0] = In(lParam, Times(wParam, sizeof(UDACCEL)));
             return 1;
         case UDM_GETACCEL:
-            uses[0] = Out(l, wParam * sizeof(UDACCEL));
+            uses[0] = Out(l, Times(wParam, sizeof(UDACCEL)));
             return 1;
         default:
             return 0;
@@ -273,10 +278,10 @@ int PointersOf(Family family, UINT message, WPARAM wParam, LPARAM lParam, Pointe
             uses[0] = Out(l, HIWORD(wParam) * sizeof(wchar_t));
             return 1;
         case SB_SETPARTS:
-            uses[0] = In(lParam, wParam * sizeof(int));
+            uses[0] = In(lParam, Times(wParam, sizeof(int)));
             return 1;
         case SB_GETPARTS:
-            uses[0] = Out(l, wParam * sizeof(int), true);
+            uses[0] = Out(l, Times(wParam, sizeof(int)), true);
             return 1;
         case SB_GETBORDERS:
             uses[0] = Out(l, 3 * sizeof(int));
@@ -363,16 +368,16 @@ bool Usable(const PointerUse& use) {
 bool SizedBufferUsable(HWND window, Family family, UINT message, WPARAM wParam, LPARAM lParam) {
     if (family == Family::Edit && message == EM_GETLINE) {
         const std::size_t characters = *reinterpret_cast<const WORD*>(lParam);
-        return UsableMemory(reinterpret_cast<const void*>(lParam), characters * sizeof(wchar_t), Access::Write);
+        return UsableMemory(reinterpret_cast<const void*>(lParam), Times(characters, sizeof(wchar_t)), Access::Write);
     }
     if (family == Family::Button && message == BCM_GETNOTE) {
         const std::size_t characters = *reinterpret_cast<const DWORD*>(wParam);
         return lParam == 0 ||
-               UsableMemory(reinterpret_cast<const void*>(lParam), characters * sizeof(wchar_t), Access::Write);
+               UsableMemory(reinterpret_cast<const void*>(lParam), Times(characters, sizeof(wchar_t)), Access::Write);
     }
     if (family == Family::StatusBar && message == SB_GETTEXTW) {
         const std::size_t characters = LOWORD(SendMessageW(window, SB_GETTEXTLENGTHW, wParam, 0)) + 1;
-        return UsableMemory(reinterpret_cast<const void*>(lParam), characters * sizeof(wchar_t), Access::Write);
+        return UsableMemory(reinterpret_cast<const void*>(lParam), Times(characters, sizeof(wchar_t)), Access::Write);
     }
     return true;
 }

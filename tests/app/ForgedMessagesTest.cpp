@@ -2,7 +2,8 @@
 // hurt: pointers to nowhere (0x10, 0x1000), into the program's image, -1, and resolutions Windows never uses. Each
 // row names a message that a window procedure of the program handles, the window it goes to and what may follow;
 // for every row the program goes on (or ends as it should), and a copied password leaves the clipboard at its
-// deadline or at exit, never later. Each row runs in a program of its own.
+// deadline or at exit, never later, and where nothing is to follow, every control stays where it was. Each row runs
+// in a program of its own.
 #include "QuorixDriver.h"
 
 #include "app/MainWindow.h"
@@ -180,6 +181,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
     ASSERT_FALSE(password.empty());
     ASSERT_EQ(ClipboardText(), password);
     const ULONGLONG copied = ::GetTickCount64();
+    const WindowLayout layout = program.Layout();
 
     HWND target = TargetWindow(program, row.target);
     ASSERT_NE(target, nullptr) << "the row's window";
@@ -217,6 +219,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
     ASSERT_TRUE(Answers(program));
     if (row.outcome == Outcome::Survives) {
         EXPECT_EQ(program.Text(PasswordDisplay), password);
+        EXPECT_EQ(program.Layout(), layout) << "no value moved a control";
     }
     if (row.end == End::AtDeadline) {
         // The countdown still runs: the copy leaves at its deadline (with a margin for a busy machine), not later.
