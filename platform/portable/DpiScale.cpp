@@ -4,6 +4,10 @@
 
 namespace quorix {
 
+bool IsScreenDpi(int dpi) {
+    return dpi >= LowestScreenDpi && dpi <= HighestScreenDpi;
+}
+
 int ScaleRounded(int value, int numerator, int denominator) {
     const std::int64_t product = std::int64_t{value} * numerator;
     const std::int64_t half = denominator / 2;

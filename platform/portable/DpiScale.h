@@ -7,6 +7,12 @@ namespace quorix {
 // The design's resolution: one unit is one pixel at 96 DPI.
 inline constexpr int DesignDpi = 96;
 
+// The resolutions Windows gives a screen: 96 DPI (100 %) to 480 DPI (500 %). A resolution outside them, in a
+// message from outside, is not one the window can be on.
+inline constexpr int LowestScreenDpi = 96;
+inline constexpr int HighestScreenDpi = 480;
+bool IsScreenDpi(int dpi);
+
 // value * numerator / denominator, rounded to the nearest integer with halves away from zero, as Windows'
 // MulDiv rounds. The denominator is positive.
 int ScaleRounded(int value, int numerator, int denominator);

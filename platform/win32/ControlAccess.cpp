@@ -82,8 +82,8 @@ int NeededWidth(const ControlState& c) {
     return FromPixelsX(TextWidthPixels(c.handle, text) + ChromeWidthPixels(c.kind));
 }
 
-int Scaled(int value, int current, int (*scale)(int)) {
-    return value == KeepValue ? current : scale(value);
+int Kept(int value, int current) {
+    return value == KeepValue ? current : value;
 }
 
 } // namespace
@@ -284,10 +284,10 @@ int ResizeControl(int64_t number, Rect rect) {
         return 0;
     }
     const RECT old = layer::ControlPixels(*c);
-    const int x = Scaled(rect.x, old.left, ToPixelsX);
-    const int y = Scaled(rect.y, old.top, ToPixelsY);
-    const RECT now{x, y, x + Scaled(rect.w, old.right - old.left, ToPixelsX),
-                   y + Scaled(rect.h, old.bottom - old.top, ToPixelsY)};
+    // The place is kept in 96-DPI units, so that a change of resolution lays it out again from them.
+    c->units =
+        Rect{Kept(rect.x, c->units.x), Kept(rect.y, c->units.y), Kept(rect.w, c->units.w), Kept(rect.h, c->units.h)};
+    const RECT now = layer::PixelsOf(c->units);
     if (c->kind == KindSpin) {
         layer::LayoutSpin(*c, now);
         return 1;

@@ -4,6 +4,7 @@
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/ControlLayer.h"
+#include "platform/win32/WindowLayer.h"
 
 #include <shlwapi.h>
 
@@ -107,6 +108,9 @@ bool CommonControlsSix() {
 
 // The tooltip stays above every window whenever it shows.
 LRESULT CALLBACK TooltipProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (const layer::InboundMessage inbound; inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
     if (message == WM_PAINT) {
         SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
     } else if (message == WM_NCDESTROY) {

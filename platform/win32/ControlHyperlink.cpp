@@ -1,6 +1,7 @@
 // The self-drawn hyperlink: text in the link colour (the hover colour under the mouse), optionally underlined.
 #include "platform/system/Unique.h"
 #include "platform/win32/ControlLayer.h"
+#include "platform/win32/WindowLayer.h"
 
 namespace quorix::layer {
 namespace {
@@ -96,7 +97,7 @@ bool OnLinkMessage(HWND h, ControlState& link, UINT message, WPARAM wParam, LPAR
         }
         return true;
     case WM_TIMER:
-        if (wParam == HoverTimer) {
+        if (wParam == HoverTimer && lParam == 0) {
             CheckHover(h, link);
         }
         return true;
@@ -127,6 +128,10 @@ bool OnLinkMessage(HWND h, ControlState& link, UINT message, WPARAM wParam, LPAR
 } // namespace
 
 LRESULT CALLBACK HyperlinkProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const InboundMessage inbound;
+    if (inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
     if (message == WM_NCDESTROY) {
         KillTimer(h, HoverTimer);
         ForgetControl(h, HyperlinkProc);

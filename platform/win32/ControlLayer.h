@@ -21,6 +21,7 @@ struct ControlState {
     int64_t window = 0;      // number of the top-level window the control belongs to
     HWND handle = nullptr;   // spin: its edit
     HWND second = nullptr;   // spin: its up-down
+    Rect units;              // the place in 96-DPI units (spin: edit and up-down together)
     int64_t textColour = -1; // -1: the system's colour
     int64_t backColour = -1;
     HBRUSH backBrush = nullptr; // shared with every control of the same back colour
@@ -33,9 +34,10 @@ struct ControlState {
 
 ControlState* FindControl(int64_t number);
 ControlState* FindControlByHandle(HWND handle); // the control's window, or a spin control's up-down
-// Takes `handle` into the table under `number` and subclasses it with `proc` (which must pass WM_NCDESTROY
-// on to ForgetControl). A control that had the number before is destroyed first.
-ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc);
+// Takes `handle` into the table under `number`, placed at `units`, and subclasses it with `proc` (which must begin
+// with an InboundMessage and pass WM_NCDESTROY on to ForgetControl). A control that had the number before is
+// destroyed first.
+ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc, Rect units);
 void ForgetControl(HWND handle, SUBCLASSPROC proc);
 // Makes `second` (a spin control's up-down) find the control too.
 void RegisterSecondHandle(ControlState& control, HWND second);
@@ -71,6 +73,8 @@ void ReleaseBrush(COLORREF colour);
 // Spin controls.
 HWND CreateSpinWindows(int64_t number, Rect rect, SpinRange range, uint32_t flags);
 void LayoutSpin(const ControlState& spin, RECT pixels);
+// The rectangle of `units` in pixels at the layer's resolution.
+RECT PixelsOf(Rect units);
 bool OfferToSpin(ControlState& spin, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 void SetSpinPosition(const ControlState& spin, int64_t value);
 

@@ -11,12 +11,28 @@ constexpr int MinimumArrowsWidth = 18; // pixels, whatever the resolution
 
 // The edit passes enabling on to its arrows and forgets the control when it goes.
 LRESULT CALLBACK SpinEditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const InboundMessage inbound;
+    if (inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
     if (message == WM_NCDESTROY) {
         ForgetControl(h, SpinEditProc);
     } else if (message == WM_ENABLE) {
         if (ControlState* c = FindControlByHandle(h); c && c->second) {
             EnableWindow(c->second, static_cast<BOOL>(wParam));
         }
+    }
+    return DefSubclassProc(h, message, wParam, lParam);
+}
+
+// The arrows keep the messages of other programs to what they may ask (the control goes with its edit).
+LRESULT CALLBACK SpinArrowsProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const InboundMessage inbound;
+    if (inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(h, SpinArrowsProc, 0);
     }
     return DefSubclassProc(h, message, wParam, lParam);
 }
@@ -72,12 +88,11 @@ HWND CreateSpinWindows(int64_t number, Rect rect, SpinRange range, uint32_t flag
     }
     SendMessageW(arrows, UDM_SETBUDDY, reinterpret_cast<WPARAM>(edit), 0);
     SendMessageW(arrows, UDM_SETRANGE32, static_cast<WPARAM>(range.minimum), static_cast<LPARAM>(range.maximum));
-    ControlState* spin = RegisterControl(number, KindSpin, edit, SpinEditProc);
+    ControlState* spin = RegisterControl(number, KindSpin, edit, SpinEditProc, rect);
     RegisterSecondHandle(*spin, arrows);
+    SetWindowSubclass(arrows, SpinArrowsProc, 0, 0);
     SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(NextControlFont()), TRUE);
-    const int x = ToPixelsX(rect.x);
-    const int y = ToPixelsY(rect.y);
-    LayoutSpin(*spin, RECT{x, y, x + ToPixelsX(rect.w), y + ToPixelsY(rect.h)});
+    LayoutSpin(*spin, PixelsOf(rect));
     return edit;
 }
 

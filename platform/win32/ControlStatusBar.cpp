@@ -1,6 +1,7 @@
 // Status bars: one per window, with text fields of fixed or shared width.
 #include "platform/system/WinText.h"
 #include "platform/win32/ControlLayer.h"
+#include "platform/win32/WindowLayer.h"
 
 #include <map>
 #include <vector>
@@ -69,6 +70,10 @@ void LayOutFields(const StatusBar& bar) {
 }
 
 LRESULT CALLBACK StatusBarProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR number) {
+    const layer::InboundMessage inbound;
+    if (inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
     if (message == WM_NCDESTROY) {
         RemoveWindowSubclass(h, StatusBarProc, 0);
         StatusBar* bar = FindBar(static_cast<int64_t>(number));

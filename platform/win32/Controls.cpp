@@ -1,7 +1,6 @@
 // The control table, creation of every kind, the parent's messages, and access keys.
 #include "platform/win32/Controls.h"
 
-#include "platform/portable/DpiScale.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/ControlLayer.h"
 #include "platform/win32/WindowLayer.h"
@@ -39,17 +38,21 @@ HWND CreateChild(int64_t number, const wchar_t* cls, DWORD exStyle, DWORD style,
 }
 
 // Registers a created window as control `number` and gives it the font for new controls.
-HWND FinishControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc) {
+HWND FinishControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc, Rect units) {
     if (!handle) {
         return nullptr;
     }
-    layer::RegisterControl(number, kind, handle, proc);
+    layer::RegisterControl(number, kind, handle, proc, units);
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(layer::NextControlFont()), TRUE);
     return handle;
 }
 
 // String field: focus events, and Ctrl+A where the edit does not select everything itself.
 LRESULT CALLBACK StringFieldProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const layer::InboundMessage inbound;
+    if (inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
     layer::ControlState* c = layer::FindControlByHandle(h);
     if (message == WM_NCDESTROY) {
         layer::ForgetControl(h, StringFieldProc);
@@ -103,7 +106,7 @@ ControlState* FindControlByHandle(HWND handle) {
     return it == Table().byHandle.end() ? nullptr : FindControl(it->second);
 }
 
-ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc) {
+ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPROC proc, Rect units) {
     if (ControlState* old = FindControl(number)) {
         HWND second = old->second;
         DestroyWindow(old->handle); // forgets it
@@ -116,6 +119,7 @@ ControlState* RegisterControl(int64_t number, int kind, HWND handle, SUBCLASSPRO
     state->kind = kind;
     state->window = CurrentParentNumber();
     state->handle = handle;
+    state->units = units;
     ControlState* raw = state.get();
     Table().byNumber[number] = std::move(state);
     Table().byHandle[handle] = number;
@@ -151,6 +155,10 @@ void RaiseControlEvent(const ControlState& control, int64_t type) {
 }
 
 LRESULT CALLBACK PlainControlProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    const InboundMessage inbound;
+    if (inbound.Refused(h, message, wParam, lParam)) {
+        return 0;
+    }
     if (message == WM_NCDESTROY) {
         ForgetControl(h, PlainControlProc);
     }
@@ -193,8 +201,8 @@ bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_HSCROLL:
         c = lParam ? FindControlByHandle(reinterpret_cast<HWND>(lParam)) : nullptr;
         break;
-    case WM_NOTIFY:
-        c = FindControlByHandle(reinterpret_cast<NMHDR*>(lParam)->hwndFrom);
+    case WM_NOTIFY: // from the window's own thread: notifications from elsewhere are refused before
+        c = lParam ? FindControlByHandle(reinterpret_cast<const NMHDR*>(lParam)->hwndFrom) : nullptr;
         break;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
@@ -214,20 +222,24 @@ bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
     return c && c->kind == KindSpin && OfferToSpin(*c, message, wParam, lParam, result);
 }
 
-void RescaleControls(HWND parent, int fromDpi, int toDpi) {
-    const FontSwap swap = RescaleFonts(toDpi);
+RECT PixelsOf(Rect units) {
+    const int x = ToPixelsX(units.x);
+    const int y = ToPixelsY(units.y);
+    return RECT{x, y, x + ToPixelsX(units.w), y + ToPixelsY(units.h)};
+}
+
+void RescaleControls(HWND parent) {
+    const FontSwap swap = RescaleFonts(ScreenDpiY());
     for (auto& [number, c] : Table().byNumber) {
         if (GetParent(c->handle) != parent) {
             continue;
         }
-        const RECT old = ControlPixels(*c);
-        const LayoutBox box =
-            RescaleBox({old.left, old.top, old.right - old.left, old.bottom - old.top}, fromDpi, toDpi);
-        const RECT now{box.x, box.y, box.x + box.w, box.y + box.h};
+        // From the design's units, as a start at this resolution places it: no earlier resolution leaves a trace.
+        const RECT now = PixelsOf(c->units);
         if (c->kind == KindSpin) {
             LayoutSpin(*c, now);
         } else {
-            MoveWindow(c->handle, now.left, now.top, box.w, box.h, FALSE);
+            MoveWindow(c->handle, now.left, now.top, now.right - now.left, now.bottom - now.top, FALSE);
         }
         const auto font = reinterpret_cast<HFONT>(SendMessageW(c->handle, WM_GETFONT, 0, 0));
         if (HFONT successor = swap.Successor(font)) {
@@ -258,7 +270,7 @@ HWND CreateTextControl(int64_t number, Rect rect, std::u16string_view text, uint
     const DWORD ex = (flags & TextBorder) ? WS_EX_CLIENTEDGE : 0;
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX | flags;
     return FinishControl(number, KindText, CreateChild(number, L"Static", ex, style, rect, text),
-                         layer::PlainControlProc);
+                         layer::PlainControlProc, rect);
 }
 
 HWND CreateOptionButton(int64_t number, Rect rect, std::u16string_view text) {
@@ -267,7 +279,7 @@ HWND CreateOptionButton(int64_t number, Rect rect, std::u16string_view text) {
         style |= WS_GROUP;
     }
     HWND h = FinishControl(number, KindOption, CreateChild(number, L"Button", 0, style, rect, text),
-                           layer::PlainControlProc);
+                           layer::PlainControlProc, rect);
     if (h) {
         Table().optionGroupOpen = true; // the next option button joins this group
     }
@@ -277,13 +289,13 @@ HWND CreateOptionButton(int64_t number, Rect rect, std::u16string_view text) {
 HWND CreateCheckBox(int64_t number, Rect rect, std::u16string_view text) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTOCHECKBOX;
     return FinishControl(number, KindCheckBox, CreateChild(number, L"Button", 0, style, rect, text),
-                         layer::PlainControlProc);
+                         layer::PlainControlProc, rect);
 }
 
 HWND CreateStringField(int64_t number, Rect rect, std::u16string_view text) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL;
     return FinishControl(number, KindString, CreateChild(number, L"Edit", WS_EX_CLIENTEDGE, style, rect, text),
-                         StringFieldProc);
+                         StringFieldProc, rect);
 }
 
 HWND CreateSpinControl(int64_t number, Rect rect, SpinRange range, uint32_t flags) {
@@ -296,13 +308,13 @@ HWND CreateButton(int64_t number, Rect rect, std::u16string_view text, uint32_t 
         style |= BS_DEFPUSHBUTTON;
     }
     return FinishControl(number, KindButton, CreateChild(number, L"Button", 0, style, rect, text),
-                         layer::PlainControlProc);
+                         layer::PlainControlProc, rect);
 }
 
 HWND CreateFrame(int64_t number, Rect rect, std::u16string_view text) {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | BS_GROUPBOX;
     return FinishControl(number, KindFrame, CreateChild(number, L"Button", 0, style, rect, text),
-                         layer::PlainControlProc);
+                         layer::PlainControlProc, rect);
 }
 
 HWND CreateHyperlink(int64_t number, Rect rect, std::u16string_view text, COLORREF hoverColour, uint32_t flags) {
@@ -310,7 +322,7 @@ HWND CreateHyperlink(int64_t number, Rect rect, std::u16string_view text, COLORR
     if (!h) {
         return nullptr;
     }
-    layer::ControlState* c = layer::RegisterControl(number, KindHyperlink, h, layer::HyperlinkProc);
+    layer::ControlState* c = layer::RegisterControl(number, KindHyperlink, h, layer::HyperlinkProc, rect);
     c->textColour = static_cast<int64_t>(GetSysColor(COLOR_WINDOWTEXT));
     c->hoverColour = hoverColour;
     c->underline = (flags & HyperlinkUnderline) != 0;

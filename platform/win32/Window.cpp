@@ -3,6 +3,7 @@
 // WindowDpi.cpp.
 #include "platform/win32/Window.h"
 
+#include "platform/portable/DpiScale.h"
 #include "platform/system/System.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorix {
@@ -45,6 +47,7 @@ struct LayerState {
     std::vector<std::wstring> staleClasses; // classes of destroyed windows, unregistered when possible
     HWND currentParent = nullptr;
     int64_t currentParentNumber = -1;
+    TopWindow* creating = nullptr; // the window CreateWindowExW is making, until its WM_NCCREATE takes it
     void (*sessionEnd)() = nullptr;
     bool sessionEndCalled = false;
 };
@@ -86,7 +89,11 @@ void OnAccelerator(TopWindow& window, WORD command) {
 
 void OnCommand(TopWindow& window, WPARAM wParam, LPARAM lParam) {
     if (lParam != 0) {
-        Raise(window, ControlEvent, GetWindowLongPtrW(reinterpret_cast<HWND>(lParam), GWLP_ID), HIWORD(wParam));
+        // From a control: only a child of this window names one (any number is a handle to another program).
+        const auto control = reinterpret_cast<HWND>(lParam);
+        if (GetParent(control) == window.handle) {
+            Raise(window, ControlEvent, GetWindowLongPtrW(control, GWLP_ID), HIWORD(wParam));
+        }
     } else if (HIWORD(wParam) == 1) {
         OnAccelerator(window, LOWORD(wParam));
     } else {
@@ -134,14 +141,7 @@ void OnSize(TopWindow& window, WPARAM kind) {
     }
 }
 
-using DpiForWindowFunction = UINT(WINAPI*)(HWND window);
 using AdjustForDpiFunction = BOOL(WINAPI*)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
-
-// The resolution of the screen the window is on (Windows 10 1607 and later); 0 where Windows cannot tell.
-int DpiOfWindow(HWND handle) {
-    static const auto dpiForWindow = layer::UserFunctionAs<DpiForWindowFunction>(u"GetDpiForWindow");
-    return dpiForWindow ? static_cast<int>(dpiForWindow(handle)) : 0;
-}
 
 // The outer size of the window for its inner rectangle at the layer's resolution, with the frame of that
 // resolution (the frame of the system's resolution where Windows cannot say).
@@ -173,19 +173,26 @@ void PlaceForDpi(const TopWindow& window, int x, int y) {
 
 // Scales the layer, the window and its controls from the layer's resolution to `dpi`.
 void MoveToDpi(TopWindow& window, int dpi, POINT position) {
-    const int old = ScreenDpiY();
     layer::SetScreenDpi(dpi);
     PlaceForDpi(window, position.x, position.y);
-    layer::RescaleControls(window.handle, old, dpi);
+    layer::RescaleControls(window.handle);
 }
 
-// The window was moved to a screen of another resolution (both axes have the same one).
-void OnDpiChanged(TopWindow& window, WPARAM wParam, const RECT& suggested) {
+// The window was moved to a screen of another resolution (both axes have the same one). Acted on only for a
+// resolution Windows gives screens that is the window's own: any program can send this message with any value.
+// Without a suggested rectangle the window stays where it is.
+void OnDpiChanged(TopWindow& window, WPARAM wParam, LPARAM lParam) {
     const int dpi = LOWORD(wParam);
-    if (dpi <= 0) {
+    if (HIWORD(wParam) != dpi || !IsScreenDpi(dpi) || dpi != layer::WindowDpi(window.handle)) {
         return;
     }
-    MoveToDpi(window, dpi, POINT{suggested.left, suggested.top});
+    RECT place{};
+    if (lParam) {
+        place = *reinterpret_cast<const RECT*>(lParam); // usable: checked for messages from outside
+    } else if (!GetWindowRect(window.handle, &place)) {
+        return;
+    }
+    MoveToDpi(window, dpi, POINT{place.left, place.top});
     RedrawWindow(window.handle, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     Raise(window, DpiChangeEvent, dpi);
 }
@@ -211,7 +218,9 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         OnCommand(w, wParam, lParam);
         return true;
     case WM_TIMER:
-        Raise(w, TimerEvent, static_cast<int64_t>(wParam));
+        if (lParam == 0) { // with a timer procedure it is not the layer's: the layer sets none
+            Raise(w, TimerEvent, static_cast<int64_t>(wParam));
+        }
         return true;
     case WM_CLOSE:
         Raise(w, CloseEvent, w.number);
@@ -246,7 +255,7 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         Raise(w, RepaintEvent, 0);
         return false;
     case WM_DPICHANGED:
-        OnDpiChanged(w, wParam, *reinterpret_cast<const RECT*>(lParam));
+        OnDpiChanged(w, wParam, lParam);
         return true;
     case WM_SYSCOLORCHANGE:
         EnumChildWindows(
@@ -263,12 +272,17 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
 }
 
 LRESULT CALLBACK TopWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = static_cast<TopWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        created->handle = handle;
-        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    const layer::InboundMessage inbound;
+    if (inbound.Refused(handle, message, wParam, lParam)) {
+        return 0;
     }
     auto* window = reinterpret_cast<TopWindow*>(GetWindowLongPtrW(handle, GWLP_USERDATA));
+    if (message == WM_NCCREATE && !window && Layer().creating) {
+        // The window the layer is creating takes its record; the message's creation data is not looked at.
+        window = std::exchange(Layer().creating, nullptr);
+        window->handle = handle;
+        SetWindowLongPtrW(handle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+    }
     if (!window) {
         return DefWindowProcW(handle, message, wParam, lParam);
     }
@@ -323,8 +337,11 @@ HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, D
     const bool defaultPlace = inner.x == KeepValue;
     const int x = defaultPlace ? CW_USEDEFAULT : ToPixelsX(inner.x);
     const int y = defaultPlace ? CW_USEDEFAULT : ToPixelsY(inner.y);
-    return CreateWindowExW(0, window.className.c_str(), title.c_str(), style, x, y, rc.right - rc.left,
-                           rc.bottom - rc.top, nullptr, nullptr, Layer().instance, &window);
+    Layer().creating = &window;
+    HWND handle = CreateWindowExW(0, window.className.c_str(), title.c_str(), style, x, y, rc.right - rc.left,
+                                  rc.bottom - rc.top, nullptr, nullptr, Layer().instance, nullptr);
+    Layer().creating = nullptr;
+    return handle;
 }
 
 bool IsKeyMessage(UINT message) {
@@ -409,6 +426,7 @@ void StartWindowLayer() {
     INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), classes};
     InitCommonControlsEx(&icc);
     s.instance = GetModuleHandleW(nullptr);
+    layer::StartMessageScreen();
     layer::StartPostedEvents(s.instance);
     s.icon = LoadIconW(s.instance, MAKEINTRESOURCEW(1));
     s.cursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -433,11 +451,13 @@ void StopWindowLayer() {
     }
     layer::StopControlLayer();
     layer::StopPostedEvents(s.instance);
+    layer::StopMessageScreen();
     UnregisterStaleClasses();
     layer::ResetEvents();
     layer::SetStopping(false);
     StopCom(); // COM is started by the first use of the shell
     layer::SetScreenDpi(96);
+    OverrideWindowDpi(0);
     s.started = false;
 }
 
@@ -466,7 +486,7 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
         return nullptr;
     }
     // Windows opens the window on a screen whose resolution may differ from the system's.
-    if (const int dpi = DpiOfWindow(handle); dpi > 0 && dpi != ScreenDpiY()) {
+    if (const int dpi = layer::WindowDpi(handle); IsScreenDpi(dpi) && dpi != ScreenDpiY()) {
         RECT placed{};
         GetWindowRect(handle, &placed);
         MoveToDpi(window, dpi, POINT{placed.left, placed.top});

@@ -88,9 +88,11 @@ void StopWindowLayer();
 // Opens top-level window `window` with the given inner (client) rectangle in 96-DPI units, at the resolution of
 // the screen it opens on (the layer's scale follows it, see ToPixelsX). Returns the handle, or nullptr when the
 // window cannot be created. Controls created afterwards become its children. When the window is moved to a screen
-// of another resolution (WM_DPICHANGED), the layer takes the position Windows suggests, sizes the window for the
-// same inner rectangle at the new resolution, makes every font of the layer again for it, moves and resizes every
-// control to its place at that resolution, and then raises DpiChangeEvent. Texts, states and the focus stay.
+// of another resolution (WM_DPICHANGED with the window's own resolution, one Windows gives screens; any other
+// value is ignored, as any program can send the message), the layer takes the position Windows suggests, sizes the
+// window for the same inner rectangle at the new resolution, makes every font of the layer again for it, lays every
+// control out from its 96-DPI units at that resolution, and then raises DpiChangeEvent. Texts, states and the
+// focus stay.
 HWND OpenTopWindow(int64_t window, Rect inner, std::u16string_view title, uint32_t flags);
 // Shows and activates a window opened with WindowFlagHidden.
 void ShowTopWindow(int64_t window);
@@ -145,5 +147,9 @@ int ScreenDpiY();
 // Replaces the screen resolution read at start-up (for tests of the scaling; call after StartWindowLayer). A
 // window opened afterwards takes the resolution of its screen again where Windows reports one.
 void OverrideScreenDpi(int dpiX, int dpiY);
+// Replaces the resolution Windows reports for the layer's windows (for tests of a move to another screen, which
+// the layer acts on only for the window's own resolution); 0 gives Windows' own back. Call after StartWindowLayer;
+// StopWindowLayer gives Windows' own back.
+void OverrideWindowDpi(int dpi);
 
 } // namespace quorix

@@ -89,6 +89,10 @@ void DeliverPostedUpTo(WPARAM serial) {
 }
 
 LRESULT CALLBACK PostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const layer::InboundMessage inbound;
+    if (inbound.Refused(window, message, wParam, lParam)) {
+        return 0;
+    }
     EventState& s = State();
     if (message == s.postMessage && s.postMessage != 0) {
         DeliverPostedUpTo(wParam);

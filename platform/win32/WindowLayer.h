@@ -46,6 +46,33 @@ void OnEndSession(WPARAM ending);
 // Sends WM_UPDATEUISTATE to show focus rectangles and access keys unless they show already.
 void ShowCuesIfHidden(HWND window);
 
+// Messages from outside the program (WindowTrust.cpp). Every window procedure of the layer begins with an
+// InboundMessage and returns 0 at once for a message it refuses: one sent from another thread that only the
+// window's own thread sends with meaning (creation, destruction, notifications, fonts, a common control's
+// configuration), or one whose pointer does not lead to committed, private memory of this process that the window
+// may read (and write, where it writes) for the size of its data. What a window sends itself while it handles a
+// message from outside comes from its own thread.
+class InboundMessage {
+public:
+    InboundMessage();
+    ~InboundMessage();
+    InboundMessage(const InboundMessage&) = delete;
+    InboundMessage& operator=(const InboundMessage&) = delete;
+    bool FromOutside() const { return fromOutside_; }
+    bool Refused(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const;
+
+private:
+    bool fromOutside_;
+};
+// The WH_GETMESSAGE hook of the layer's thread: every posted message that carries a pointer (or, as WM_TIMER with
+// a timer procedure, means one) becomes WM_NULL before any message loop dispatches it.
+void StartMessageScreen();
+void StopMessageScreen();
+
+// The window's own resolution, as Windows reports it (GetDpiForWindow; GetDpiForMonitor where Windows 8.1 lacks
+// that; else the system's resolution read at start-up), unless a test set it with OverrideWindowDpi.
+int WindowDpi(HWND window);
+
 // The screen resolution (WindowDpi.cpp): read from the screen at start-up, set when the window moves to a screen
 // of another resolution (both axes) and back to 96 when the layer stops.
 void ReadScreenDpi();
@@ -82,9 +109,9 @@ void OnNewParent(HWND parent);
 bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 // Acts on Alt+`letter` in `window` like a dialog does; false when no control has that access key.
 bool HandleAccessKey(HWND window, wchar_t letter);
-// The layer's fonts made again for `dpi` (the old ones stay until the controls of `parent` and its status bars use
-// the new ones), and the controls of `parent` moved from their places at `fromDpi` to those at `toDpi`.
-void RescaleControls(HWND parent, int fromDpi, int toDpi);
+// The layer's fonts made again for the layer's resolution (the old ones stay until the controls of `parent` and its
+// status bars use the new ones), and the controls of `parent` laid out from their 96-DPI units at that resolution.
+void RescaleControls(HWND parent);
 // The layer control that owns `window` (the combo box of its edit, and so on), or nullptr.
 HWND OwningControl(HWND window);
 

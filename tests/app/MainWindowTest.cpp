@@ -198,6 +198,53 @@ TEST(MainWindowLayoutAtHighDpi, HoldsAt144Dpi) {
     EXPECT_EQ(run->failures, 0);
 }
 
+// Where each child of the main window lies and the height of its font.
+std::vector<std::string> ChildrenOfMainWindow() {
+    std::vector<std::string> children;
+    for (HWND child = ::GetWindow(WindowHandle(MainWindowNumber), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)), sizeof(font), &font);
+        children.push_back(std::to_string(::GetWindowLongPtrW(child, GWLP_ID)) + " at " +
+                           Describe(PixelPlaceOf(child)) + " font " + std::to_string(font.lfHeight));
+    }
+    return children;
+}
+
+struct ResolutionCase {
+    const char* name;
+    int dpi;
+};
+
+class MainWindowMoved : public MainWindowTest, public testing::WithParamInterface<ResolutionCase> {};
+
+// Moved to a screen of another resolution (Windows reports the new resolution for the window, then sends
+// WM_DPICHANGED), the window is laid out as a start on that screen lays it out: every child, its font and the copy
+// button's width that follows its text. The window's resolution is the test's here: Windows' own does not change.
+TEST_P(MainWindowMoved, IsLaidOutAsIfStartedOnThatScreen) {
+    const int dpi = GetParam().dpi;
+    OverrideWindowDpi(dpi); // the window opens on that screen
+    Build();
+    ASSERT_EQ(ScreenDpiY(), dpi);
+    const std::vector<std::string> startedThere = ChildrenOfMainWindow();
+    TearDown();
+    SetUp();
+    Build();
+    ASSERT_EQ(ScreenDpiY(), 96);
+    ASSERT_NE(ChildrenOfMainWindow(), startedThere);
+    OverrideWindowDpi(dpi);
+    RECT suggested{10, 10, 20, 20};
+    ::SendMessageW(WindowHandle(MainWindowNumber), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(ChildrenOfMainWindow(), startedThere);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, MainWindowMoved,
+                         testing::Values(ResolutionCase{"At120", 120}, ResolutionCase{"At144", 144},
+                                         ResolutionCase{"At192", 192}),
+                         quorix::test::RowName{});
+
 // The order of the window's children is the order of creation, which is also the order Tab follows: the class
 // boxes and their field come before the frame around them, each spin's edit before its arrows, the strength line
 // (24, which takes no focus) between the rule fields and the password, and the status bar last.

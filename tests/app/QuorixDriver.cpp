@@ -411,6 +411,19 @@ bool RunningProgram::ChangeDpi(int dpi, const RECT& suggested) const {
     return sent;
 }
 
+UINT RunningProgram::WindowDpi() const {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (dpiForWindow) {
+        return dpiForWindow(window_);
+    }
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return static_cast<UINT>(dpi);
+}
+
 WindowLayout RunningProgram::Layout() const {
     WindowLayout layout;
     RECT client{};

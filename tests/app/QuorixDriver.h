@@ -118,6 +118,8 @@ public:
     // What Windows sends when the window has been moved to a screen of resolution `dpi`: WM_DPICHANGED with the
     // suggested window rectangle in the program's own memory. False when it could not be sent.
     bool ChangeDpi(int dpi, const RECT& suggested) const;
+    // The resolution Windows reports for the window (GetDpiForWindow where Windows has it, else the system's).
+    UINT WindowDpi() const;
     WindowLayout Layout() const;
 
     HWND Window() const { return window_; }

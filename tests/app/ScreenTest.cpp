@@ -2,14 +2,13 @@
 #include "QuorixDriver.h"
 
 #include "app/MainWindow.h"
-#include "platform/portable/DpiScale.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
-#include <algorithm>
-#include <map>
+#include <string>
+#include <vector>
 
 namespace quorix::e2e {
 namespace {
@@ -25,48 +24,6 @@ std::vector<std::wstring> ControlTexts(const RunningProgram& program) {
         texts.push_back(program.Text(number));
     }
     return texts;
-}
-
-// Takes the status bar out of a layout.
-ControlLayout TakeStatusBar(WindowLayout& layout) {
-    auto bar = std::find_if(layout.controls.begin(), layout.controls.end(),
-                            [](const ControlLayout& c) { return c.className == STATUSCLASSNAMEW; });
-    if (bar == layout.controls.end()) {
-        ADD_FAILURE() << "no status bar";
-        return {};
-    }
-    ControlLayout taken = *bar;
-    layout.controls.erase(bar);
-    return taken;
-}
-
-int HeightOf(const RECT& rect) {
-    return rect.bottom - rect.top;
-}
-
-// What cannot be compared with the layout made at start. Under Wine a process keeps the system metrics and visual
-// style sizes of the resolution it started with; the status bar's height comes from its font, which the program
-// makes again for the new resolution, and from those, which no program can change. There, away from the
-// resolution the process started with, the status bar is checked to lie at the bottom, across the window, and to
-// have grown or shrunk with its font; back at that resolution it is compared like every other control.
-// Everywhere: a window larger than the screen (710 x 475 units at 144 DPI on Wine's 1024 x 768 desktop) is cut
-// to the screen, at creation and on a move by different rules, so its inner size is compared only where it fits.
-void SetAsideWhatCannotBeCompared(WindowLayout& now, WindowLayout& expected, int dpi, int barHeightAt96) {
-    const bool fits = expected.client.cx == UnitsToPixels(710, dpi) && expected.client.cy == UnitsToPixels(475, dpi);
-    if (!fits) {
-        EXPECT_LE(now.client.cx, UnitsToPixels(710, dpi)) << dpi;
-        now.client = expected.client;
-    }
-    if (!RunningUnderWine() || dpi == 96) {
-        return;
-    }
-    const ControlLayout bar = TakeStatusBar(now);
-    const ControlLayout expectedBar = TakeStatusBar(expected);
-    EXPECT_EQ(bar.rect.left, 0) << dpi;
-    EXPECT_EQ(bar.rect.bottom, fits ? now.client.cy : expectedBar.rect.bottom) << dpi;
-    EXPECT_GE(bar.rect.right, expectedBar.rect.right - 2) << dpi;
-    EXPECT_GT(HeightOf(bar.rect), barHeightAt96) << dpi << ": the status bar's font was not made again";
-    EXPECT_LE(HeightOf(bar.rect), HeightOf(expectedBar.rect)) << dpi;
 }
 
 class Screen : public testing::Test {
@@ -86,61 +43,63 @@ protected:
     }
 };
 
-// Windows sends WM_DPICHANGED when the window is moved to a screen of another resolution. The window then lies
-// where Windows suggests and is laid out as if the program had started on that screen, its fonts and status line
-// included (the reference is the program itself, started with that resolution), while what the user did stays:
-// the focus, the texts, the password and the countdown. Font handles belong to the program and say nothing to
-// another process: the font shows here in the edits' text positions and in the status bar's height; the window
-// layer's own test checks every font of every control.
-TEST_F(Screen, MovedToScreensOfOtherResolutionsTheWindowIsLaidOutAsIfStartedThere) {
+// Windows sends WM_DPICHANGED when the window is moved to a screen of another resolution, and reports the new
+// resolution for the window before it does. Any program can send that message, with any resolution, so the
+// program acts on it only for the window's own resolution (what Windows reports for the window): no other
+// program, this test included, can lay the window out for a resolution its screen does not have. So the test
+// sends, at each resolution the program started with, its own (the window lies where the message suggests, as
+// after a move between two screens, and keeps the layout a start there makes, the focus, the texts, the password
+// and the countdown) and others Windows uses (nothing changes). Under Wine every window has the resolution its
+// process started with. The change of layout from one resolution to another is tested in the program's own
+// process, where a test can set the window's resolution: the window layer's tests and the main window's.
+TEST_F(Screen, MovedBetweenScreensTheWindowTakesItsPlaceAndOnlyItsOwnResolution) {
     ProgramCopy copy(TempFolder() + Unique(L"dpi"));
     copy.WriteSettings(DefaultSettingsLines(60));
-    std::map<int, WindowLayout> atStart;
-    for (DWORD dpi : {144, 120, 96}) {
-        atStart[static_cast<int>(dpi)] = LayoutMadeAtStart(copy, dpi);
-    }
-    ASSERT_NE(atStart[144], atStart[96]) << "the references must differ for the test to mean anything";
+    for (DWORD dpi : {96, 144}) {
+        const WindowLayout atStart = LayoutMadeAtStart(copy, dpi);
+        ScreenDpiOverride screen(dpi);
+        ASSERT_TRUE(screen.Set());
+        RunningProgram program(copy.Exe());
+        ASSERT_NE(program.WaitForWindow(), nullptr);
+        ASSERT_EQ(program.Layout(), atStart);
+        // Under Wine a window has the resolution its process started with (and reports the asking process's own).
+        const int own = RunningUnderWine() ? static_cast<int>(dpi) : static_cast<int>(program.WindowDpi());
+        program.Click(NewButton);
+        ASSERT_TRUE(WaitUntil([&] { return !program.Text(PasswordDisplay).empty() && program.Enabled(CopyButton); }));
+        program.Click(CopyButton);
+        ASSERT_TRUE(WaitUntil([&] { return program.StatusText().starts_with(L" Still in the clipboard"); }));
+        program.Focus(SpecialField);
+        ASSERT_TRUE(WaitUntil([&] { return program.FocusedNumber() == SpecialField; }));
+        const std::vector<std::wstring> texts = ControlTexts(program);
 
-    WindowLayout at96 = atStart[96];
-    const int barHeightAt96 = HeightOf(TakeStatusBar(at96).rect);
-    ScreenDpiOverride screen(96);
-    ASSERT_TRUE(screen.Set());
-    RunningProgram program(copy.Exe());
-    ASSERT_NE(program.WaitForWindow(), nullptr);
-    ASSERT_EQ(program.Layout(), atStart[96]);
-    program.Click(NewButton);
-    ASSERT_TRUE(WaitUntil([&] { return !program.Text(PasswordDisplay).empty() && program.Enabled(CopyButton); }));
-    program.Click(CopyButton);
-    ASSERT_TRUE(WaitUntil([&] { return program.StatusText().starts_with(L" Still in the clipboard"); }));
-    program.Focus(SpecialField);
-    ASSERT_TRUE(WaitUntil([&] { return program.FocusedNumber() == SpecialField; }));
-    const std::vector<std::wstring> texts = ControlTexts(program);
-
-    int step = 0;
-    for (int dpi : {144, 120, 96}) {
-        RECT before{};
-        ::GetWindowRect(program.Window(), &before);
-        // Windows suggests a rectangle scaled from the old one; the program takes its position only.
-        ++step;
-        const RECT suggested{before.left + 10 * step, before.top + 5 * step, before.left + 10 * step + 100,
-                             before.top + 5 * step + 100};
-        ASSERT_TRUE(program.ChangeDpi(dpi, suggested)) << dpi;
-        RECT after{};
-        ::GetWindowRect(program.Window(), &after);
-        EXPECT_EQ(after.left, suggested.left) << dpi;
-        EXPECT_EQ(after.top, suggested.top) << dpi;
-        WindowLayout now = program.Layout();
-        WindowLayout expected = atStart[dpi];
-        SetAsideWhatCannotBeCompared(now, expected, dpi, barHeightAt96);
-        EXPECT_EQ(now, expected) << "at " << dpi << " DPI";
-        EXPECT_EQ(program.FocusedNumber(), SpecialField) << dpi;
-        EXPECT_EQ(ControlTexts(program), texts) << dpi;
-        EXPECT_FALSE(program.Enabled(CopyButton)) << dpi;
-        EXPECT_TRUE(program.StatusText().starts_with(L" Still in the clipboard")) << dpi;
+        int step = 0;
+        for (int sent : {own, 96, 120, 144, 480, own}) {
+            SCOPED_TRACE("started at " + std::to_string(dpi) + " DPI, sent " + std::to_string(sent));
+            RECT before{};
+            ::GetWindowRect(program.Window(), &before);
+            ++step;
+            const RECT suggested{before.left + 10 * step, before.top + 5 * step, before.left + 10 * step + 100,
+                                 before.top + 5 * step + 100};
+            ASSERT_TRUE(program.ChangeDpi(sent, suggested));
+            RECT after{};
+            ::GetWindowRect(program.Window(), &after);
+            if (sent == own) {
+                EXPECT_EQ(after.left, suggested.left);
+                EXPECT_EQ(after.top, suggested.top);
+            } else {
+                EXPECT_EQ(after.left, before.left);
+                EXPECT_EQ(after.top, before.top);
+            }
+            EXPECT_EQ(program.Layout(), atStart);
+            EXPECT_EQ(program.FocusedNumber(), SpecialField);
+            EXPECT_EQ(ControlTexts(program), texts);
+            EXPECT_FALSE(program.Enabled(CopyButton));
+            EXPECT_TRUE(program.StatusText().starts_with(L" Still in the clipboard"));
+        }
+        EXPECT_EQ(ClipboardText(), texts[PasswordDisplay]);
+        EXPECT_EQ(program.CloseAndWait(), 0);
+        EXPECT_EQ(ClipboardText(), L"");
     }
-    EXPECT_EQ(ClipboardText(), texts[PasswordDisplay]);
-    EXPECT_EQ(program.CloseAndWait(), 0);
-    EXPECT_EQ(ClipboardText(), L"");
 }
 
 // Wine cannot show the effect: it refuses SetWindowDisplayAffinity (FALSE, error 8) and reports no affinity. The

@@ -42,6 +42,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScaleRoundedTest,
                                            ScaleCase{"Zero", 0, 144, 96, 0}, ScaleCase{"FontAt120", 9, 120, 72, 15}),
                          quorix::test::RowName{});
 
+struct ScreenDpiCase {
+    const char* name;
+    int dpi;
+    bool accepted;
+};
+
+class ScreenDpiTest : public ::testing::TestWithParam<ScreenDpiCase> {};
+
+// Only the resolutions Windows gives a screen are acted on; a message can carry any 16-bit value.
+TEST_P(ScreenDpiTest, OnlyWhatWindowsUses) {
+    EXPECT_EQ(IsScreenDpi(GetParam().dpi), GetParam().accepted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenDpiTest,
+                         ::testing::Values(ScreenDpiCase{"Zero", 0, false}, ScreenDpiCase{"One", 1, false},
+                                           ScreenDpiCase{"BelowTheDesign", 95, false},
+                                           ScreenDpiCase{"TheDesign", 96, true}, ScreenDpiCase{"At144", 144, true},
+                                           ScreenDpiCase{"FiveHundredPercent", 480, true},
+                                           ScreenDpiCase{"AboveFiveHundredPercent", 481, false},
+                                           ScreenDpiCase{"Largest16Bit", 65535, false},
+                                           ScreenDpiCase{"Negative", -96, false}),
+                         quorix::test::RowName{});
+
 TEST(DpiScale, UnitsAndPixelsAtTheCommonResolutions) {
     EXPECT_EQ(UnitsToPixels(20, 144), 30);
     EXPECT_EQ(UnitsToPixels(710, 120), 888); // 887.5

@@ -5,7 +5,10 @@
 #include "platform/win32/WindowLayer.h"
 #include "tests/common/TestNames.h"
 
+#include <commctrl.h>
+
 #include <atomic>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -558,6 +561,7 @@ TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
     dpiChanges = 0;
     BindEventHandler(DpiChangeEvent, CountDpiChange);
 
+    OverrideWindowDpi(144); // Windows reports the new resolution for the window before it tells the window
     RECT suggested{40, 30, 100, 100};
     EXPECT_EQ(SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested)), 0);
     EXPECT_EQ(ScreenDpiX(), 144);
@@ -592,6 +596,7 @@ TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
     GetObjectW(MakeFont(4, u"Segoe UI", 9, 0), sizeof(later), &later);
     EXPECT_EQ(later.lfHeight, -18); // fonts made from now on are made for the new resolution
 
+    OverrideWindowDpi(96);
     suggested = RECT{50, 40, 100, 100};
     SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(Where(RectInParent(button)), "20,40 110x30");
@@ -601,6 +606,179 @@ TEST_F(WindowTest, DpiChangeScalesTheWindowItsControlsAndEveryFont) {
     GetClientRect(window_, &rc);
     EXPECT_EQ(rc.right, 420);
     EXPECT_EQ(dpiChanges, 2);
+}
+
+// Where every child of `parent` lies, with its font's height: what a start at one resolution decides.
+struct ChildPlace {
+    LONG_PTR id;
+    std::string where;
+    LONG fontHeight;
+    bool operator==(const ChildPlace&) const = default;
+};
+
+void PrintTo(const ChildPlace& c, std::ostream* os) {
+    *os << c.id << " at " << c.where << " font " << c.fontHeight;
+}
+
+std::vector<ChildPlace> ChildPlaces(HWND parent) {
+    std::vector<ChildPlace> places;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        places.push_back({GetWindowLongPtrW(child, GWLP_ID), Where(RectInParent(child)), FontOf(child).lfHeight});
+    }
+    return places;
+}
+
+// The fonts the children of `parent` use.
+std::set<HFONT> FontsOf(HWND parent) {
+    std::set<HFONT> fonts;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0))) {
+            fonts.insert(font); // an up-down has none
+        }
+    }
+    return fonts;
+}
+
+// A few controls of each kind the layer scales, their fonts and a status bar, in the current window.
+void BuildScaledControls() {
+    MakeFont(0, u"Segoe UI", 9, FontHighQuality);
+    CreateTextControl(5, Rect{20, 10, 100, 20}, u"default font");
+    SetControlFont(ControlsCreatedNext, FontHandle(0));
+    CreateButton(1, Rect{20, 40, 110, 30}, u"Button");
+    CreateSpinControl(3, Rect{20, 120, 40, 20}, SpinRange{1, 9}, SpinNumeric);
+    CreateStringField(4, Rect{80, 120, 90, 21}, u"text");
+    AttachStatusBar(0, GetParent(ControlHandle(1)));
+    AddStatusField(KeepValue);
+}
+
+// Any program can send WM_DPICHANGED with any value. Only a resolution Windows gives screens that is the window's
+// own is acted on; after any sequence the window is laid out as a start at its resolution lays it out (no value
+// leaves a trace), and the layer holds no more fonts than before: each font it replaced is gone.
+TEST_F(WindowTest, HostileResolutionsLeaveTheLayoutOfAFreshStartAndNoMoreFonts) {
+    ASSERT_EQ(ScreenDpiY(), 96) << "the test starts at the prefix's resolution";
+    BuildScaledControls();
+    const std::vector<ChildPlace> fresh96 = ChildPlaces(window_);
+    const std::set<HFONT> fontsBefore = FontsOf(window_);
+    dpiChanges = 0;
+    BindEventHandler(DpiChangeEvent, CountDpiChange);
+    std::set<HFONT> seen = fontsBefore;
+    auto send = [&](WPARAM dpi, const RECT* suggested) {
+        SendMessageW(window_, WM_DPICHANGED, dpi, reinterpret_cast<LPARAM>(suggested));
+        const std::set<HFONT> now = FontsOf(window_);
+        seen.insert(now.begin(), now.end());
+    };
+    RECT before{};
+    GetWindowRect(window_, &before);
+    const RECT suggested{40, 30, 100, 100};
+    OverrideWindowDpi(96);
+    for (WPARAM hostile : {MAKEWPARAM(0, 0), MAKEWPARAM(1, 1), MAKEWPARAM(65535, 65535), MAKEWPARAM(144, 144),
+                           MAKEWPARAM(96, 144), MAKEWPARAM(481, 481)}) {
+        send(hostile, &suggested);
+    }
+    EXPECT_EQ(dpiChanges, 0) << "none of them is the window's resolution";
+    EXPECT_EQ(ScreenDpiY(), 96);
+    EXPECT_EQ(ChildPlaces(window_), fresh96);
+    RECT after{};
+    GetWindowRect(window_, &after);
+    EXPECT_TRUE(EqualRect(&before, &after)) << Where(after);
+
+    // The window's own resolution, with values Windows does not use around it, and back.
+    OverrideWindowDpi(144);
+    send(MAKEWPARAM(1, 1), &suggested);
+    send(MAKEWPARAM(144, 144), &suggested);
+    send(MAKEWPARAM(65535, 65535), &suggested);
+    send(MAKEWPARAM(144, 144), nullptr); // no suggested rectangle: the window stays where it is
+    EXPECT_EQ(dpiChanges, 2);
+    GetWindowRect(window_, &after);
+    EXPECT_EQ(after.left, 40);
+    const std::vector<ChildPlace> moved144 = ChildPlaces(window_);
+    OverrideWindowDpi(96);
+    send(MAKEWPARAM(96, 96), &suggested);
+    EXPECT_EQ(ChildPlaces(window_), fresh96);
+    EXPECT_EQ(dpiChanges, 3);
+
+    // Every font the controls used on the way that is not in use now has been deleted.
+    const std::set<HFONT> fontsAfter = FontsOf(window_);
+    size_t alive = 0;
+    for (HFONT font : seen) {
+        alive += GetObjectType(font) == OBJ_FONT ? 1 : 0;
+    }
+    EXPECT_EQ(fontsAfter.size(), fontsBefore.size());
+    EXPECT_EQ(alive, fontsAfter.size()) << "fonts of earlier resolutions are left";
+
+    // A start on a screen of 144 DPI lays the same controls out as the move to 144 did.
+    StopWindowLayer();
+    StartWindowLayer();
+    OverrideWindowDpi(144);
+    window_ = OpenTopWindow(0, Rect{0, 0, 420, 300}, u"Fresh at 144", WindowFlagCaption);
+    ASSERT_NE(window_, nullptr);
+    BuildScaledControls();
+    EXPECT_EQ(ChildPlaces(window_), moved144);
+}
+
+// --- Messages from other threads ---
+
+// Sends a message from another thread, as other programs' messages arrive: the window's thread handles it while it
+// waits for events here. The sender then posts WM_NULL, which ends the wait.
+LRESULT SendFromAnotherThread(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::atomic<bool> done{false};
+    LRESULT result = 0;
+    HWND root = GetAncestor(target, GA_ROOT);
+    std::thread sender([&] {
+        result = SendMessageW(target, message, wParam, lParam);
+        done = true;
+        PostMessageW(root, WM_NULL, 0, 0);
+    });
+    const bool arrived = PumpUntil([&] { return done.load(); }, 10000);
+    sender.join();
+    EXPECT_TRUE(arrived) << "message " << message << " was not handled in time";
+    return result;
+}
+
+// Creation, destruction, notifications and fonts come only from the window's own thread: sent from another, they
+// are dropped, so nothing is forgotten or read through their pointers. Other pointers are used where they lead to
+// this process's own writable memory (as an assistive program's do, which it places in the process), else not.
+// What the window sends itself while it handles a message from outside is its own (the new fonts of a change of
+// resolution).
+TEST_F(WindowTest, MessagesFromAnotherThreadForgetNothingAndUseOnlyUsablePointers) {
+    HWND button = CreateButton(1, Rect{20, 40, 110, 30}, u"Button");
+    CreateSpinControl(3, Rect{20, 120, 40, 20}, SpinRange{1, 9}, SpinNumeric);
+    HWND arrows = SpinArrowsHandle(3);
+    HWND bar = AttachStatusBar(0, window_);
+    AddStatusField(KeepValue);
+    const LONG buttonFontAt96 = FontOf(button).lfHeight;
+
+    for (HWND target : {button, ControlHandle(3), arrows, bar, window_}) {
+        SendFromAnotherThread(target, WM_NCDESTROY, 0, 0);
+    }
+    EXPECT_EQ(WindowHandle(0), window_);
+    ASSERT_TRUE(SetControlText(1, u"still known"));
+    EXPECT_EQ(GetControlText(1), u"still known");
+    ASSERT_TRUE(SetStatusText(0, 0, u"bar still known"));
+
+    SendFromAnotherThread(window_, WM_NOTIFY, 0, 0x1000);
+    SendFromAnotherThread(arrows, UDM_GETRANGE32, 0x1000, 0x10);
+    SendFromAnotherThread(bar, SB_GETRECT, 0, static_cast<LPARAM>(-1));
+    SendFromAnotherThread(button, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(SYSTEM_FONT)), TRUE);
+    EXPECT_EQ(FontOf(button).lfHeight, buttonFontAt96);
+    int low = -5;
+    int high = -5;
+    SendFromAnotherThread(arrows, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+    EXPECT_EQ(low, 1);
+    EXPECT_EQ(high, 9);
+
+    OverrideWindowDpi(144);
+    // A rectangle in the program's image is no place Windows puts one: refused.
+    SendFromAnotherThread(window_, WM_DPICHANGED, MAKEWPARAM(144, 144),
+                          reinterpret_cast<LPARAM>(GetModuleHandleW(nullptr)) + 0x100);
+    EXPECT_EQ(ScreenDpiY(), 96);
+    RECT suggested{40, 30, 100, 100};
+    SendFromAnotherThread(window_, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(ScreenDpiY(), 144);
+    EXPECT_EQ(Where(RectInParent(button)), "30,60 165x45");
+    EXPECT_EQ(FontOf(button).lfHeight, RescaleFontHeight(buttonFontAt96, 96, 144));
+    EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0))),
+              static_cast<DWORD>(OBJ_FONT));
 }
 
 // --- Session end ---
