@@ -348,7 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                 OptionRequired,
                 {ClassSpecial, u"\uFFFF\U00010000", 2, 1, 0},
                 Impossible,
-                0},
+                0,
+                u"\uFFFF\U00010000"}, // U+FFFF is no password character: the pool is given as it is
         EndCase{"Allowed_neighbouring_emoji_are_a_step",
                 OptionAllowed,
                 {ClassSpecial, u"\U0001F600\U0001F601", 2, 1, 0},
