@@ -430,6 +430,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--settings", SettingsPlaceholder},
                 RulesFile("Character classes = 7\x1B[2J\r\n"),
                 "'Character classes = 7U+001B[2J'"},
+        // A value is shown with the characters that reorder the message named by their code, and cut after 40.
+        BadCase{"SettingsLengthWithRightToLeftOverride",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = 1\xE2\x80\xAE"
+                          "2\r\n"),
+                "'Length = 1U+202E2' in [Password]"},
+        BadCase{"SettingsLengthLongValueCut",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP\r\n"),
+                "'Length = 0123456789abcdefghijklmnopqrstuvwxyzABCD...' in [Password]"},
         BadCase{"SettingsWithoutPasswordGroup",
                 {"--settings", SettingsPlaceholder},
                 "[General]\r\nLanguage = auto\r\n",
