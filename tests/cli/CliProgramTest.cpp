@@ -436,6 +436,12 @@ INSTANTIATE_TEST_SUITE_P(
                 RulesFile("Length = 1\xE2\x80\xAE"
                           "2\r\n"),
                 "'Length = 1U+202E2' in [Password]"},
+        // Every code point that does not show as itself, by its code; a character beyond U+FFFF whole.
+        BadCase{"SettingsLengthWithArabicLetterMarkAndEmoji",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = \xF0\x9F\x98\x80\xD8\x9C"
+                          "2\xCC\x81\r\n"),
+                "'Length = \xF0\x9F\x98\x80U+061C2U+0301' in [Password]"},
         BadCase{"SettingsLengthLongValueCut",
                 {"--settings", SettingsPlaceholder},
                 RulesFile("Length = 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP\r\n"),
