@@ -26,12 +26,16 @@ const std::string LengthTakes = "a whole number from " + std::to_string(MinLengt
                                 std::to_string(MaxLength) + ")";
 const std::string ClassesTakes =
     "the letters d (digits), u (capital letters), l (lowercase letters) and s (special characters), e.g. dul";
-const std::string SpecialTakes =
-    "at least one character (UTF-8), none of them a control, format or invisible character";
-// Why a character of the special set is refused, in --special and in a settings file.
-const std::string LeftOut = "controls (line breaks, tabs, escape), format characters (bidirectional controls, "
-                            "zero-width characters), line and paragraph separators, lone surrogates and variation "
-                            "selectors are no password characters";
+// What a password character is, and what is left out (IsPasswordCharacter): the help says it, and so does the message
+// that refuses a character of the special set, in --special and in a settings file.
+const std::string LeftOut =
+    "a password character shows as itself; left out (Unicode 15.0) are controls (line breaks, tabs, escape), format "
+    "characters (bidirectional controls, zero-width characters), line and paragraph separators, lone surrogates, "
+    "characters that show nothing (variation selectors, Hangul fillers, Mongolian selectors, the combining grapheme "
+    "joiner), characters that join or change their neighbour (combining marks, emoji skin-tone modifiers, regional "
+    "indicators, the zero-width joiner, prepended and spacing marks, conjoining Hangul jamo; whole Hangul syllables "
+    "stay), every space but U+0020 (no-break and typographic spaces) and unassigned code points";
+const std::string SpecialTakes = "at least one character (UTF-8); " + LeftOut;
 const std::string MaxEqualTakes =
     std::to_string(MaxEqualRange.Min) + " to " + std::to_string(MaxEqualRange.Max) + ", or -1 for no limit";
 const std::string MaxEqualCounts =

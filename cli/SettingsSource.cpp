@@ -1,5 +1,6 @@
 #include "cli/SettingsSource.h"
 
+#include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 #include "settings/PreferenceReader.h"
 #include "settings/SettingsFile.h"
@@ -52,26 +53,23 @@ bool IsWholeNumber(std::u16string_view text) {
     return !text.empty() && text.find_first_not_of(u"0123456789") == std::u16string_view::npos;
 }
 
-// A value from the file as a message shows it: controls and the characters that reorder or hide text by their
-// code, and at most 40 characters.
+// A value from the file as a message shows it: each code point that does not show as itself (IsLeftOut: controls,
+// the characters that reorder, hide or change text, lone surrogates) by its code, and at most 40 characters.
 std::string Shown(std::u16string_view value) {
     constexpr std::size_t Longest = 40;
     std::string shown;
     std::size_t count = 0;
-    for (char16_t c : value) {
+    for (std::size_t i = 0; i < value.size();) {
         if (++count > Longest) {
             return shown + "...";
         }
-        const bool hidden = c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
-                            (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF;
-        if (hidden) {
-            constexpr char Hex[] = "0123456789ABCDEF";
-            shown += "U+";
-            for (int shift = 12; shift >= 0; shift -= 4) {
-                shown.push_back(Hex[(c >> shift) & 0xF]);
-            }
+        const char32_t c = NextCodePoint(value, i);
+        if (IsLeftOut(c)) {
+            shown += CodePointName(c);
         } else {
-            shown += Utf16ToUtf8(std::u16string_view(&c, 1));
+            std::u16string one;
+            AppendCodePoint(one, c);
+            shown += Utf16ToUtf8(one);
         }
     }
     return shown;

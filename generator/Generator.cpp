@@ -1,17 +1,19 @@
 #include "generator/Generator.h"
 
+#include "generator/WorkingCopies.h"
 #include "platform/portable/CodePoints.h"
-#include "platform/portable/Wipe.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <iterator>
 #include <span>
-#include <vector>
 
 namespace quorix {
 namespace {
+
+using detail::PasswordText;
+using detail::UseCount;
+using detail::WorkingCopies;
 
 // The generator works on the pool's positions, one element per character: UTF-16 units when every position is one
 // unit (the common case, drawn without decoding), code points when the pool or the special set holds a character
@@ -57,12 +59,6 @@ template <typename Char> struct PoolOf {
     std::basic_string_view<Char> Special;
 };
 
-// How often one pool position was used in the password being made. A password has at most MaxLength characters
-// (the forced ones of required mode included). Not a byte type: a store through one could alias anything, the
-// random source's position in its block included, which the compiler would then read again after every count.
-using UseCount = std::uint16_t;
-static_assert(MaxLength + 4 <= 0xFFFF, "a use count must fit its type");
-
 bool HasUsesLeft(UseCount count, std::int64_t maxEqual) {
     return maxEqual == NoLimit || count < maxEqual;
 }
@@ -79,64 +75,6 @@ bool FillCanReach(std::span<const UseCount> useCounts, std::int64_t maxEqual, st
     }
     return reach >= length;
 }
-
-// The password being made, in place, one element per character: no attempt allocates. Holds MaxLength characters
-// and the forced ones of required mode, which are counted before Length is checked; the guard in push_back only
-// keeps memory safe.
-template <typename Char> struct PasswordText {
-    static constexpr std::size_t Capacity = MaxLength + 4;
-
-    std::size_t size() const { return Size; }
-    Char* data() { return Units.data(); }
-    Char* begin() { return Units.data(); }
-    Char* end() { return Units.data() + Size; }
-    std::basic_string_view<Char> View() const { return {Units.data(), Size}; }
-    void push_back(Char c) {
-        if (Size < Capacity) {
-            Units[Size++] = c;
-        }
-    }
-    void clear() { Size = 0; }
-
-    std::array<Char, Capacity> Units;
-    std::size_t Size = 0;
-};
-
-// Everything one call works on; cleared when the call ends, whatever way it ends. The counters of a pool of up to
-// 256 positions (any pool of the four classes with a special set of up to 197 characters) live in the object
-// itself. The counters start at zero.
-template <typename Char> class WorkingCopies {
-public:
-    explicit WorkingCopies(std::size_t poolSize) {
-        if (poolSize > inlineCounts_.size()) {
-            heapCounts_.resize(poolSize);
-            UseCounts = heapCounts_;
-        } else {
-            UseCounts = std::span(inlineCounts_.data(), poolSize);
-            std::fill(UseCounts.begin(), UseCounts.end(), UseCount{0});
-        }
-    }
-    WorkingCopies(const WorkingCopies&) = delete;
-    WorkingCopies& operator=(const WorkingCopies&) = delete;
-    ~WorkingCopies() {
-        WipeBytes(UseCounts.data(), UseCounts.size_bytes());
-        WipeBytes(Text.Units.data(), sizeof Text.Units); // also what longer earlier attempts left beyond Size
-        WipeBytes(&Draws, sizeof Draws);
-    }
-    // Back to the start for another attempt; a fresh object needs none.
-    void Reset() {
-        std::fill(UseCounts.begin(), UseCounts.end(), UseCount{0});
-        Text.clear();
-    }
-
-    std::span<UseCount> UseCounts;
-    PasswordText<Char> Text;
-    std::int64_t Draws = 0;
-
-private:
-    std::array<UseCount, 256> inlineCounts_;
-    std::vector<UseCount> heapCounts_;
-};
 
 // The next pool position, or -1 when the random source failed or the call has drawn too often.
 template <typename Char, typename Random> std::int64_t DrawPosition(Random& random, WorkingCopies<Char>& work) {

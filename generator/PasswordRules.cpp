@@ -8,7 +8,7 @@
 namespace quorix {
 
 bool IsPasswordCharacter(char32_t c) {
-    return !IsControlOrInvisible(c);
+    return !IsLeftOut(c);
 }
 
 std::u16string PasswordCharactersOnly(std::u16string_view specialText) {

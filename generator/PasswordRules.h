@@ -50,9 +50,12 @@ inline std::array<CharacterClass, 4> ClassSets(std::u16string_view specialText) 
     return {{{ClassDigits, DigitSet}, {ClassUpper, UpperSet}, {ClassLower, LowerSet}, {ClassSpecial, specialText}}};
 }
 
-// A character of a password is a code point: a surrogate pair is one character. Code points that control the text
-// or show nothing (IsControlOrInvisible: controls, line breaks, format and bidirectional characters, zero-width
-// characters, lone surrogates, variation selectors) are no password characters; every other code point is one.
+// A character of a password is a code point: a surrogate pair is one character. A code point is a password character
+// only when it shows as itself: assigned, not default-ignorable, not joining or changing its neighbour, no space
+// other than U+0020 (IsLeftOut of platform/portable/CodePoints.h lists the others: controls, line breaks, format and
+// bidirectional characters, zero-width characters, lone surrogates, variation selectors, Hangul fillers, combining
+// marks, emoji skin-tone modifiers, regional indicators, conjoining jamo, no-break and typographic spaces,
+// unassigned code points). The window strips every other one, quorix-cli refuses it.
 bool IsPasswordCharacter(char32_t c);
 
 // The special set as it takes part in passwords: specialText without the code points that are no password
@@ -90,8 +93,8 @@ public:
     // True when some position holds a character beyond U+FFFF; Wide() then holds the positions' code points, and
     // the text's units are not the positions.
     bool HasPairs() const { return !wide_.empty(); }
-    // True when every unit of the text is a password character of its own: no surrogate, no control or invisible
-    // character (always so for a pool of BuildCharacterPool without pairs).
+    // True when every unit of the text is a password character of its own: no surrogate, nothing IsPasswordCharacter
+    // leaves out (always so for a pool of BuildCharacterPool without pairs).
     bool UnitsArePasswordCharacters() const { return unitsArePasswordCharacters_; }
     std::u32string_view Wide() const { return wide_; }
     // The code point at position i.

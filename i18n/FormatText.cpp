@@ -17,6 +17,22 @@ std::u16string_view ItemAt(std::u16string_view items, std::size_t n) {
 
 } // namespace
 
+Placeholders PlaceholdersOf(std::u16string_view text) {
+    Placeholders found;
+    for (std::size_t percent = text.find(u'%'); percent != std::u16string_view::npos;) {
+        const char16_t next = percent + 1 < text.size() ? text[percent + 1] : u'\0';
+        if (next == u's') {
+            ++found.Items;
+        } else if (next != u'%') {
+            found.Malformed = true; // and the character after it may begin a placeholder
+            percent = text.find(u'%', percent + 1);
+            continue;
+        }
+        percent = text.find(u'%', percent + 2);
+    }
+    return found;
+}
+
 std::u16string FormatText(std::u16string_view textTemplate, std::u16string_view items) {
     std::u16string result;
     std::size_t copyFrom = 0;

@@ -89,6 +89,7 @@ LanguageLoadResult LoadLanguageFromReader(LanguageTable& table, PreferenceReader
         LoadGroupKeys(table, reader);
     }
     FillLaterTexts(table);
+    KeepBuiltInPlaceholders(table);
     return LanguageLoadResult::Loaded;
 }
 

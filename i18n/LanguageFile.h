@@ -6,7 +6,8 @@
 // "Program version" = the program's version (QUORIX_VERSION_TEXT, "1.00"); every group of the file is then loaded under
 // its name, each value with its first and last character (the quotes) removed, escapes resolved (UnescapeText) and the
 // ampersand rule applied. Later entries win. A file that cannot be used leaves the built-in English table in place.
-// Keys added after 1.00 that a valid file lacks get their built-in English texts (FillLaterTexts).
+// Keys added after 1.00 that a valid file lacks get their built-in English texts (FillLaterTexts); a text whose
+// placeholders differ from its built-in English text's is replaced by that text (KeepBuiltInPlaceholders).
 #include "QuorixVersion.h"
 #include "i18n/LanguageTable.h"
 #include "settings/PreferenceReader.h"

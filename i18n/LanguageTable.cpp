@@ -1,5 +1,6 @@
 #include "i18n/LanguageTable.h"
 
+#include "i18n/FormatText.h"
 #include "platform/system/TextCase.h"
 
 #include <array>
@@ -47,6 +48,24 @@ char16_t EscapedChar(char16_t c) {
     constexpr std::u16string_view to = u"\"\\\a\b\f\n\r\t\v";
     const std::size_t at = from.find(c);
     return at == std::u16string_view::npos ? u'\0' : to[at];
+}
+
+using GroupTexts = std::map<std::u16string, std::u16string>;
+
+// Whether text can stand where english does: as many "%s" and, for a text that is filled (its English text has a
+// placeholder), no "%" that FormatText refuses. A text that is shown as it is may hold a percent sign.
+bool SamePlaceholders(std::u16string_view text, std::u16string_view english) {
+    const Placeholders wanted = PlaceholdersOf(english);
+    const Placeholders found = PlaceholdersOf(text);
+    return wanted.Items == 0 && !wanted.Malformed ? found.Items == 0 : found == wanted;
+}
+
+// The text of key (upper-cased) becomes english when its placeholders differ. A missing or empty text stays: it
+// shows the marker text.
+void KeepPlaceholders(GroupTexts& texts, const std::u16string& key, const std::u16string& english) {
+    const auto text = texts.find(key);
+    if (text != texts.end() && !text->second.empty() && !SamePlaceholders(text->second, english))
+        text->second = english;
 }
 
 } // namespace
@@ -113,6 +132,25 @@ void FillLaterTexts(LanguageTable& table) {
             group = UpperCaseText(pair.Text);
         else if (pair.Age == TextAge::AddedLater)
             table.Groups[group].try_emplace(key, UnescapeText(pair.Text));
+    }
+}
+
+void KeepBuiltInPlaceholders(LanguageTable& table) {
+    const std::u16string groupMarker = UpperCaseText(GroupMarkerKey);
+    const std::u16string endMarker = UpperCaseText(EndMarkerKey);
+    GroupTexts* texts = nullptr;
+    for (const BuiltInText& pair : EnglishTable) {
+        const std::u16string key = UpperCaseText(pair.Key);
+        if (key == endMarker)
+            return;
+        if (key == groupMarker) {
+            const auto group = table.Groups.find(UpperCaseText(pair.Text));
+            texts = group == table.Groups.end() ? nullptr : &group->second;
+        } else if (texts != nullptr) {
+            // Each text filled like this built-in one is checked against it: the key's own (and so would be other
+            // forms of the key, such as plural forms).
+            KeepPlaceholders(*texts, key, UnescapeText(pair.Text));
+        }
     }
 }
 

@@ -67,6 +67,14 @@ void LoadBuiltInLanguage(LanguageTable& table);
 // of 1.00 and the current group are left as they are.
 void FillLaterTexts(LanguageTable& table);
 
+// After a language file was loaded: every text of a built-in key (in the built-in table's group) whose placeholders
+// differ from those of the key's built-in English text is replaced by that English text, so that no text loses or
+// gains a value it is filled with, or formats to nothing. Placeholders as PlaceholdersOf reads them: the number of
+// "%s" and, in a text that is filled (its English text has a placeholder), any "%" that FormatText refuses; a text
+// shown as it is may hold a percent sign. Keys of every age alike; a key that is missing or has an empty text is left
+// as it is (it shows the marker text), and so are keys the built-in table does not know.
+void KeepBuiltInPlaceholders(LanguageTable& table);
+
 // The text of the key in the group "WinMain", or TextNotFound when the group or key is missing or the text is
 // empty. Never fails.
 std::u16string LookupText(const LanguageTable& table, std::u16string_view key);

@@ -11,6 +11,7 @@ packages=(
     nsis zip unzip
     clang-format-14 # scripts/check-format.sh: the C++ files are formatted as .clang-format says
     locales # the locale sources from which the tests build the locales they run the program under
+    python3 unicode-data # scripts/make_letter_table.py: the character tables, made again by a test and compared
 )
 
 missing=()

@@ -1,27 +1,104 @@
 #!/usr/bin/env python3
-"""Writes platform/portable/Letters.cpp: the ranges of letters (general categories Lu, Ll, Lt, Lm and Lo) of the
-Basic Multilingual Plane, from the Unicode database of the Python that runs it. A gap of unassigned code points
-between two letters is counted as letters too, which keeps the table short; ranges never begin or end on one.
+"""Writes the character tables of platform/portable/ from the Unicode Character Database, as Debian's package
+unicode-data installs it in /usr/share/unicode (or the folder given as the second argument). The output depends
+on those files alone, not on the Python that runs the script, so the same data always gives the same tables.
 
-    python3 scripts/make_letter_table.py > platform/portable/Letters.cpp
+    python3 scripts/make_letter_table.py letters > platform/portable/Letters.cpp
+    python3 scripts/make_letter_table.py left-out > platform/portable/LeftOutCharacters.cpp
+    python3 scripts/make_letter_table.py left-out-ends
+
+letters: the ranges of letters (general categories Lu, Ll, Lt, Lm and Lo) of the Basic Multilingual Plane. A gap
+of unassigned code points between two letters is counted as letters too, which keeps the table short; ranges never
+begin or end on one.
+
+left-out: the ranges of code points that are no password characters, because they do not show as themselves. A
+code point is a password character only when it is an assigned character (general category other than Cn, and
+other than Cs: a surrogate code point is no character and shows as nothing when it stands alone), is not
+Default_Ignorable_Code_Point (DerivedCoreProperties.txt), has the Grapheme_Cluster_Break value Other, LV or LVT
+(auxiliary/GraphemeBreakProperty.txt: Control, CR, LF, Extend, ZWJ, Regional_Indicator, Prepend, SpacingMark, L, V
+and T are out), and is not a space separator (Zs) other than U+0020. Every range is as long as it can be.
+
+left-out-ends: the same ranges as rows of C++ for the test that checks each range's ends
+(tests/platform/CodePointsTest.cpp).
 """
-import unicodedata
+import os
+import sys
+
+LAST_CODE_POINT = 0x10FFFF
+GRAPHEME_KEPT = ("Other", "LV", "LVT")
 
 
-def is_letter(c):
-    return unicodedata.category(chr(c)).startswith("L")
+def data_version(folder):
+    """The version named in the first line of DerivedCoreProperties.txt, e.g. "15.0.0"."""
+    with open(os.path.join(folder, "DerivedCoreProperties.txt"), encoding="utf-8") as f:
+        first = f.readline().strip()  # "# DerivedCoreProperties-15.0.0.txt"
+    return first[len("# DerivedCoreProperties-"):-len(".txt")]
 
 
-def letter_ranges():
+def general_categories(folder):
+    """Code point -> general category of every assigned code point (UnicodeData.txt, with its First/Last ranges)."""
+    categories, first = {}, None
+    with open(os.path.join(folder, "UnicodeData.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split(";")
+            c, name, category = int(fields[0], 16), fields[1], fields[2]
+            if name.endswith(", First>"):
+                first = c
+                continue
+            for x in range(first if name.endswith(", Last>") else c, c + 1):
+                categories[x] = category
+    return categories
+
+
+def property_values(path, wanted=None):
+    """Code point -> value of a file of lines "XXXX..YYYY ; Value # comment" (only the value wanted, if given)."""
+    values = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.split("#")[0].strip()
+            if not line:
+                continue
+            points, value = [part.strip() for part in line.split(";")[:2]]
+            if wanted is not None and value != wanted:
+                continue
+            first, _, last = points.partition("..")
+            for c in range(int(first, 16), int(last or first, 16) + 1):
+                values[c] = value
+    return values
+
+
+def ranges_of(members, points):
+    """The maximal ranges (first, last) of the code points in points (ascending) for which members(c) holds."""
+    ranges, start, previous = [], None, None
+    for c in points:
+        inside = members(c)
+        if inside and start is None:
+            start = c
+        elif not inside and start is not None:
+            ranges.append((start, previous))
+            start = None
+        previous = c
+    if start is not None:
+        ranges.append((start, previous))
+    return ranges
+
+
+def letter_ranges(folder):
+    categories = general_categories(folder)
+
+    def is_letter(c):
+        return categories.get(c, "Cn").startswith("L")
+
+    bmp = [c for c in range(0, 0x10000) if not 0xD800 <= c <= 0xDFFF]  # surrogates are never letters
     ranges, start = [], None
-    for c in list(range(0, 0xD800)) + list(range(0xE000, 0x10000)):
-        bridged = is_letter(c) or (start is not None and unicodedata.category(chr(c)) == "Cn")
+    for c in bmp:
+        bridged = is_letter(c) or (start is not None and c not in categories)
         if bridged and start is None:
             start = c
         elif not bridged and start is not None:
             ranges.append((start, c - 1))
             start = None
-        if c == 0xD7FF and start is not None:  # surrogates are never letters
+        if c == 0xD7FF and start is not None:
             ranges.append((start, c))
             start = None
     if start is not None:
@@ -34,9 +111,32 @@ def letter_ranges():
     return trimmed
 
 
-def main():
-    ranges = letter_ranges()
-    print("// Generated by scripts/make_letter_table.py from Unicode %s; do not edit." % unicodedata.unidata_version)
+def left_out_ranges(folder):
+    categories = general_categories(folder)
+    ignorable = property_values(os.path.join(folder, "DerivedCoreProperties.txt"), "Default_Ignorable_Code_Point")
+    grapheme = property_values(os.path.join(folder, "auxiliary", "GraphemeBreakProperty.txt"))
+
+    def is_password_character(c):
+        category = categories.get(c, "Cn")
+        return (category not in ("Cn", "Cs") and c not in ignorable and grapheme.get(c, "Other") in GRAPHEME_KEPT and
+                (category != "Zs" or c == 0x20))
+
+    return ranges_of(lambda c: not is_password_character(c), range(0, LAST_CODE_POINT + 1))
+
+
+def print_items(items, indent="    "):
+    line = indent[:-1]
+    for item in items:
+        if len(line) + 1 + len(item) > 120:
+            print(line)
+            line = indent[:-1]
+        line += " " + item
+    print(line)
+
+
+def print_letters(folder):
+    ranges = letter_ranges(folder)
+    print("// Generated by scripts/make_letter_table.py from Unicode %s; do not edit." % data_version(folder))
     print('#include "platform/portable/Letters.h"')
     print()
     print("#include <algorithm>")
@@ -52,14 +152,7 @@ def main():
     print("};")
     print()
     print("constexpr std::array<LetterRange, %d> LetterRanges{{" % len(ranges))
-    line = "   "
-    for first, last in ranges:
-        item = " {0x%04X, 0x%04X}," % (first, last)
-        if len(line) + len(item) > 118:
-            print(line)
-            line = "   "
-        line += item
-    print(line)
+    print_items(["{0x%04X, 0x%04X}," % r for r in ranges])
     print("}};")
     print()
     print("} // namespace")
@@ -71,6 +164,78 @@ def main():
     print("}")
     print()
     print("} // namespace quorix")
+
+
+def print_left_out(folder):
+    ranges = left_out_ranges(folder)
+    narrow = [r for r in ranges if r[1] <= 0xFFFF]
+    wide = [r for r in ranges if r[1] > 0xFFFF]
+    print("// Generated by scripts/make_letter_table.py left-out from Unicode %s; do not edit." % data_version(folder))
+    print('#include "platform/portable/CodePoints.h"')
+    print()
+    print("#include <algorithm>")
+    print("#include <array>")
+    print("#include <cstdint>")
+    print()
+    print("namespace quorix {")
+    print("namespace {")
+    print()
+    print("// The ranges that end in the Basic Multilingual Plane in two bytes per end, the others in four.")
+    print("template <typename Unit> struct Range {")
+    print("    Unit First;")
+    print("    Unit Last;")
+    print("};")
+    print()
+    print("constexpr std::array<Range<char16_t>, %d> NarrowRanges{{" % len(narrow))
+    print_items(["{0x%04X, 0x%04X}," % r for r in narrow])
+    print("}};")
+    print()
+    print("constexpr std::array<Range<char32_t>, %d> WideRanges{{" % len(wide))
+    print_items(["{0x%04X, 0x%04X}," % r for r in wide])
+    print("}};")
+    print()
+    print("// Whether c lies in one of the ranges: the first range whose end is not below c is the only one that can hold it.")
+    print("template <typename Unit, std::size_t N> bool InRanges(const std::array<Range<Unit>, N>& ranges, char32_t c) {")
+    print("    const auto range = std::lower_bound(ranges.begin(), ranges.end(), c,")
+    print("                                        [](const Range<Unit>& r, char32_t value) { return r.Last < value; });")
+    print("    return range != ranges.end() && range->First <= c;")
+    print("}")
+    print()
+    print("} // namespace")
+    print()
+    print("std::size_t LeftOutRangeCount() {")
+    print("    return NarrowRanges.size() + WideRanges.size();")
+    print("}")
+    print()
+    print("CodePointRange LeftOutRange(std::size_t i) {")
+    print("    if (i < NarrowRanges.size()) {")
+    print("        return {NarrowRanges[i].First, NarrowRanges[i].Last};")
+    print("    }")
+    print("    const auto& range = WideRanges[i - NarrowRanges.size()];")
+    print("    return {range.First, range.Last};")
+    print("}")
+    print()
+    print("bool IsLeftOut(char32_t c) {")
+    print("    if (c <= NarrowRanges.back().Last) {")
+    print("        return InRanges(NarrowRanges, c);")
+    print("    }")
+    print("    return c > 0x%X || InRanges(WideRanges, c);" % LAST_CODE_POINT)
+    print("}")
+    print()
+    print("} // namespace quorix")
+
+
+def print_left_out_ends(folder):
+    ranges = left_out_ranges(folder)
+    print("    // Generated by scripts/make_letter_table.py left-out-ends from Unicode %s." % data_version(folder))
+    print_items(["{0x%04X, 0x%04X}," % r for r in ranges], indent="        ")
+
+
+def main():
+    modes = {"letters": print_letters, "left-out": print_left_out, "left-out-ends": print_left_out_ends}
+    if len(sys.argv) not in (2, 3) or sys.argv[1] not in modes:
+        sys.exit("usage: make_letter_table.py letters|left-out|left-out-ends [folder of the Unicode data]")
+    modes[sys.argv[1]](sys.argv[2] if len(sys.argv) == 3 else "/usr/share/unicode")
 
 
 if __name__ == "__main__":

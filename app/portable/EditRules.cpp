@@ -23,7 +23,7 @@ void RebuildPool(RuleEdit& edit, std::u16string_view specialFieldText, std::u16s
     UpdateLengthLimit(edit, TextToInteger(lengthFieldText));
 }
 
-// The special field while it is typed in: without controls and invisible characters, but with its lone surrogates,
+// The special field while it is typed in: without what is no password character, but with its lone surrogates,
 // since a character beyond U+FFFF arrives one half at a time and the second half is still to come.
 std::u16string FieldWhileTyping(std::u16string_view text) {
     std::u16string kept;

@@ -46,9 +46,10 @@ void UpdateLengthLimit(RuleEdit& edit, std::int64_t comparisonLength);
 
 // The special set: every operation that takes the special field's text keeps only its password characters
 // (PasswordCharactersOnly) and, when that removed something, puts the rest back into the field; rules and pool
-// never hold a control or invisible character. While the field is typed in (ChangeSpecialText) a lone surrogate
-// stays in the field, and may stay in the remembered set, as the first half of a character beyond U+FFFF whose
-// second half is still to come; leaving the field takes it out. Lengths count code points.
+// never hold a character that is no password character (IsPasswordCharacter). While the field is typed in
+// (ChangeSpecialText) a lone surrogate stays in the field, and may stay in the remembered set, as the first half of a
+// character beyond U+FFFF whose second half is still to come; leaving the field takes it out. Lengths count code
+// points.
 
 // Window being filled from the loaded rules: first pool and limit, compared with the stored Length. A loaded
 // special set that holds characters no password may hold is shown and kept without them.

@@ -650,20 +650,22 @@ TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
 }
 
 // Characters beyond U+FFFF typed into the special set stay whole in the field, the password, the clipboard and the
-// settings file; a control or invisible character, in the file or typed, is taken out of the field at once.
+// settings file; a character that does not show as itself (a control, an invisible one, a combining mark, a skin-tone
+// modifier, a space other than U+0020), in the file or typed, is taken out of the field at once.
 TEST_F(EndToEnd, PairsStayWholeAndInvisibleCharactersAreTakenOut) {
     std::vector<std::string> lines = DefaultSettingsLines(60);
     lines = WithLine(lines, 6, "Character classes = 9");
     lines = WithLine(lines, 7,
                      "Special characters = ab\xE2\x80\x8B"
-                     "cd\x1B");
+                     "c\xCC\x81"
+                     "d\x1B");
     lines = WithLine(lines, 9, "MaxEqual = 1");
     auto& [copy, program] = StartInCopy(L"codepoints", lines);
     EXPECT_EQ(program.Text(SpecialField), L"abcd");
 
     program.Focus(SpecialField);
     ::SendMessageW(program.Control(SpecialField), EM_SETSEL, 0, -1);
-    program.TypeText(L"\U0001F600\u200B\U0001F601\u202E\U0001F602\U0001F603\u2066");
+    program.TypeText(L"\U0001F600\u200B\U0001F601\u202E\u0301\U0001F602\U0001F603\U0001F3FD\u00A0\u2066\u3164");
     const std::wstring emoji = L"\U0001F600\U0001F601\U0001F602\U0001F603";
     EXPECT_TRUE(WaitUntil([&] { return program.Text(SpecialField) == emoji; })) << program.Text(SpecialField).size();
 

@@ -362,6 +362,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "U+200B"},
         BadCase{"SpecialVariationSelector", {"--special", "\xE2\x9D\xA4\xEF\xB8\x8F"}, "", "U+FE0F"},
         BadCase{"SpecialTag", {"--special", "#\xF3\xA0\x80\x81"}, "", "U+E0001"},
+        // Characters that show as nothing or change their neighbour, and spaces other than U+0020.
+        BadCase{"SpecialCombiningAcute", {"--special", "ae\xCC\x81"}, "", "--special: holds U+0301"},
+        BadCase{"SpecialSkinTone", {"--special", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"}, "", "U+1F3FD"},
+        BadCase{"SpecialNoBreakSpace", {"--special", "a\xC2\xA0"}, "", "U+00A0"},
+        BadCase{"SettingsSpecialHangulFiller",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Special characters = ab\xE3\x85\xA4"
+                          "cd\r\n"),
+                "U+3164"},
         // Half of a surrogate pair: bytes from a POSIX shell, a lone UTF-16 unit in a Windows command line.
         BadCase{"SpecialLoneSurrogate",
                 {"--special", "ab\xED\xA0\xBD"
@@ -430,6 +439,22 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--settings", SettingsPlaceholder},
                 RulesFile("Character classes = 7\x1B[2J\r\n"),
                 "'Character classes = 7U+001B[2J'"},
+        // A value is shown with the characters that reorder the message named by their code, and cut after 40.
+        BadCase{"SettingsLengthWithRightToLeftOverride",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = 1\xE2\x80\xAE"
+                          "2\r\n"),
+                "'Length = 1U+202E2' in [Password]"},
+        // Every code point that does not show as itself, by its code; a character beyond U+FFFF whole.
+        BadCase{"SettingsLengthWithArabicLetterMarkAndEmoji",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = \xF0\x9F\x98\x80\xD8\x9C"
+                          "2\xCC\x81\r\n"),
+                "'Length = \xF0\x9F\x98\x80U+061C2U+0301' in [Password]"},
+        BadCase{"SettingsLengthLongValueCut",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Length = 0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOP\r\n"),
+                "'Length = 0123456789abcdefghijklmnopqrstuvwxyzABCD...' in [Password]"},
         BadCase{"SettingsWithoutPasswordGroup",
                 {"--settings", SettingsPlaceholder},
                 "[General]\r\nLanguage = auto\r\n",
@@ -556,6 +581,10 @@ TEST(CliHelp, NamesEveryOptionWithItsRange) {
     // What --max-equal counts: positions of the pool, so a character listed twice may appear twice as often.
     EXPECT_NE(result.Out.find("uses of one position of the pool at most"), std::string::npos) << result.Out;
     EXPECT_NE(result.Out.find("twice as often"), std::string::npos) << result.Out;
+    // What the special set leaves out.
+    for (const char* text : {"shows as itself", "combining marks", "every space but U+0020", "unassigned"}) {
+        EXPECT_NE(result.Out.find(text), std::string::npos) << text;
+    }
     // The option lines hold the options and what they do, not the parser's notes on them.
     EXPECT_EQ(result.Out.find("Excludes"), std::string::npos) << result.Out;
 }

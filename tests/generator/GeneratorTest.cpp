@@ -1,5 +1,6 @@
 #include "generator/Generator.h"
 #include "generator/SeededSource.h"
+#include "generator/WorkingCopies.h"
 #include "platform/portable/CodePoints.h"
 #include "tests/common/TestNames.h"
 
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <map>
+#include <new>
+#include <string_view>
 
 namespace quorix {
 namespace {
@@ -348,7 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
                 OptionRequired,
                 {ClassSpecial, u"\uFFFF\U00010000", 2, 1, 0},
                 Impossible,
-                0},
+                0,
+                u"\uFFFF\U00010000"}, // U+FFFF is no password character: the pool is given as it is
         EndCase{"Allowed_neighbouring_emoji_are_a_step",
                 OptionAllowed,
                 {ClassSpecial, u"\U0001F600\U0001F601", 2, 1, 0},
@@ -389,6 +394,19 @@ TEST(GeneratorTest, ForcedCharacterMissingFromAStalePoolIsKept) {
     EXPECT_EQ(result.Text.size(), 6u);
     EXPECT_EQ(std::count(result.Text.begin(), result.Text.end(), u'#'), 1);
     EXPECT_EQ(std::count(result.Text.begin(), result.Text.end(), u'@'), 5);
+}
+
+// The special field was edited to "1234" without leaving it; the pool still holds the old set "!@#$". A forced
+// special digit that the forced digit has already used up (MaxEqual 1, one position each) is drawn again, never the
+// end of the password.
+TEST(GeneratorTest, ForcedCharacterWithoutUsesLeftInAStalePoolIsDrawnAgain) {
+    const PasswordRules rules = Make({ClassDigits | ClassSpecial, u"1234", 6, 1, 3});
+    for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+        SeededSource random(seed);
+        const GeneratedPassword result = GeneratePassword(OptionRequired, rules, u"0123456789!@#$", random);
+        EXPECT_EQ(result.Status, GenerationStatus::Generated) << seed;
+        EXPECT_EQ(result.Text.size(), 6u) << seed;
+    }
 }
 
 bool FailingBytes(void*, std::size_t) {
@@ -469,6 +487,43 @@ TEST(GeneratorTest, TheRandomBytesOfAPasswordAreClearedWithIt) {
         EXPECT_LT(cleared, seenSize);
         EXPECT_TRUE(std::none_of(seenBlock + cleared, seenBlock + seenSize, [](unsigned char b) { return b == 0; }));
     }
+}
+
+// The working copies of a call are cleared when they go: made in a buffer of their own, filled as a call fills
+// them, destroyed, and then the bytes of the password, of the counters held in the object and of the draw count
+// are read back from the buffer.
+template <typename Char> void ExpectWorkingCopiesClearedWhenDestroyed() {
+    using Work = detail::WorkingCopies<Char>;
+    alignas(Work) unsigned char buffer[sizeof(Work)];
+    std::fill(std::begin(buffer), std::end(buffer), 0xA5);
+    Work* work = new (buffer) Work(81);
+    std::fill(work->UseCounts.begin(), work->UseCounts.end(), detail::UseCount{3});
+    for (char c : std::string_view("correct-horse-battery-staple")) {
+        work->Text.push_back(static_cast<Char>(c));
+    }
+    work->Draws = 4242;
+    const auto at = [&](const void* p) {
+        return static_cast<std::size_t>(static_cast<const unsigned char*>(p) - buffer);
+    };
+    struct Part {
+        const char* name;
+        std::size_t first, size;
+    };
+    const Part parts[] = {{"use counts", at(work->UseCounts.data()), work->UseCounts.size_bytes()},
+                          {"password", at(work->Text.Units.data()), sizeof work->Text.Units},
+                          {"draw count", at(&work->Draws), sizeof work->Draws}};
+    work->~Work();
+    for (const Part& part : parts) {
+        ASSERT_LE(part.first + part.size, sizeof buffer) << part.name;
+        EXPECT_TRUE(std::all_of(buffer + part.first, buffer + part.first + part.size, [](unsigned char b) {
+            return b == 0;
+        })) << part.name;
+    }
+}
+
+TEST(GeneratorTest, WorkingCopiesAreClearedWhenDestroyed) {
+    ExpectWorkingCopiesClearedWhenDestroyed<char16_t>();
+    ExpectWorkingCopiesClearedWhenDestroyed<char32_t>();
 }
 
 TEST(GeneratorTest, SystemGeneratorPasswordsDiffer) {

@@ -390,14 +390,26 @@ TEST(RandomSourceTest, AFailingByteSourceYieldsZerosAndIsReported) {
     EXPECT_FALSE(source.Failed());
 }
 
-// A byte source stuck on one refused value is broken: the draw gives up rather than looping.
-TEST(RandomSourceTest, EndlessRefusalsCountAsFailure) {
+// A byte source stuck on one refused value is broken: the draw gives up rather than looping, on the one-byte path
+// and on the path of wider bounds alike. Each row a bound whose raw values of all 0xFF bytes are refused.
+struct StuckCase {
+    const char* name;
+    std::uint64_t bound;
+};
+
+class StuckSourceTest : public ::testing::TestWithParam<StuckCase> {};
+
+TEST_P(StuckSourceTest, EndlessRefusalsCountAsFailure) {
     FakeBytes::Reset(1 << 30, std::vector<unsigned char>(RandomSource::BlockBytes, 0xFF));
     RandomSource source(FakeBytes::Fill);
-    EXPECT_EQ(source.UpTo(2), 0u);
+    EXPECT_EQ(source.UpTo(GetParam().bound), 0u);
     EXPECT_TRUE(source.Failed());
     EXPECT_EQ(FakeBytes::calls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bounds, StuckSourceTest,
+                         ::testing::Values(StuckCase{"OneByte", 2}, StuckCase{"TwoBytes", 999}),
+                         quorix::test::RowName{});
 
 TEST(RandomSourceTest, DrawsThroughTheGeneratorsViewFollowTheSource) {
     SeededSource seeded(1);

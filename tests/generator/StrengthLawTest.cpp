@@ -20,6 +20,24 @@ namespace {
 using quorix::test::PrintTo; // a failing case shows its row by name
 
 constexpr int Samples = 1'000'000;
+// Random draws one password may take: the rules below need a few dozen at most (forced characters, fill, shuffle,
+// another attempt now and then). A generator that draws far more is broken, and the sample stops there instead of
+// running into the time-out of the test.
+constexpr std::int64_t MostDrawsPerPassword = 1000;
+
+// The seeded source, counting its draws.
+struct CountingSource {
+    SeededSource Seeded;
+    std::int64_t Draws = 0;
+
+    std::uint64_t UpTo(std::uint64_t n) {
+        ++Draws;
+        return Seeded.UpTo(n);
+    }
+    bool Failed() const { return Seeded.Failed(); }
+    void ClearFailure() { Seeded.ClearFailure(); }
+    void WipeUsed() { Seeded.WipeUsed(); }
+};
 
 struct LawCase {
     const char* name;
@@ -71,15 +89,17 @@ TEST_P(StrengthLawTest, GeneratorFollowsTheEnumeratedLaw) {
     ASSERT_FALSE(law.Probability.empty());
 
     const PreparedPool pool(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
-    SeededSource random(c.seed);
+    CountingSource random{SeededSource(c.seed)};
     std::unordered_map<std::u16string, int> drawn;
-    int failed = 0;
+    // Bounded: the first password that is not made, or that takes far more draws than these rules need, fails the
+    // test at once.
     for (int i = 0; i < Samples; ++i) {
+        const std::int64_t drawsBefore = random.Draws;
         GeneratedPassword password = GeneratePassword(c.mode, rules, pool, random);
-        failed += password.Status == GenerationStatus::Generated ? 0 : 1;
+        ASSERT_EQ(password.Status, GenerationStatus::Generated) << "password " << i;
+        ASSERT_LE(random.Draws - drawsBefore, MostDrawsPerPassword) << "password " << i;
         ++drawn[password.Text];
     }
-    EXPECT_EQ(failed, 0);
     std::map<std::u32string, int> counts;
     for (const auto& [text, n] : drawn) {
         std::u32string wide(text.begin(), text.end()); // the test sets are in the BMP

@@ -47,5 +47,35 @@ INSTANTIATE_TEST_SUITE_P(
                                  u"Noch 9 Sekunden in der Zwischenablage"}),
     quorix::test::RowName{});
 
+// What PlaceholdersOf finds: each row a text, its number of "%s" and whether FormatText refuses it.
+struct PlaceholdersCase {
+    const char* name;
+    std::u16string text;
+    std::size_t items;
+    bool malformed;
+};
+
+class PlaceholdersOfTest : public ::testing::TestWithParam<PlaceholdersCase> {};
+
+TEST_P(PlaceholdersOfTest, ReadsTheTextAsFormatTextDoes) {
+    const Placeholders found = PlaceholdersOf(GetParam().text);
+    EXPECT_EQ(found.Items, GetParam().items);
+    EXPECT_EQ(found.Malformed, GetParam().malformed);
+    EXPECT_EQ(found.Malformed, FormatText(GetParam().text, u"x").empty() && !GetParam().text.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlaceholdersOfTest,
+                         ::testing::Values(PlaceholdersCase{"None", u"Press [F1] for help.", 0, false},
+                                           PlaceholdersCase{"One", u"Still in the clipboard for %s seconds", 1, false},
+                                           PlaceholdersCase{"Two", u"%s-%s", 2, false},
+                                           PlaceholdersCase{"DoublePercent", u"100%%", 0, false},
+                                           PlaceholdersCase{"DoublePercentThenS", u"%%s", 0, false},
+                                           PlaceholdersCase{"DoublePercentBeforePlaceholder", u"%%%s", 1, false},
+                                           PlaceholdersCase{"Trailing", u"%s %", 1, true},
+                                           PlaceholdersCase{"CapitalS", u"%S", 0, true},
+                                           PlaceholdersCase{"OtherProgramsPlaceholders", u"Still %n %1!s! %s", 1, true},
+                                           PlaceholdersCase{"PercentBeforePercentS", u"%d%s", 1, true}),
+                         quorix::test::RowName{});
+
 } // namespace
 } // namespace quorix

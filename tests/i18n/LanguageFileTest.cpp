@@ -1,4 +1,6 @@
 #include "i18n/LanguageFile.h"
+#include "i18n/FormatText.h"
+#include "platform/portable/Utf8.h"
 #include "settings/PreferenceReader.h"
 #include "tests/common/TestNames.h"
 
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -243,6 +246,79 @@ TEST(LanguageFileTest, KeysAddedLaterFallBackToEnglishWhenTheFileLacksThem) {
     EXPECT_EQ(LookupText(table, u"errClear"), u"Nicht entfernt.");
     ASSERT_EQ(LoadFromBytes(table, FileWithMainLines("errClear = \"\"\r\n")), LanguageLoadResult::Loaded);
     EXPECT_EQ(LookupText(table, u"errClear"), TextNotFound);
+}
+
+// ---- Texts keep the placeholders of their English text ----
+
+// A file text of one key (UTF-8, without its quotes) and what the table holds for it after loading.
+struct PlaceholderCase {
+    std::string name;
+    std::u16string key;
+    std::string fileText;
+    std::u16string expected;
+};
+
+class PlaceholderTest : public ::testing::TestWithParam<PlaceholderCase> {};
+
+TEST_P(PlaceholderTest, TextWithOtherPlaceholdersGivesTheEnglishText) {
+    const PlaceholderCase& c = GetParam();
+    LanguageTable table;
+    const std::string line = Utf16ToUtf8(c.key) + " = \"" + c.fileText + "\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(line)), LanguageLoadResult::Loaded);
+    EXPECT_EQ(LookupText(table, c.key), c.expected);
+}
+
+// For every key whose English text has a placeholder: each kind of fault (none, one too many, the kinds FormatText
+// refuses) gives the English text; a translation that keeps "%s" (and adds a "%%") stays; an empty text still shows
+// the marker. Keys of 1.00 (clip, errIniFind) and later ones alike.
+std::vector<PlaceholderCase> PlaceholderCases() {
+    struct Fault {
+        const char* name;
+        std::string text; // {} stands for the key's name, to make each text differ
+        bool kept;
+    };
+    const Fault faults[] = {
+        {"NoPlaceholder", "St\xC3\xA4rke: ausgezeichnet {}", false},
+        {"TwoPlaceholders", "%s {} %s", false},
+        {"PlaceholdersOfAnotherProgram", "Still %n {} %1!s! %", false},
+        {"TrailingPercent", "%s {} %", false},
+        {"CapitalS", "%S {}", false},
+        {"PercentD", "%d {}", false},
+        {"PercentBeforeSpace", "%s {} 100 % sicher", false},
+        {"KeptWithPercentSign", "%s {} 100 %% sicher", true},
+        {"KeptPlaceholderLast", "{}: %s", true},
+    };
+    std::vector<PlaceholderCase> cases;
+    for (const BuiltInText& pair : BuiltInEnglishTable()) {
+        const std::u16string english = UnescapeText(pair.Text);
+        if (pair.Key == GroupMarkerKey || pair.Key == EndMarkerKey || PlaceholdersOf(english).Items == 0) {
+            continue;
+        }
+        const std::string key = Utf16ToUtf8(pair.Key);
+        for (const Fault& fault : faults) {
+            std::string text = fault.text;
+            text.replace(text.find("{}"), 2, key);
+            cases.push_back(
+                {key + "_" + fault.name, std::u16string(pair.Key), text, fault.kept ? Utf8ToUtf16(text) : english});
+        }
+        cases.push_back({key + "_Empty", std::u16string(pair.Key), "", TextNotFound});
+    }
+    // A key without a placeholder is shown as it is: a "%s" is a fault, a percent sign is not.
+    cases.push_back({"digits_WithPlaceholder", u"digits", "Ziffern %s", u"Digits"});
+    cases.push_back({"digits_WithPercentSign", u"digits", "Ziffern 100%", u"Ziffern 100%"});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, PlaceholderTest, ::testing::ValuesIn(PlaceholderCases()), quorix::test::RowName{});
+
+TEST(LanguageFileTest, ThePlaceholderTableHoldsTheKeysOfTheFirstReleaseAndLaterOnes) {
+    std::set<std::u16string> keys;
+    for (const PlaceholderCase& c : PlaceholderCases()) {
+        keys.insert(c.key);
+    }
+    for (const char16_t* key : {u"clip", u"errIniFind", u"strength", u"strengthWeak"}) {
+        EXPECT_EQ(keys.count(key), 1u) << Utf16ToUtf8(key);
+    }
 }
 
 TEST(LanguageFileTest, LaterEntriesWin) {

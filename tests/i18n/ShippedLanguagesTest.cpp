@@ -98,14 +98,18 @@ TEST_P(ShippedLanguageTest, IsUtf8WithByteOrderMarkAndTheHeaderOfEveryFile) {
     EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(bytes)), bytes) << "not valid UTF-8";
 }
 
-// Keys added after 1.00 fall back to English when a file lacks them; a shipped file holds every key itself.
+// Keys added after 1.00 fall back to English when a file lacks them, and so does a text with other placeholders than
+// the English one; a shipped file holds every key itself, with the English placeholders.
 TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
     PreferenceReader reader;
     ASSERT_TRUE(OpenPreferenceFile(reader, GetParam().u16string()));
     ASSERT_TRUE(SelectGroup(reader, MainGroupName));
     constexpr std::u16string_view Absent = u"\x1F absent \x1F";
     for (const std::u16string& key : BuiltInKeys()) {
-        EXPECT_NE(ReadTextValue(reader, key, Absent), Absent) << std::string(key.begin(), key.end());
+        const std::u16string value = ReadTextValue(reader, key, Absent);
+        EXPECT_NE(value, Absent) << std::string(key.begin(), key.end());
+        EXPECT_EQ(PlaceholdersOf(value), PlaceholdersOf(LookupText(english, key)))
+            << std::string(key.begin(), key.end());
     }
     ClosePreferenceFile(reader);
 }
