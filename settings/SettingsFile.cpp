@@ -10,7 +10,7 @@ namespace quorix {
 namespace {
 
 constexpr char16_t GeneralGroup[] = u"General";
-constexpr char16_t PasswordGroup[] = u"Password";
+constexpr const char16_t* PasswordGroup = PasswordGroupName;
 
 // One key of the file: its group, its name and the field it holds, a text or a number.
 struct SettingsKey {
@@ -26,7 +26,7 @@ constexpr SettingsKey Keys[] = {
     {GeneralGroup, u"Seconds in clipboard", nullptr, [](Settings& s) { return &s.SecondsInClipboard; }},
     {PasswordGroup, u"Option", nullptr, [](Settings& s) { return &s.Rules.Option; }},
     {PasswordGroup, u"Character classes", nullptr, [](Settings& s) { return &s.Rules.CharacterClasses; }},
-    {PasswordGroup, u"Special characters", [](Settings& s) { return &s.Rules.SpecialCharacters; }, nullptr},
+    {PasswordGroup, SpecialCharactersKey, [](Settings& s) { return &s.Rules.SpecialCharacters; }, nullptr},
     {PasswordGroup, u"Length", nullptr, [](Settings& s) { return &s.Rules.Length; }},
     {PasswordGroup, u"MaxEqual", nullptr, [](Settings& s) { return &s.Rules.MaxEqual; }},
     {PasswordGroup, u"MaxSequence", nullptr, [](Settings& s) { return &s.Rules.MaxSequence; }},

@@ -18,6 +18,9 @@
 
 namespace quorix {
 
+inline constexpr char16_t PasswordGroupName[] = u"Password";
+inline constexpr char16_t SpecialCharactersKey[] = u"Special characters";
+
 // What ReadSettings found. The values are those of the file format's documentation.
 enum class SettingsReadResult : int {
     Read = 1,          // the file was read and both groups were found
