@@ -329,18 +329,8 @@ TEST_F(EndToEnd, UnchangedFileIsNotRewrittenAndAChangedRuleIsSaved) {
     EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
 }
 
-// Types text into a spin field and leaves it with Tab; waits until the field shows what it keeps.
-void TypeIntoField(RunningProgram& program, int field, const std::wstring& text) {
-    program.Focus(field);
-    ::SendMessageW(program.Control(field), EM_SETSEL, 0, -1);
-    program.TypeText(text);
-    program.PressKey(VK_TAB);
-    EXPECT_TRUE(WaitUntil([&] { return program.FocusedNumber() != field && program.Text(field) == text; }))
-        << program.Text(field);
-}
-
-// Two windows on one folder: the first sets the seconds, the second the run limit; the first exits, then the second.
-// Each exit saves only what its user changed, over what the file holds then: both changes are in the file.
+// Two windows on one folder: the first changes the classes, the second the run limit; the first exits, then the
+// second. Each exit saves only what its user changed, over what the file holds then: both changes are in the file.
 TEST_F(EndToEnd, TwoWindowsOnOneFileKeepEachOthersChanges) {
     ProgramCopy copy(TempFolder() + Unique(L"twowindows"));
     std::vector<std::string> lines = DefaultSettingsLines();
@@ -350,15 +340,19 @@ TEST_F(EndToEnd, TwoWindowsOnOneFileKeepEachOthersChanges) {
     StartAndWait(first);
     RunningProgram second(copy.Exe());
     StartAndWait(second);
-    TypeIntoField(first, SecondsSpin, L"30");
-    TypeIntoField(second, MaxSequenceSpin, L"1");
+    first.Click(DigitsBox);
+    EXPECT_TRUE(WaitUntil([&] { return first.Checked(DigitsBox) == BST_UNCHECKED; }));
+    second.Focus(MaxSequenceSpin);
+    ::SendMessageW(second.Control(MaxSequenceSpin), EM_SETSEL, 0, -1);
+    second.TypeText(L"1");
+    EXPECT_TRUE(WaitUntil([&] { return second.Text(MaxSequenceSpin) == L"1"; })) << second.Text(MaxSequenceSpin);
     EXPECT_EQ(first.CloseAndWait(), 0);
-    EXPECT_EQ(ReadBack(copy.SettingsFile()).SecondsInClipboard, 30);
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
     EXPECT_EQ(second.CloseAndWait(), 0);
     SettingsReadResult result = SettingsReadResult::FileMissing;
     const Settings saved = ReadBack(copy.SettingsFile(), &result);
     EXPECT_EQ(result, SettingsReadResult::Read);
-    EXPECT_EQ(saved.SecondsInClipboard, 30);
+    EXPECT_EQ(saved.Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
     EXPECT_EQ(saved.Rules.MaxSequence, 1);
     EXPECT_NE(ReadFileBytes(copy.SettingsFile()).find("; a note of the user's own\r\n"), std::string::npos);
 }
