@@ -78,25 +78,11 @@ std::string Shown(std::u16string_view value) {
     return shown;
 }
 
-// The window reads a value that is no number as 0 (or as the number it begins with) and goes on; for a script
-// that would weaken the rules in silence, so quorix-cli refuses the file. Empty when every value is a number.
-std::string NonNumberProblem(const PreferenceReader& reader) {
-    // No value holds a line end: this fallback tells a missing key, which takes its default.
-    const std::u16string missing = u"\n";
-    for (std::u16string_view key : NumberKeysOf(PasswordGroup)) {
-        const std::u16string value = ReadTextValue(reader, key, missing);
-        if (value != missing && !IsWholeNumber(value)) {
-            return "has '" + Utf16ToUtf8(key) + " = " + Shown(value) + "' in [Password], which is not a whole number";
-        }
-    }
-    return "";
-}
-
-// The special set as written in the file: from the start of its value to the end of its line (a NUL ends the value
-// for the reader, but not the line), without the blanks the reader takes off its end. Its offset in reader.Text goes
-// to at.
-std::string_view WrittenSpecialSet(const PreferenceReader& reader, std::size_t& at) {
-    const std::string name = Utf16ToUtf8(SpecialCharactersKey);
+// The value of a key (of the selected group "Password") as written in the file: from its start to the end of its line
+// (a NUL ends the value for the reader, but not the line), without the blanks the reader takes off its end; none when
+// the key is missing. Its offset in reader.Text goes to at.
+std::optional<std::string_view> WrittenValue(const PreferenceReader& reader, std::u16string_view key, std::size_t& at) {
+    const std::string name = Utf16ToUtf8(key);
     for (auto i = static_cast<std::size_t>(reader.CurrentGroup + 1); i < reader.Entries.size(); ++i) {
         const PreferenceEntry& entry = reader.Entries[i];
         if (entry.EntryKind == PreferenceEntry::Kind::Group) {
@@ -109,14 +95,29 @@ std::string_view WrittenSpecialSet(const PreferenceReader& reader, std::size_t& 
             return value.substr(0, value.find_last_not_of(" \t") + 1);
         }
     }
-    return {};
+    return std::nullopt;
+}
+
+// The window reads a value that is no number as 0 (or as the number it begins with) and goes on; for a script
+// that would weaken the rules in silence, so quorix-cli refuses the file. Empty when every value is a number.
+std::string NonNumberProblem(const PreferenceReader& reader) {
+    // As written: a NUL in the middle ("1", NUL, "2") would silently end the number for the reader.
+    for (std::u16string_view key : NumberKeysOf(PasswordGroup)) {
+        std::size_t at = 0;
+        const std::optional<std::string_view> written = WrittenValue(reader, key, at);
+        const std::u16string value = written ? Utf8ToUtf16(*written) : u"";
+        if (written && !IsWholeNumber(value)) {
+            return "has '" + Utf16ToUtf8(key) + " = " + Shown(value) + "' in [Password], which is not a whole number";
+        }
+    }
+    return "";
 }
 
 // The first character of the special set (of the selected group "Password") that no password may hold, or the first
 // byte that is not UTF-8, whichever comes first; none when the set is sound.
 std::optional<SpecialSetFault> FindSpecialSetFault(const PreferenceReader& reader) {
     std::size_t at = 0;
-    const std::string_view written = WrittenSpecialSet(reader, at);
+    const std::string_view written = WrittenValue(reader, SpecialCharactersKey, at).value_or("");
     const std::size_t invalid = FirstInvalidUtf8(written);
     const std::u16string set = Utf8ToUtf16(written.substr(0, invalid));
     std::size_t offset = 0; // in written, of the character at i

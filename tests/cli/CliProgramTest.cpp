@@ -437,6 +437,12 @@ INSTANTIATE_TEST_SUITE_P(
                 RulesFile("Special characters = ab\xED\xA0\xBD"
                           "cd\r\n"),
                 "at byte offset 95 of the file, is not UTF-8"},
+        BadCase{"SettingsLengthCutByNul",
+                {"--settings", SettingsPlaceholder},
+                RulesFile(std::string("Length = 1\0"
+                                      "2\r\n",
+                                      14)),
+                "'Length = 1U+00002' in [Password]"},
         BadCase{"SettingsSpecialWithNulInUtf16",
                 {"--settings", SettingsPlaceholder},
                 Utf16Le(std::u16string(u"[Password]\r\nSpecial characters = ab\0cd\r\n", 40)),
