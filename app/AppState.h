@@ -36,8 +36,9 @@ struct ClipboardMarkers {
 
 struct AppState {
     Settings Current;                    // the settings in use; read back from the window at exit
-    Settings Loaded;                     // what the file holds: as read at start-up (empty unless the file was
-                                         // read completely), then as last written
+    Settings Baseline;                   // what the user's changes are measured against: the settings as the
+                                         // window showed them once it was built (values it brought into range
+                                         // included), read back as at exit; then as last saved
     LanguageTable Texts;                 // every text the program shows
     std::u16string ProgramFolder;        // ends with a backslash
     std::u16string SettingsFolder;       // ends with a backslash
@@ -69,7 +70,7 @@ struct AppState {
 // The program's one record.
 AppState& App();
 
-// A settings record with empty texts and zero numbers: what LoadedSettings holds until the file is read.
+// A settings record with empty texts and zero numbers: what the settings hold until the file is read.
 Settings EmptySettings();
 
 // The text of a key of the language table (the marker text when it is missing).

@@ -2,6 +2,7 @@
 
 #include "app/About.h"
 #include "app/MainLayout.h"
+#include "app/Startup.h"
 #include "app/portable/StrengthLine.h"
 #include "generator/RuleRanges.h"
 #include "generator/Strength.h"
@@ -192,6 +193,7 @@ bool BuildMainWindow(AppState& state) {
     ShowTopWindow(MainWindowNumber);
     FocusControl(SelectedOption(state));
     ShowKeyboardCues(MainWindowNumber);
+    state.Baseline = SettingsFromControls(state.Current); // a value brought into range here is no change of the user's
     state.WindowBuilt = true;
     return true;
 }

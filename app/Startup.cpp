@@ -53,11 +53,8 @@ void ActOnSettingsReadResult(AppState& state) {
     if (result == SettingsReadResult::GroupMissing || result == SettingsReadResult::FileRefused) {
         ShowBoxWithTitle(state, TextOf(state, u"errIniRead"), MB_ICONERROR);
     }
-    // A file left unread (locked, too large to be settings, or a device) is never replaced by the defaults: a change
-    // is only reported at exit (SettingsExitStepFor). A file that lacks a group is rewritten (Loaded stays empty).
-    if (result == SettingsReadResult::Read || result == SettingsReadResult::FileRefused) {
-        state.Loaded = state.Current;
-    }
+    // A file left unread (locked, too large to be settings, a device, no text, no settings file) is never replaced by
+    // the defaults: a change is only reported at exit (SettingsExitStepFor).
     if (result != SettingsReadResult::FileMissing) {
         return;
     }
@@ -143,14 +140,19 @@ void RunExitSteps(AppState& state, ExitMoment moment) {
     ScopeExit done([&state] { state.ExitStepsRunning = false; });
     const bool removalGivenUp = RemovePasswordFromClipboard(state) == RemovalResult::GivenUp;
     state.Current = SettingsFromControls(state.Current);
-    // A file that existed but was left unread is never written in this run (SettingsExitStepFor).
+    // Only the keys the user changed are saved, each over what the file holds now: another copy of the program may
+    // have saved other keys since the start. A file that existed but was left unread is never written in this run.
+    const SettingsKeys changed = KeysThatDiffer(state.Baseline, state.Current);
     const SettingsExitStep step =
-        SettingsExitStepFor(state.SettingsRead, !(state.Current == state.Loaded), moment == ExitMoment::SessionEnd);
+        SettingsExitStepFor(state.SettingsRead, changed != NoSettingsKeys, moment == ExitMoment::SessionEnd);
     bool notWritten = step == SettingsExitStep::ReportUnwritten;
     if (step == SettingsExitStep::Write) {
-        notWritten = !WriteSettings(state.SettingsFile, state.Current);
+        const SettingsSaveResult saved = SaveSettings(state.SettingsFile, state.Current, changed);
+        notWritten = saved == SettingsSaveResult::LeftAlone || saved == SettingsSaveResult::Failed;
         if (!notWritten) {
-            state.Loaded = state.Current; // a later exit writes only what changes from here on
+            // A later exit saves only what changes from here on, and the file now holds both groups.
+            state.Baseline = state.Current;
+            state.SettingsRead = SettingsReadResult::Read;
         }
     }
     if (moment == ExitMoment::SessionEnd) {
@@ -176,7 +178,6 @@ int RunProgram() {
     AllowScreenCapture(AllowsScreenCapture(FromWide(::GetCommandLineW())));
     AppState& state = App();
     state.Current = EmptySettings();
-    state.Loaded = EmptySettings();
     Clear(state.Texts);
     RegisterClipboardMarkers(state);
     BindSpinFocusWatch();

@@ -34,8 +34,9 @@ enum class ExitMoment {
 };
 
 // The exit steps: the copied password leaves the clipboard (errClear when that is given up), the settings are read
-// back from the window and written when a value differs from what the file holds (errIniWrite when that fails; a
-// file that existed but was left unread is never written, see SettingsExitStepFor). At the end of the session
+// back from the window and the values the user changed are saved over what the file holds now (SaveSettings;
+// errIniWrite when that fails or finds no settings file; a file that existed but was left unread is never written,
+// see SettingsExitStepFor). At the end of the session
 // nothing is shown and the program stays usable: the session may go on (a cancelled shutdown, or a message that did
 // not come from Windows), and a later exit runs the steps again for what was copied or changed since. Boxes come
 // after every step, and the steps are not entered again while a box of theirs is open.

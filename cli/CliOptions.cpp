@@ -6,6 +6,7 @@
 #include "generator/RuleRanges.h"
 #include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
+#include "settings/SettingsFile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -120,6 +121,16 @@ std::string RefusedCharacterProblem(std::u16string_view special) {
     return refused ? RefusedCharacterProblem(*refused) : "";
 }
 
+// A broken special set of a settings file, with its key and where it lies in the file.
+std::string SpecialSetFaultProblem(const SpecialSetFault& fault) {
+    const std::string where = "'" + Utf16ToUtf8(SpecialCharactersKey) + "' in [Password], at byte offset " +
+                              std::to_string(fault.FileOffset) + " of the file, ";
+    if (!fault.Character) {
+        return where + "is not UTF-8; it takes " + SpecialTakes;
+    }
+    return where + RefusedCharacterProblem(*fault.Character);
+}
+
 // The first lone surrogate of an argument, as the Windows entry point passes one on: its value in the three-byte
 // form (ED A0..BF 80..BF) that UTF-8 leaves out. A POSIX shell can pass the same bytes.
 std::optional<char32_t> EncodedSurrogate(const std::string& text) {
@@ -191,8 +202,8 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
         ->check(NumberCheck(MaxSequenceRange.Min, MaxSequenceRange.Max, true, MaxSequenceTakes));
     app.add_option(
            "--settings", texts.SettingsFile,
-           "a Quorix settings file (Quorix.ini, UTF-8) whose rules are used as they are; options override single "
-           "values")
+           "a Quorix settings file (Quorix.ini; UTF-8, UTF-16 with its byte-order mark, or ISO-8859-1, as Quorix "
+           "reads it) whose rules are used as they are; options override single values")
         ->type_name("FILE")
         ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
     app.add_flag("--strength", texts.Strength,
@@ -325,15 +336,14 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     Settings settings;
     if (!texts.SettingsFile.empty()) {
         SettingsSource source = ReadSettingsSource(texts.SettingsFile);
+        if (source.SpecialFault) {
+            return Problem(ExitBadInput,
+                           "--settings: '" + texts.SettingsFile + "': " + SpecialSetFaultProblem(*source.SpecialFault));
+        }
         if (!source.Read) {
             return Problem(ExitBadInput, "--settings: '" + texts.SettingsFile + "' " + source.Problem);
         }
         settings = source.Values;
-        const std::string refused = RefusedCharacterProblem(settings.Rules.SpecialCharacters);
-        if (!refused.empty()) {
-            return Problem(ExitBadInput,
-                           "--settings: '" + texts.SettingsFile + "': the special characters of [Password] " + refused);
-        }
     }
     CliParse parse;
     parse.Request.Count = texts.Count.empty() ? 1 : *WholeNumber(texts.Count);

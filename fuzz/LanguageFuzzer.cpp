@@ -32,7 +32,10 @@ void CheckAmpersands(std::u16string_view text) {
 
 void CheckLanguageFile(std::string_view bytes) {
     PreferenceReader reader;
-    FUZZ_CHECK(LoadPreferenceBytes(reader, bytes));
+    if (!LoadPreferenceBytes(reader, bytes)) { // no text: UTF-16 of an odd length or with a lone surrogate, UTF-32
+        FUZZ_CHECK(reader.NotText && (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")));
+        return;
+    }
     LanguageTable table;
     const LanguageLoadResult result = LoadLanguageFromReader(table, reader);
     FUZZ_CHECK(result == LanguageLoadResult::Loaded || result == LanguageLoadResult::FileInvalid);

@@ -3,12 +3,14 @@
 #include "fuzz/FuzzCheck.h"
 #include "platform/portable/Utf8.h"
 #include "settings/PreferenceReader.h"
+#include "settings/SettingsFile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -146,14 +148,57 @@ void CheckGroups(PreferenceReader& reader) {
     }
 }
 
+// The encoding follows from the first bytes, and the text holds every character of the file: its end lies at the
+// file's end.
 void CheckEncoding(std::string_view bytes, const PreferenceReader& reader) {
-    const bool marked = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (!marked) { // ISO-8859-1: one character per byte, valid UTF-8
-        FUZZ_CHECK(Utf8ToUtf16(reader.Text).size() == bytes.size());
-        FUZZ_CHECK(Utf16ToUtf8(Utf8ToUtf16(reader.Text)) == reader.Text);
-    }
     const std::u16string once = Utf8ToUtf16(reader.Text);
     FUZZ_CHECK(Utf8ToUtf16(Utf16ToUtf8(once)) == once);
+    FUZZ_CHECK(FileOffsetOf(reader, reader.Text.size()) == bytes.size());
+    switch (reader.Encoding) {
+    case PreferenceEncoding::Utf8WithMark:
+        FUZZ_CHECK(bytes.starts_with("\xEF\xBB\xBF") && reader.Text == bytes.substr(3));
+        break;
+    case PreferenceEncoding::Utf8: // well-formed without a mark: the bytes themselves
+        FUZZ_CHECK(FirstInvalidUtf8(bytes) == std::string_view::npos && reader.Text == bytes);
+        break;
+    case PreferenceEncoding::Latin1: // one character per byte, valid UTF-8
+        FUZZ_CHECK(FirstInvalidUtf8(bytes) != std::string_view::npos && once.size() == bytes.size());
+        FUZZ_CHECK(Utf16ToUtf8(once) == reader.Text);
+        break;
+    case PreferenceEncoding::Utf16LittleEndian:
+    case PreferenceEncoding::Utf16BigEndian: // every unit of the file, none lost or replaced
+        FUZZ_CHECK(bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"));
+        FUZZ_CHECK(2 + 2 * once.size() == bytes.size() && Utf16ToUtf8(once) == reader.Text);
+        break;
+    }
+}
+
+// A save of every key over the file gives a settings file that reads as exactly what was saved; a save of no key
+// only adds lines.
+void CheckSave(const PreferenceReader& reader) {
+    Settings wanted;
+    wanted.Language = u"Deutsch";
+    wanted.SecondsInClipboard = 42;
+    wanted.Rules.SpecialCharacters = u"\u20AC;=[]";
+    wanted.Rules.Length = -17;
+    const MergedSettings merged = MergeSettingsLines(reader.Text, wanted, ~NoSettingsKeys);
+    std::string text = "\xEF\xBB\xBF";
+    for (const std::u16string& line : merged.Lines) {
+        text += Utf16ToUtf8(line) + "\r\n";
+    }
+    PreferenceReader again;
+    FUZZ_CHECK(LoadPreferenceBytes(again, text));
+    Settings read;
+    FUZZ_CHECK(ReadSettingsFrom(again, read) == SettingsReadResult::Read);
+    FUZZ_CHECK(read == wanted);
+
+    const MergedSettings kept = MergeSettingsLines(reader.Text, wanted, NoSettingsKeys);
+    const std::vector<std::string_view> lines = SplitPreferenceLines(reader.Text);
+    std::size_t found = 0;
+    for (const std::u16string& line : kept.Lines) {
+        found += found < lines.size() && line == Utf8ToUtf16(lines[found]) ? 1 : 0;
+    }
+    FUZZ_CHECK(found == lines.size());
 }
 
 } // namespace
@@ -161,10 +206,15 @@ void CheckEncoding(std::string_view bytes, const PreferenceReader& reader) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     PreferenceReader reader;
-    FUZZ_CHECK(LoadPreferenceBytes(reader, bytes));
+    if (!LoadPreferenceBytes(reader, bytes)) { // no text: UTF-16 of an odd length or with a lone surrogate, UTF-32
+        FUZZ_CHECK(reader.NotText && reader.Refused && !reader.Opened && reader.Entries.empty());
+        FUZZ_CHECK(bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"));
+        return 0;
+    }
     CheckEncoding(bytes, reader);
     CheckEntryShapes(reader);
     CheckGroups(reader);
+    CheckSave(reader);
     ClosePreferenceFile(reader);
     FUZZ_CHECK(!reader.Opened && reader.Entries.empty() && ReadTextValue(reader, u"", u"d") == u"d");
     return 0;

@@ -98,8 +98,8 @@ LanguageLoadResult LoadLanguage(LanguageTable& table, std::u16string_view path) 
     if (path.empty())
         return UseBuiltIn(table, LanguageLoadResult::PathEmpty);
     PreferenceReader reader;
-    if (!OpenPreferenceFile(reader, path))
-        return UseBuiltIn(table, LanguageLoadResult::FileNotOpened);
+    if (!OpenPreferenceFile(reader, path)) // a file whose bytes are no text was opened: it is invalid
+        return UseBuiltIn(table, reader.NotText ? LanguageLoadResult::FileInvalid : LanguageLoadResult::FileNotOpened);
     const LanguageLoadResult result = LoadLanguageFromReader(table, reader);
     ClosePreferenceFile(reader);
     return result;

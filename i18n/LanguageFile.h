@@ -21,7 +21,7 @@ namespace quorix {
 enum class LanguageLoadResult : int {
     Loaded = 0,        // the file's texts only
     FileNotOpened = 1, // built-in English table
-    FileInvalid = 2,   // version check failed; built-in English table
+    FileInvalid = 2,   // version check failed, or the bytes are no text (PreferenceReader.h); built-in English table
     PathEmpty = -1,    // built-in English table
 };
 

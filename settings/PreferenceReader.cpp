@@ -44,51 +44,75 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-// One line, without its line end, becomes at most one entry; a blank line becomes none.
-bool ParseLine(std::string_view line, PreferenceEntry& entry) {
-    line = TrimStart(line);
-    if (line.empty()) {
+std::size_t LineEndLength(std::string_view text, std::size_t at) {
+    if (at >= text.size()) {
+        return 0;
+    }
+    return text.substr(at, 2) == "\r\n" ? 2 : 1;
+}
+
+void ParseText(std::string_view text, std::vector<PreferenceEntry>& entries) {
+    for (std::string_view line : SplitPreferenceLines(text)) {
+        PreferenceEntry entry;
+        if (ParsePreferenceLine(line, entry)) {
+            entry.ValueAt += static_cast<std::size_t>(line.data() - text.data());
+            entries.push_back(std::move(entry));
+        }
+    }
+}
+
+// UTF-16 bytes after their mark as text; false for an odd number of bytes or a lone surrogate.
+bool DecodeUtf16(std::string_view bytes, bool bigEndian, std::u16string& text) {
+    if (bytes.size() % 2 != 0) {
         return false;
     }
-    entry = {};
-    if (line.front() == ';') {
-        line.remove_prefix(1);
-        if (!line.empty() && line.front() == ' ') {
-            line.remove_prefix(1);
-        }
-        entry.EntryKind = PreferenceEntry::Kind::Comment;
-        entry.Name = line;
-    } else if (line.front() == '[') {
-        line.remove_prefix(1);
-        entry.EntryKind = PreferenceEntry::Kind::Group;
-        entry.Name = line.substr(0, line.find(']'));
-    } else {
-        const std::size_t equals = line.find('=');
-        entry.EntryKind = PreferenceEntry::Kind::Key;
-        entry.Name = TrimEnd(line.substr(0, equals));
-        if (equals != std::string_view::npos) {
-            entry.Value = TrimStart(line.substr(equals + 1));
+    text.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto first = static_cast<unsigned char>(bytes[2 * i]);
+        const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+        text[i] = static_cast<char16_t>(bigEndian ? (first << 8 | second) : (second << 8 | first));
+    }
+    const auto high = [](char16_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (high(text[i]) && i + 1 < text.size() && low(text[i + 1])) {
+            ++i;
+        } else if (high(text[i]) || low(text[i])) {
+            return false;
         }
     }
     return true;
 }
 
-void ParseText(std::string_view text, std::vector<PreferenceEntry>& entries) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) {
-            ++pos;
-        }
-        std::size_t end = pos;
-        while (end < text.size() && !IsLineEnd(text[end])) {
-            ++end;
-        }
-        PreferenceEntry entry;
-        if (ParseLine(text.substr(pos, end - pos), entry)) {
-            entries.push_back(std::move(entry));
-        }
-        pos = end + 1; // past the line end (a NUL is consumed alone; CR and LF runs are skipped above)
+// Decides the encoding of the bytes and gives their text in UTF-8; false when they are no text.
+bool DecodeFile(std::string_view bytes, PreferenceEncoding& encoding, std::string& text) {
+    constexpr std::string_view LittleEndianMark = "\xFF\xFE";
+    constexpr std::string_view BigEndianMark = "\xFE\xFF";
+    constexpr std::string_view Utf32Mark = std::string_view("\xFF\xFE\0\0", 4);
+    if (bytes.starts_with(ByteOrderMark)) {
+        encoding = PreferenceEncoding::Utf8WithMark;
+        text = bytes.substr(ByteOrderMark.size());
+        return true;
     }
+    if (bytes.starts_with(LittleEndianMark) || bytes.starts_with(BigEndianMark)) {
+        encoding = bytes.starts_with(BigEndianMark) ? PreferenceEncoding::Utf16BigEndian
+                                                    : PreferenceEncoding::Utf16LittleEndian;
+        std::u16string wide;
+        if (bytes.starts_with(Utf32Mark) ||
+            !DecodeUtf16(bytes.substr(2), encoding == PreferenceEncoding::Utf16BigEndian, wide)) {
+            return false;
+        }
+        text = Utf16ToUtf8(wide);
+        return true;
+    }
+    if (FirstInvalidUtf8(bytes) == std::string_view::npos) {
+        encoding = PreferenceEncoding::Utf8;
+        text = bytes;
+        return true;
+    }
+    encoding = PreferenceEncoding::Latin1;
+    text = Latin1ToUtf8(bytes);
+    return true;
 }
 
 bool IsKind(const PreferenceReader& reader, std::ptrdiff_t index, PreferenceEntry::Kind kind) {
@@ -149,15 +173,42 @@ void SelectTopPart(PreferenceReader& reader) {
 
 bool LoadPreferenceBytes(PreferenceReader& reader, std::string_view fileBytes) {
     reader.Entries.clear();
+    reader.Text.clear();
     SelectTopPart(reader);
-    if (fileBytes.size() >= ByteOrderMark.size() && fileBytes.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
-        reader.Text = fileBytes.substr(ByteOrderMark.size());
-    } else {
-        reader.Text = Latin1ToUtf8(fileBytes);
+    if (!DecodeFile(fileBytes, reader.Encoding, reader.Text)) {
+        reader.Text.clear();
+        reader.Opened = false;
+        reader.Refused = true;
+        reader.NotText = true;
+        return false;
     }
+    reader.NotText = false;
     ParseText(reader.Text, reader.Entries);
     reader.Opened = true;
     return true;
+}
+
+std::size_t FileOffsetOf(const PreferenceReader& reader, std::size_t textOffset) {
+    const std::string_view before = std::string_view(reader.Text).substr(0, textOffset);
+    std::size_t characters = 0; // UTF-16 units for UTF-16 files
+    for (const char byte : before) {
+        const auto value = static_cast<unsigned char>(byte);
+        if ((value & 0xC0) != 0x80) {
+            characters += value >= 0xF0 ? 2 : 1;
+        }
+    }
+    switch (reader.Encoding) {
+    case PreferenceEncoding::Utf8WithMark:
+        return ByteOrderMark.size() + before.size();
+    case PreferenceEncoding::Utf8:
+        return before.size();
+    case PreferenceEncoding::Latin1:
+        return characters; // a character beyond U+FFFF cannot come from one byte
+    case PreferenceEncoding::Utf16LittleEndian:
+    case PreferenceEncoding::Utf16BigEndian:
+        return 2 + 2 * characters;
+    }
+    return before.size();
 }
 
 bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
@@ -172,7 +223,9 @@ bool OpenPreferenceFile(PreferenceReader& reader, std::u16string_view path) {
         reader.Refused = reading == detail::FileReading::Refused || reading == detail::FileReading::Locked;
         return false;
     }
-    LoadPreferenceBytes(reader, bytes);
+    if (!LoadPreferenceBytes(reader, bytes)) {
+        return false;
+    }
     reader.Path = path;
     reader.HeldFile = std::move(held);
     return true;
@@ -274,6 +327,62 @@ std::u16string KeyValue(const PreferenceReader& reader) {
         return {};
     }
     return Utf8ToUtf16(TrimEnd(reader.Entries[static_cast<std::size_t>(reader.KeyCursor)].Value));
+}
+
+std::vector<std::string_view> SplitPreferenceLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = pos;
+        while (end < text.size() && !IsLineEnd(text[end])) {
+            ++end;
+        }
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + LineEndLength(text, end);
+    }
+    return lines;
+}
+
+bool ParsePreferenceLine(std::string_view line, PreferenceEntry& entry) {
+    const std::string_view whole = line;
+    line = TrimStart(line);
+    if (line.empty()) {
+        return false;
+    }
+    entry = {};
+    if (line.front() == ';') {
+        line.remove_prefix(1);
+        if (!line.empty() && line.front() == ' ') {
+            line.remove_prefix(1);
+        }
+        entry.EntryKind = PreferenceEntry::Kind::Comment;
+        entry.Name = line;
+    } else if (line.front() == '[') {
+        line.remove_prefix(1);
+        entry.EntryKind = PreferenceEntry::Kind::Group;
+        entry.Name = line.substr(0, line.find(']'));
+    } else {
+        const std::size_t equals = line.find('=');
+        entry.EntryKind = PreferenceEntry::Kind::Key;
+        entry.Name = TrimEnd(line.substr(0, equals));
+        const std::string_view value =
+            equals == std::string_view::npos ? line.substr(line.size()) : TrimStart(line.substr(equals + 1));
+        entry.Value = value;
+        entry.ValueAt = value.empty() ? whole.size() : static_cast<std::size_t>(value.data() - whole.data());
+    }
+    return true;
+}
+
+bool SamePreferenceName(std::string_view a, std::string_view b) {
+    return SameName(a, b);
+}
+
+std::string_view TrimmedPreferenceValue(std::string_view value) {
+    return TrimEnd(TrimStart(value));
+}
+
+std::int64_t PreferenceInteger(std::string_view value) {
+    return ParseDecimal(value);
 }
 
 } // namespace quorix

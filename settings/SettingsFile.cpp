@@ -1,13 +1,16 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/portable/TextNumber.h"
+#include "platform/portable/Utf8.h"
 #include "platform/system/TextFile.h"
+
+#include <algorithm>
 
 namespace quorix {
 namespace {
 
 constexpr char16_t GeneralGroup[] = u"General";
-constexpr char16_t PasswordGroup[] = u"Password";
+constexpr const char16_t* PasswordGroup = PasswordGroupName;
 
 // One key of the file: its group, its name and the field it holds, a text or a number.
 struct SettingsKey {
@@ -23,7 +26,7 @@ constexpr SettingsKey Keys[] = {
     {GeneralGroup, u"Seconds in clipboard", nullptr, [](Settings& s) { return &s.SecondsInClipboard; }},
     {PasswordGroup, u"Option", nullptr, [](Settings& s) { return &s.Rules.Option; }},
     {PasswordGroup, u"Character classes", nullptr, [](Settings& s) { return &s.Rules.CharacterClasses; }},
-    {PasswordGroup, u"Special characters", [](Settings& s) { return &s.Rules.SpecialCharacters; }, nullptr},
+    {PasswordGroup, SpecialCharactersKey, [](Settings& s) { return &s.Rules.SpecialCharacters; }, nullptr},
     {PasswordGroup, u"Length", nullptr, [](Settings& s) { return &s.Rules.Length; }},
     {PasswordGroup, u"MaxEqual", nullptr, [](Settings& s) { return &s.Rules.MaxEqual; }},
     {PasswordGroup, u"MaxSequence", nullptr, [](Settings& s) { return &s.Rules.MaxSequence; }},
@@ -46,7 +49,95 @@ std::u16string KeyLine(const SettingsKey& key, Settings& values) {
     return std::u16string(key.Name) + u" = " + (key.Text ? *key.Text(values) : DecimalText(*key.Number(values)));
 }
 
+SettingsKeys BitOf(std::size_t index) {
+    return SettingsKeys{1} << index;
+}
+
+bool WriteLines(std::u16string_view path, const std::vector<std::u16string>& lines) {
+    std::optional<TextFile> file = CreateTextFile(path);
+    if (!file) {
+        return false;
+    }
+    WriteByteOrderMark(*file, TextFormatUtf8);
+    for (const std::u16string& line : lines) {
+        WriteTextLine(*file, line);
+    }
+    return CloseTextFile(*file);
+}
+
+// Whether the value written after "=" reads as the value the key line would write.
+bool HoldsValue(std::string_view written, const SettingsKey& key, Settings& values) {
+    PreferenceEntry line;
+    const std::string ours = Utf16ToUtf8(KeyLine(key, values));
+    ParsePreferenceLine(ours, line);
+    if (key.Text) {
+        return TrimmedPreferenceValue(written) == TrimmedPreferenceValue(line.Value);
+    }
+    return PreferenceInteger(written) == PreferenceInteger(line.Value);
+}
+
+bool IsBlank(std::u16string_view line) {
+    return line.find_first_not_of(u" \t") == std::u16string_view::npos;
+}
+
+// The file's lines as entries: Parsed[i] tells whether line i made one.
+struct ParsedLines {
+    std::vector<std::string_view> Lines;
+    std::vector<PreferenceEntry> Entries;
+    std::vector<bool> Parsed;
+
+    explicit ParsedLines(std::string_view text) : Lines(SplitPreferenceLines(text)) {
+        Entries.resize(Lines.size());
+        Parsed.resize(Lines.size());
+        for (std::size_t i = 0; i < Lines.size(); ++i) {
+            Parsed[i] = ParsePreferenceLine(Lines[i], Entries[i]);
+        }
+    }
+    bool Is(std::size_t i, PreferenceEntry::Kind kind, std::string_view name) const {
+        return Parsed[i] && Entries[i].EntryKind == kind && SamePreferenceName(Entries[i].Name, name);
+    }
+    bool Is(std::size_t i, PreferenceEntry::Kind kind) const { return Parsed[i] && Entries[i].EntryKind == kind; }
+    // The first header of the group, as SelectGroup finds it; Lines.size() when there is none.
+    std::size_t FindGroup(std::string_view name) const {
+        std::size_t i = 0;
+        while (i < Lines.size() && !Is(i, PreferenceEntry::Kind::Group, name)) {
+            ++i;
+        }
+        return i;
+    }
+    // The first key of that name in the lines from header + 1 to end, as a look-up finds it; end when there is none.
+    std::size_t FindKey(std::size_t header, std::size_t end, std::string_view name) const {
+        std::size_t i = header + 1;
+        while (i < end && !Is(i, PreferenceEntry::Kind::Key, name)) {
+            ++i;
+        }
+        return i;
+    }
+    // The header that ends the group begun at header (or Lines.size()).
+    std::size_t GroupEnd(std::size_t header) const {
+        std::size_t i = header + 1;
+        while (i < Lines.size() && !Is(i, PreferenceEntry::Kind::Group)) {
+            ++i;
+        }
+        return i;
+    }
+};
+
 } // namespace
+
+bool IsNoSettingsFile(const PreferenceReader& reader) {
+    const std::string general = Utf16ToUtf8(GeneralGroup);
+    const std::string password = Utf16ToUtf8(PasswordGroup);
+    bool other = false;
+    for (const PreferenceEntry& entry : reader.Entries) {
+        if (entry.EntryKind == PreferenceEntry::Kind::Group &&
+            (SamePreferenceName(entry.Name, general) || SamePreferenceName(entry.Name, password))) {
+            return false;
+        }
+        other = other || entry.EntryKind != PreferenceEntry::Kind::Comment;
+    }
+    return reader.Opened && other;
+}
 
 SettingsReadResult ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
     SettingsReadResult result = reader.Opened ? SettingsReadResult::Read : SettingsReadResult::FileMissing;
@@ -57,7 +148,8 @@ SettingsReadResult ReadSettingsFrom(PreferenceReader& reader, Settings& out) {
         }
         ReadKey(reader, Keys[i], defaults, out);
     }
-    return reader.Refused ? SettingsReadResult::FileRefused : result;
+    // Neither group: every field holds its default already.
+    return reader.Refused || IsNoSettingsFile(reader) ? SettingsReadResult::FileRefused : result;
 }
 
 SettingsReadResult ReadSettings(std::u16string_view path, Settings& out) {
@@ -94,15 +186,132 @@ std::vector<std::u16string> SettingsFileLines(const Settings& settings) {
 }
 
 bool WriteSettings(std::u16string_view path, const Settings& settings) {
-    std::optional<TextFile> file = CreateTextFile(path);
-    if (!file) {
-        return false;
+    return WriteLines(path, SettingsFileLines(settings));
+}
+
+SettingsKeys SettingsKeyNamed(std::u16string_view name) {
+    for (std::size_t i = 0; i < std::size(Keys); ++i) {
+        if (name == Keys[i].Name) {
+            return BitOf(i);
+        }
     }
-    WriteByteOrderMark(*file, TextFormatUtf8);
-    for (const std::u16string& line : SettingsFileLines(settings)) {
-        WriteTextLine(*file, line);
+    return NoSettingsKeys;
+}
+
+SettingsKeys KeysThatDiffer(const Settings& a, const Settings& b) {
+    Settings left = a;
+    Settings right = b;
+    SettingsKeys differ = NoSettingsKeys;
+    for (std::size_t i = 0; i < std::size(Keys); ++i) {
+        const SettingsKey& key = Keys[i];
+        const bool same = key.Text ? *key.Text(left) == *key.Text(right) : *key.Number(left) == *key.Number(right);
+        differ |= same ? NoSettingsKeys : BitOf(i);
     }
-    return CloseTextFile(*file);
+    return differ;
+}
+
+namespace {
+
+// A save in the making: the file's lines, the lines added after each of them and the groups added at the end.
+class SettingsMerge {
+public:
+    SettingsMerge(std::string_view fileText, const Settings& settings, SettingsKeys keys)
+        : file_(fileText), values_(settings), keys_(keys), lines_(file_.Lines.size()), added_(file_.Lines.size()) {
+        std::transform(file_.Lines.begin(), file_.Lines.end(), lines_.begin(), Utf8ToUtf16);
+    }
+
+    // The keys Keys[first] to Keys[last - 1], one group.
+    void MergeGroup(std::size_t first, std::size_t last) {
+        const std::size_t header = file_.FindGroup(Utf16ToUtf8(Keys[first].Group));
+        if (header == file_.Lines.size()) {
+            AppendGroup(first, last);
+            return;
+        }
+        const std::size_t end = file_.GroupEnd(header);
+        std::size_t lastKeyLine = header;
+        for (std::size_t at = header + 1; at < end; ++at) {
+            lastKeyLine = file_.Is(at, PreferenceEntry::Kind::Key) ? at : lastKeyLine;
+        }
+        for (std::size_t i = first; i < last; ++i) {
+            const std::size_t at = file_.FindKey(header, end, Utf16ToUtf8(Keys[i].Name));
+            if (at == end) {
+                added_[lastKeyLine].push_back(KeyLine(Keys[i], values_));
+                changed_ = true;
+            } else if ((keys_ & BitOf(i)) != 0 && !HoldsValue(file_.Entries[at].Value, Keys[i], values_)) {
+                lines_[at] = KeyLine(Keys[i], values_);
+                changed_ = true;
+            }
+        }
+    }
+
+    MergedSettings Result() {
+        MergedSettings merged;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            merged.Lines.push_back(std::move(lines_[i]));
+            merged.Lines.insert(merged.Lines.end(), added_[i].begin(), added_[i].end());
+        }
+        merged.Lines.insert(merged.Lines.end(), appended_.begin(), appended_.end());
+        merged.Changed = changed_;
+        return merged;
+    }
+
+private:
+    // The group at the end, parted by an empty line from what comes before it (unless nothing does).
+    void AppendGroup(std::size_t first, std::size_t last) {
+        const std::u16string* before = !appended_.empty()      ? &appended_.back()
+                                       : lines_.empty()        ? nullptr
+                                       : added_.back().empty() ? &lines_.back()
+                                                               : &added_.back().back();
+        if (before != nullptr && !IsBlank(*before)) {
+            appended_.emplace_back();
+        }
+        appended_.push_back(u"[" + std::u16string(Keys[first].Group) + u"]");
+        for (std::size_t i = first; i < last; ++i) {
+            appended_.push_back(KeyLine(Keys[i], values_));
+        }
+        changed_ = true;
+    }
+
+    const ParsedLines file_;
+    Settings values_;
+    SettingsKeys keys_;
+    std::vector<std::u16string> lines_;
+    std::vector<std::vector<std::u16string>> added_;
+    std::vector<std::u16string> appended_;
+    bool changed_ = false;
+};
+
+} // namespace
+
+MergedSettings MergeSettingsLines(std::string_view fileText, const Settings& settings, SettingsKeys keys) {
+    SettingsMerge merge(fileText, settings, keys);
+    for (std::size_t first = 0, last = 0; first < std::size(Keys); first = last) {
+        last = first + 1;
+        while (last < std::size(Keys) && !StartsGroup(last)) {
+            ++last;
+        }
+        merge.MergeGroup(first, last);
+    }
+    return merge.Result();
+}
+
+SettingsSaveResult SaveSettings(std::u16string_view path, const Settings& settings, SettingsKeys keys) {
+    PreferenceReader reader;
+    if (!OpenPreferenceFile(reader, path)) {
+        if (reader.Refused) {
+            return SettingsSaveResult::LeftAlone;
+        }
+        return WriteSettings(path, settings) ? SettingsSaveResult::Written : SettingsSaveResult::Failed;
+    }
+    if (IsNoSettingsFile(reader)) {
+        return SettingsSaveResult::LeftAlone;
+    }
+    const MergedSettings merged = MergeSettingsLines(reader.Text, settings, keys);
+    ClosePreferenceFile(reader); // the file is replaced, which its open handle would prevent
+    if (!merged.Changed) {
+        return SettingsSaveResult::AlreadyThere;
+    }
+    return WriteLines(path, merged.Lines) ? SettingsSaveResult::Written : SettingsSaveResult::Failed;
 }
 
 } // namespace quorix

@@ -129,14 +129,17 @@ std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view
     return std::u16string(programFolder) + u"doc\\Quorix_" + std::u16string(code) + u".htm";
 }
 
-SettingsExitStep SettingsExitStepFor(SettingsReadResult readResult, bool changed, bool sessionEnding) {
-    if (!changed) {
-        return SettingsExitStep::Nothing;
-    }
-    if (readResult != SettingsReadResult::FileRefused) {
+SettingsExitStep SettingsExitStepFor(SettingsReadResult readResult, bool userChanged, bool sessionEnding) {
+    switch (readResult) {
+    case SettingsReadResult::FileRefused:
+        return userChanged && !sessionEnding ? SettingsExitStep::ReportUnwritten : SettingsExitStep::Nothing;
+    case SettingsReadResult::FileMissing:
+    case SettingsReadResult::GroupMissing:
         return SettingsExitStep::Write;
+    case SettingsReadResult::Read:
+        break;
     }
-    return sessionEnding ? SettingsExitStep::Nothing : SettingsExitStep::ReportUnwritten;
+    return userChanged ? SettingsExitStep::Write : SettingsExitStep::Nothing;
 }
 
 } // namespace quorix

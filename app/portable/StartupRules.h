@@ -63,16 +63,17 @@ std::u16string HelpFileOf(std::u16string_view programFolder, std::u16string_view
 
 // What the exit steps do with the settings file.
 enum class SettingsExitStep {
-    Nothing,         // no value changed: the file is not touched
-    Write,           // WriteSettings; its failure shows errIniWrite
+    Nothing,         // the file is not touched
+    Write,           // SaveSettings of the keys the user changed; its failure shows errIniWrite
     ReportUnwritten, // the file is not written: errIniWrite is shown without a try
 };
 
-// The step for the result ReadSettings gave at start-up, whether a value differs from what was loaded, and whether
-// the session is ending. A file that existed but was left unread (SettingsReadResult::FileRefused: locked, refused,
-// too large) is never written in that run, since the defaults of the other keys would replace the user's values: a
-// change is reported at exit and quietly dropped at the end of the session. A file that was read, even without a
-// group, or that did not exist is written when a value changed.
-SettingsExitStep SettingsExitStepFor(SettingsReadResult readResult, bool changed, bool sessionEnding);
+// The step for the result ReadSettings gave at start-up, whether the user changed a value in this run (values the
+// window brought into range at the start do not count), and whether the session is ending. A file that existed but
+// was left unread (SettingsReadResult::FileRefused: locked, refused, too large, no text, no settings file) is never
+// written in that run, since the defaults of the other keys would replace the user's values: a change is reported at
+// exit and quietly dropped at the end of the session. A file that did not exist, or lacked a group, is written even
+// without a change (the start-up said it would be). A file that was read is saved when the user changed a value.
+SettingsExitStep SettingsExitStepFor(SettingsReadResult readResult, bool userChanged, bool sessionEnding);
 
 } // namespace quorix

@@ -157,4 +157,14 @@ std::string Latin1ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::size_t FirstInvalidUtf8(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        if (DecodeOne(bytes, i) == Replacement && bytes.substr(start, i - start) != "\xEF\xBF\xBD") {
+            return start;
+        }
+    }
+    return std::string_view::npos;
+}
+
 } // namespace quorix

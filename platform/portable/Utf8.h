@@ -22,4 +22,8 @@ char* WriteUtf8(std::u16string_view text, char* out);
 // Every byte is the character of the same code (ISO-8859-1); the result is its UTF-8 form.
 std::string Latin1ToUtf8(std::string_view bytes);
 
+// The offset of the first byte of the first ill-formed sequence (the same sequences Utf8ToUtf16 replaces), or npos
+// when every byte belongs to a well-formed character.
+std::size_t FirstInvalidUtf8(std::string_view bytes);
+
 } // namespace quorix

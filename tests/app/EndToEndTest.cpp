@@ -9,6 +9,7 @@
 #include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
 #include "platform/portable/CodePoints.h"
+#include "platform/portable/Utf8.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 
@@ -321,9 +322,93 @@ TEST_F(EndToEnd, UnchangedFileIsNotRewrittenAndAChangedRuleIsSaved) {
     program.Click(DigitsBox);
     EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
     EXPECT_EQ(program.CloseAndWait(), 0);
-    std::string after = ReadFileBytes(copy.SettingsFile());
-    EXPECT_EQ(after.find("a note"), std::string::npos);
+    // Only the changed key is written; the user's own lines stay.
+    std::string expected = before;
+    expected.replace(expected.find("Character classes = 15"), 22, "Character classes = 14");
+    EXPECT_EQ(ReadFileBytes(copy.SettingsFile()), expected);
     EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+}
+
+// Two windows on one folder: the first changes the classes, the second the run limit; the first exits, then the
+// second. Each exit saves only what its user changed, over what the file holds then: both changes are in the file.
+TEST_F(EndToEnd, TwoWindowsOnOneFileKeepEachOthersChanges) {
+    ProgramCopy copy(TempFolder() + Unique(L"twowindows"));
+    std::vector<std::string> lines = DefaultSettingsLines();
+    lines.push_back("; a note of the user's own");
+    copy.WriteSettings(lines);
+    RunningProgram first(copy.Exe());
+    StartAndWait(first);
+    RunningProgram second(copy.Exe());
+    StartAndWait(second);
+    first.Click(DigitsBox);
+    EXPECT_TRUE(WaitUntil([&] { return first.Checked(DigitsBox) == BST_UNCHECKED; }));
+    second.Focus(MaxSequenceSpin);
+    ::SendMessageW(second.Control(MaxSequenceSpin), EM_SETSEL, 0, -1);
+    second.TypeText(L"1");
+    EXPECT_TRUE(WaitUntil([&] { return second.Text(MaxSequenceSpin) == L"1"; })) << second.Text(MaxSequenceSpin);
+    EXPECT_EQ(first.CloseAndWait(), 0);
+    EXPECT_EQ(ReadBack(copy.SettingsFile()).Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+    EXPECT_EQ(second.CloseAndWait(), 0);
+    SettingsReadResult result = SettingsReadResult::FileMissing;
+    const Settings saved = ReadBack(copy.SettingsFile(), &result);
+    EXPECT_EQ(result, SettingsReadResult::Read);
+    EXPECT_EQ(saved.Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
+    EXPECT_EQ(saved.Rules.MaxSequence, 1);
+    EXPECT_NE(ReadFileBytes(copy.SettingsFile()).find("; a note of the user's own\r\n"), std::string::npos);
+}
+
+// The text as Notepad saves it as "Unicode": UTF-16, little-endian, with its byte-order mark.
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+// A settings file edited in Notepad and saved as "Unicode" (UTF-16) or, as today's Notepad does, as UTF-8 without a
+// mark: its values are read, and a change writes them back in UTF-8 with its mark.
+TEST_F(EndToEnd, SettingsFilesSavedByNotepadKeepTheirValues) {
+    const std::u16string text = u"[General]\r\nLanguage = auto\r\nSeconds in clipboard = 45\r\n\r\n[Password]\r\n"
+                                u"Option = 1\r\nCharacter classes = 15\r\nSpecial characters = \u20AC\u00E4!\r\n"
+                                u"Length = 20\r\nMaxEqual = 4\r\nMaxSequence = 3\r\n";
+    ProgramCopy copy(TempFolder() + Unique(L"notepad"));
+    for (const std::string& bytes : {Utf16File(text), Utf16ToUtf8(text)}) {
+        WriteFileBytes(copy.SettingsFile(), bytes);
+        RunningProgram program(copy.Exe());
+        StartAndWait(program);
+        EXPECT_FALSE(program.OpenBox());
+        EXPECT_EQ(program.Text(LengthSpin), L"20");
+        EXPECT_EQ(program.Text(SecondsSpin), L"45");
+        EXPECT_EQ(program.Text(SpecialField), L"\u20AC\u00E4!");
+        program.Click(DigitsBox);
+        EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
+        EXPECT_EQ(program.CloseAndWait(), 0);
+        std::string expected = "\xEF\xBB\xBF" + Utf16ToUtf8(text);
+        expected.replace(expected.find("Character classes = 15"), 22, "Character classes = 14");
+        EXPECT_EQ(ReadFileBytes(copy.SettingsFile()), expected);
+    }
+}
+
+// A note (or another program's file) where the settings file belongs is never overwritten: the read error at the
+// start, the defaults for the run, and the write error at exit when a value changed.
+TEST_F(EndToEnd, NoteInPlaceOfTheSettingsFileIsNeverOverwritten) {
+    ProgramCopy copy(TempFolder() + Unique(L"note"));
+    const std::string note = "Shopping: milk, bread\r\nLength = 20\r\n";
+    WriteFileBytes(copy.SettingsFile(), note);
+    {
+        RunningProgram program(copy.Exe());
+        StartPastReadError(program);
+        EXPECT_EQ(program.Text(LengthSpin), L"12");
+        NewPassword(program);
+        EXPECT_EQ(program.CloseAndWait(), 0);
+    }
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == note);
+    RunningProgram program(copy.Exe());
+    StartPastReadError(program);
+    ChangeAndCloseExpectingTheWriteError(program);
+    EXPECT_TRUE(ReadFileBytes(copy.SettingsFile()) == note);
 }
 
 TEST_F(EndToEnd, MissingGroupShowsTheReadErrorAndTheFileIsRewritten) {

@@ -311,7 +311,7 @@ TEST(ShippedLanguagesTable, EveryShippedFileHasARowAndItsHelpPage) {
 struct ExitStepCase {
     const char* name;
     SettingsReadResult readResult;
-    bool changed;
+    bool changed; // by the user in this run
     bool sessionEnding;
     SettingsExitStep step;
 };
@@ -331,8 +331,11 @@ INSTANTIATE_TEST_SUITE_P(
         ExitStepCase{"ReadChanged", SettingsReadResult::Read, true, false, Step::Write},
         ExitStepCase{"ReadChangedAtSessionEnd", SettingsReadResult::Read, true, true, Step::Write},
         ExitStepCase{"MissingChanged", SettingsReadResult::FileMissing, true, false, Step::Write},
-        ExitStepCase{"MissingUnchanged", SettingsReadResult::FileMissing, false, false, Step::Nothing},
+        // The start-up said the file would be made: it is, also when the user changed nothing.
+        ExitStepCase{"MissingUnchangedIsMade", SettingsReadResult::FileMissing, false, false, Step::Write},
+        ExitStepCase{"MissingUnchangedAtSessionEnd", SettingsReadResult::FileMissing, false, true, Step::Write},
         ExitStepCase{"GroupMissingIsRewritten", SettingsReadResult::GroupMissing, true, false, Step::Write},
+        ExitStepCase{"GroupMissingUnchangedIsCompleted", SettingsReadResult::GroupMissing, false, false, Step::Write},
         ExitStepCase{"GroupMissingAtSessionEnd", SettingsReadResult::GroupMissing, true, true, Step::Write},
         ExitStepCase{"UnreadUnchanged", SettingsReadResult::FileRefused, false, false, Step::Nothing},
         ExitStepCase{"UnreadChangedIsReported", SettingsReadResult::FileRefused, true, false, Step::ReportUnwritten},

@@ -74,13 +74,28 @@ protected:
         file = FromWide(temp) + u"quorix-shutdown-" + FromWide(std::to_wstring(::GetCurrentProcessId())) + u".ini";
         ::DeleteFileW(ToWide(file).c_str());
         state.SettingsFile = file;
-        state.Loaded = Settings{}; // as if the defaults had been read from a complete file
+        state.SettingsRead = SettingsReadResult::Read; // as if a complete file had been read
     }
     void TearDown() override {
         ::DeleteFileW(ToWide(file).c_str());
         MainWindowTest::TearDown();
     }
     bool Written() { return ProbePath(file).Kind == PathKind::File; }
+    void WriteFileText(const std::string& text) {
+        std::FILE* out = std::fopen(test::Narrow(file).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    std::string FileText() {
+        std::string text;
+        if (std::FILE* in = std::fopen(test::Narrow(file).c_str(), "rb")) {
+            char buffer[1024];
+            text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+            std::fclose(in);
+        }
+        return text;
+    }
 };
 
 TEST_F(ShutDownTest, NothingChangedWritesNothing) {
@@ -182,7 +197,6 @@ TEST_F(ShutDownTest, NoLimitFromTheFileSurvivesAnUntouchedField) {
     Settings settings;
     settings.Rules.MaxEqual = NoLimit;
     settings.Rules.MaxSequence = NoLimit;
-    state.Loaded = settings;
     Build(settings);
     ShutDown(state);
     EXPECT_FALSE(Written()); // nothing was changed in the window
@@ -192,7 +206,6 @@ TEST_F(ShutDownTest, NoLimitIsReplacedWhenTheFieldIsEdited) {
     Settings settings;
     settings.Rules.MaxEqual = NoLimit;
     settings.Rules.MaxSequence = NoLimit;
-    state.Loaded = settings;
     Build(settings);
     Type(MaxEqualSpin, u"2");
     ShutDown(state);
@@ -202,13 +215,64 @@ TEST_F(ShutDownTest, NoLimitIsReplacedWhenTheFieldIsEdited) {
     EXPECT_EQ(saved.Rules.MaxSequence, NoLimit);
 }
 
+// A file that was missing, or lacked a group, at the start is written at exit even without a change.
 TEST_F(ShutDownTest, SettingsThatCouldNotBeReadAreWritten) {
-    state.Loaded = EmptySettings();
+    state.SettingsRead = SettingsReadResult::GroupMissing;
     Build();
     ShutDown(state);
     Settings saved;
     EXPECT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
     EXPECT_EQ(saved, Settings{});
+}
+
+// Values the window brings into range at the start are no change of the user's: alone they write nothing, and a save
+// of another key leaves them in the file as they are.
+TEST_F(ShutDownTest, ValuesBroughtIntoRangeAtTheStartAreNoChange) {
+    const std::string original = "\xEF\xBB\xBF[General]\r\nLanguage = auto\r\nSeconds in clipboard = 1\r\n\r\n"
+                                 "[Password]\r\nOption = 7\r\nCharacter classes = 31\r\nLength = 200\r\n"
+                                 "MaxEqual = 9\r\nMaxSequence = 3\r\n; mine\r\n";
+    WriteFileText(original);
+    ASSERT_EQ(ReadSettings(file, state.Current), SettingsReadResult::Read);
+    Build(state.Current);
+    ShutDown(state);
+    EXPECT_EQ(FileText(), original);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
+
+    Type(MaxSequenceSpin, u"1");
+    ShutDown(state);
+    std::string expected = original;
+    expected.replace(expected.find("MaxSequence = 3"), 15, "MaxSequence = 1");
+    // The key the file lacked comes after the last key of its group.
+    expected.insert(expected.find("; mine"), "Special characters = !#$%&()[]{}<>+-*/=?@^~\r\n");
+    EXPECT_EQ(FileText(), expected);
+}
+
+// Another copy of the program saved its change since the start: it stays beside this run's own.
+TEST_F(ShutDownTest, AChangeSavedByAnotherCopyMeanwhileIsKept) {
+    Build();
+    Type(MaxSequenceSpin, u"1");
+    Settings other;
+    other.SecondsInClipboard = 30;
+    ASSERT_TRUE(WriteSettings(file, other)); // the other copy, exiting first
+    ShutDown(state);
+    Settings saved;
+    ASSERT_EQ(ReadSettings(file, saved), SettingsReadResult::Read);
+    EXPECT_EQ(saved.SecondsInClipboard, 30);
+    EXPECT_EQ(saved.Rules.MaxSequence, 1);
+    EXPECT_TRUE(test::RecordedBoxes().empty());
+}
+
+// Between the start and the exit the settings file was replaced by something that is no settings file: it is left
+// alone, and the exit says the settings were not saved.
+TEST_F(ShutDownTest, FileThatIsNoLongerASettingsFileIsNotWritten) {
+    Build();
+    Type(MaxSequenceSpin, u"1");
+    const std::string note = "Shopping: milk, bread\r\n";
+    WriteFileText(note);
+    ShutDown(state);
+    EXPECT_EQ(FileText(), note);
+    ASSERT_EQ(test::RecordedBoxes().size(), 1u);
+    EXPECT_EQ(test::Narrow(test::RecordedBoxes()[0].text), "Error writing INI file.");
 }
 
 // A file that existed but was left unread (locked, too large) keeps every byte: a change is reported at exit and
@@ -218,23 +282,11 @@ protected:
     static constexpr char kept[] = "[General]\r\nLanguage = kept\r\n; the user's note\r\n";
 
     void ChangeAndShutDown(bool sessionEnding) {
-        std::FILE* out = std::fopen(test::Narrow(file).c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fputs(kept, out);
-        std::fclose(out);
+        WriteFileText(kept);
         state.SettingsRead = SettingsReadResult::FileRefused;
         Build();
         Type(MaxSequenceSpin, u"1");
         RunExitSteps(state, sessionEnding ? ExitMoment::SessionEnd : ExitMoment::ProgramExit);
-    }
-    std::string FileText() {
-        std::string text;
-        if (std::FILE* in = std::fopen(test::Narrow(file).c_str(), "rb")) {
-            char buffer[256];
-            text.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
-            std::fclose(in);
-        }
-        return text;
     }
 };
 

@@ -80,6 +80,16 @@ std::string RulesFile(const std::string& passwordGroup) {
            passwordGroup;
 }
 
+// The text as a file saved as UTF-16, little-endian, with its byte-order mark (Notepad's "Unicode").
+std::string Utf16Le(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 // --- Passwords made as asked --------------------------------------------------------------------------------------
 
 struct OptionCase {
@@ -276,7 +286,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--settings", SettingsPlaceholder},
                    "[Password]\nLength = 9\nSpecial characters = ;=\n",
                    1,
-                   Rules(1, 15, u";=", 9, 4, 3)}),
+                   Rules(1, 15, u";=", 9, 4, 3)},
+        // Saved by Notepad: as "Unicode" (UTF-16 with its mark), and as UTF-8 without a mark.
+        OptionCase{"SettingsFileSavedAsUtf16",
+                   {"--settings", SettingsPlaceholder, "-n", "5"},
+                   Utf16Le(u"[Password]\r\nCharacter classes = 12\r\nSpecial characters = \u20AC\u00E4\r\n"
+                           u"Length = 20\r\n"),
+                   5,
+                   Rules(1, 12, u"\u20AC\u00E4", 20, 4, 3)},
+        OptionCase{
+            "SettingsFileInUtf8WithoutMark",
+            {"--settings", SettingsPlaceholder, "-n", "5"},
+            "[Password]\r\nCharacter classes = 12\r\nSpecial characters = \xE2\x82\xAC\xC3\xA4\r\nLength = 20\r\n",
+            5,
+            Rules(1, 12, u"\u20AC\u00E4", 20, 4, 3)}),
     quorix::test::RowName{});
 
 // --- Bad input: status 2, one line on standard error, nothing on standard output ---------------------------------
@@ -403,10 +426,36 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SettingsEmptyPath", {"--settings", ""}, "", "--settings"},
         BadCase{"SettingsFolder", {"--settings", "."}, "", "is a folder"},
         BadCase{"SettingsDevice", {"--settings", NullDevice}, "", "is not a file"},
-        BadCase{"SettingsSavedAsUtf16",
+        BadCase{"SettingsUtf16OfOddLength",
                 {"--settings", SettingsPlaceholder},
-                Utf16Le(RulesFile("Length = 20\r\n").substr(3)),
-                "UTF-16"},
+                Utf16Le(RulesFile("Length = 20\r\n").substr(3)) + "x",
+                "is not text"},
+        // A broken special set, named by its key and where it lies in the file: bytes that are not UTF-8 (they would
+        // be U+FFFD), a NUL (it would cut the set short), half of a surrogate pair written as UTF-8.
+        BadCase{"SettingsSpecialNotUtf8",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Special characters = ab\xFF"
+                          "cd\r\n"),
+                "'Special characters' in [Password], at byte offset 95 of the file, is not UTF-8"},
+        BadCase{"SettingsSpecialWithNul",
+                {"--settings", SettingsPlaceholder},
+                RulesFile(std::string("Special characters = ab\0cd\r\n", 28)),
+                "'Special characters' in [Password], at byte offset 95 of the file, holds U+0000"},
+        BadCase{"SettingsSpecialEncodedSurrogate",
+                {"--settings", SettingsPlaceholder},
+                RulesFile("Special characters = ab\xED\xA0\xBD"
+                          "cd\r\n"),
+                "at byte offset 95 of the file, is not UTF-8"},
+        BadCase{"SettingsLengthCutByNul",
+                {"--settings", SettingsPlaceholder},
+                RulesFile(std::string("Length = 1\0"
+                                      "2\r\n",
+                                      14)),
+                "'Length = 1U+00002' in [Password]"},
+        BadCase{"SettingsSpecialWithNulInUtf16",
+                {"--settings", SettingsPlaceholder},
+                Utf16Le(std::u16string(u"[Password]\r\nSpecial characters = ab\0cd\r\n", 40)),
+                "at byte offset 72 of the file, holds U+0000"},
         BadCase{"SettingsSavedAsUtf16WithoutMark",
                 {"--settings", SettingsPlaceholder},
                 Utf16Le("[Password]\r\nLength = 20\r\n").substr(2),

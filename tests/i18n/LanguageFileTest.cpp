@@ -354,6 +354,22 @@ TEST(LanguageFileTest, FileWithoutByteOrderMarkIsLatin1) {
     EXPECT_EQ(LookupText(table, u"upper"), u"Gro\u00dfbuchstaben \u00e4");
 }
 
+// Saved by Notepad: as UTF-8 without a mark, and as "Unicode" (UTF-16 with its mark).
+TEST(LanguageFileTest, FileInUtf8WithoutMarkOrInUtf16IsRead) {
+    const std::u16string text = u"[Version check]\r\nProgram version = 1.00\r\n[WinMain]\r\n"
+                                u"upper = \"Gro\u00DFbuchstaben \u20AC\"\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t unit : text) {
+        utf16 += static_cast<char>(unit & 0xFF);
+        utf16 += static_cast<char>(unit >> 8);
+    }
+    for (const std::string& bytes : {Utf16ToUtf8(text), utf16}) {
+        LanguageTable table;
+        ASSERT_EQ(LoadFromBytes(table, bytes), LanguageLoadResult::Loaded);
+        EXPECT_EQ(LookupText(table, u"upper"), u"Gro\u00DFbuchstaben \u20AC");
+    }
+}
+
 class LanguageFilePathTest : public ::testing::Test {
 protected:
     void TearDown() override {
@@ -382,6 +398,14 @@ TEST_F(LanguageFilePathTest, ValidFileIsLoaded) {
 TEST_F(LanguageFilePathTest, InvalidFileGivesBuiltInEnglish) {
     LanguageTable table = StaleTable();
     const std::u16string file = Write("[Version check]\r\nProgram version = 1.0\r\n[WinMain]\r\ndigits = \"Z\"\r\n");
+    EXPECT_EQ(LoadLanguage(table, file), LanguageLoadResult::FileInvalid);
+    ExpectBuiltInEnglish(table);
+}
+
+// UTF-16 of an odd length: the file opens but holds no text, which makes it invalid rather than missing.
+TEST_F(LanguageFilePathTest, FileThatIsNoTextIsInvalid) {
+    LanguageTable table = StaleTable();
+    const std::u16string file = Write(std::string("\xFF\xFE[\0V\0x", 7));
     EXPECT_EQ(LoadLanguage(table, file), LanguageLoadResult::FileInvalid);
     ExpectBuiltInEnglish(table);
 }

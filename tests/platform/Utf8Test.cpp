@@ -70,6 +70,35 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\xEF\xBF\xBD\xEF\xBF\xBD"}),
     quorix::test::RowName{});
 
+struct InvalidCase {
+    const char* name;
+    std::string bytes;
+    std::size_t first; // of the first ill-formed sequence; npos when there is none
+};
+
+class Utf8FirstInvalidTest : public ::testing::TestWithParam<InvalidCase> {};
+
+// Exactly the sequences that Utf8ToUtf16 replaces: a U+FFFD of the text itself is well-formed.
+TEST_P(Utf8FirstInvalidTest, FindsTheFirstIllFormedSequence) {
+    EXPECT_EQ(FirstInvalidUtf8(GetParam().bytes), GetParam().first);
+    const bool replaced = Utf16ToUtf8(Utf8ToUtf16(GetParam().bytes)) != GetParam().bytes;
+    EXPECT_EQ(replaced, GetParam().first != std::string::npos);
+}
+
+constexpr std::size_t None = std::string::npos;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Utf8FirstInvalidTest,
+    ::testing::Values(InvalidCase{"Empty", "", None}, InvalidCase{"Ascii", "key = value", None},
+                      InvalidCase{"EveryLength", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", None},
+                      InvalidCase{"ReplacementCharacterItself", "a\xEF\xBF\xBD", None},
+                      InvalidCase{"Latin1Byte", "ab\xE4", 2}, InvalidCase{"LoneContinuation", "a\x80", 1},
+                      InvalidCase{"Overlong", "ab\xC0\xAF", 2}, InvalidCase{"OverlongThreeBytes", "\xE0\x80\xAF", 0},
+                      InvalidCase{"EncodedSurrogate", "abc\xED\xA0\x80", 3},
+                      InvalidCase{"AboveTheLargest", "\xF4\x90\x80\x80", 0}, InvalidCase{"Truncated", "\xE2\x82", 0},
+                      InvalidCase{"NulIsWellFormed", std::string("a\0b", 3), None},
+                      InvalidCase{"AfterValidCharacters", "\xC3\xA4\xC3", 2}),
+    quorix::test::RowName{});
+
 TEST(Utf8Test, Latin1MapsEveryByteToItsCharacter) {
     std::string all;
     for (int b = 0; b < 256; ++b) {

@@ -24,6 +24,19 @@ PreferenceReader Load(std::string_view bytes) {
     return reader;
 }
 
+// The text as a file saved as UTF-16 with its byte-order mark, little- or big-endian: what Notepad writes as
+// "Unicode" and "Unicode big endian".
+std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 // ---- Text look-ups from whole files ----
 
 struct LookupCase {
@@ -53,7 +66,26 @@ const LookupCase LookupCases[] = {
      "b\r\n",
      std::nullopt, u"key", u"a\uFFFDb"},
     {"Latin1Byte", "key=\xE4\r\n", std::nullopt, u"key", u"\u00E4"},
-    {"Utf8WithoutBomIsLatin1", "key=\xC3\xA4\r\n", std::nullopt, u"key", u"\u00C3\u00A4"},
+    // Without a mark, well-formed UTF-8 is UTF-8 (today's Notepad saves so); one byte that is not makes the whole file
+    // ISO-8859-1.
+    {"Utf8WithoutMark", "key=\xC3\xA4\r\n", std::nullopt, u"key", u"\u00E4"},
+    {"Utf8WithoutMarkEuroAndPair", "[G]\r\nkey=\xE2\x82\xAC\xF0\x9F\x98\x80\r\n", u"G", u"key", u"\u20AC\U0001F600"},
+    {"Utf8WithoutMarkInName",
+     "[Gr\xC3\xBC\xC3\x9F"
+     "e]\nk=1\n",
+     u"Gr\u00FC\u00DFe", u"k", u"1"},
+    {"OneLatin1ByteMakesTheFileLatin1", "a=\xE4\nkey=\xC3\xA4\n", std::nullopt, u"key", u"\u00C3\u00A4"},
+    {"OverlongFormIsLatin1", "key=\xC0\xAF\n", std::nullopt, u"key", u"\u00C0\u00AF"},
+    {"EncodedSurrogateIsLatin1", "key=\xED\xA0\x80\n", std::nullopt, u"key", u"\u00ED\u00A0\u0080"},
+    {"TruncatedSequenceAtTheEndIsLatin1", "key=a\xE2\x82", std::nullopt, u"key", u"a\u00E2\u0082"},
+    // UTF-16 with its mark, either byte order; a pair stays one character, a NUL still ends a line.
+    {"Utf16LittleEndian", Utf16File(u"[G]\r\nkey = \u00E4\u20AC\U0001F600\r\n"), u"G", u"key",
+     u"\u00E4\u20AC\U0001F600"},
+    {"Utf16BigEndian", Utf16File(u"[G]\r\nkey = \u00E4\u20AC\U0001F600\r\n", true), u"G", u"key",
+     u"\u00E4\u20AC\U0001F600"},
+    {"Utf16HeaderRightAfterMark", Utf16File(u"[General]\nkey=v"), u"General", u"key", u"v"},
+    {"Utf16NulEndsLine", Utf16File(std::u16string(u"[G]\nkey=ab\0cd\n", 14)), u"G", u"key", u"ab"},
+    {"Utf16MarkAlone", "\xFF\xFE", std::nullopt, u"key", Fallback},
     {"Latin1NameMatches",
      "[Gr\xFC\xDF"
      "e]\nk=1\n",
@@ -141,6 +173,84 @@ const IntegerCase IntegerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Values, PreferenceIntegerTest, ::testing::ValuesIn(IntegerCases), quorix::test::RowName{});
+
+// ---- Bytes that are no text ----
+
+struct NotTextCase {
+    const char* name;
+    std::string bytes;
+};
+
+class PreferenceNotTextTest : public ::testing::TestWithParam<NotTextCase> {};
+
+TEST_P(PreferenceNotTextTest, IsRefusedWithoutEntries) {
+    PreferenceReader reader;
+    EXPECT_FALSE(LoadPreferenceBytes(reader, GetParam().bytes));
+    EXPECT_FALSE(reader.Opened);
+    EXPECT_TRUE(reader.Refused);
+    EXPECT_TRUE(reader.NotText);
+    EXPECT_TRUE(reader.Entries.empty());
+    EXPECT_FALSE(SelectGroup(reader, u"G"));
+    EXPECT_EQ(ReadTextValue(reader, u"key", Fallback), Fallback);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceNotTextTest,
+                         ::testing::Values(NotTextCase{"OddLength", Utf16File(u"[G]\nkey=v\n") + "k"},
+                                           NotTextCase{"OddLengthBigEndian", Utf16File(u"[G]\nkey=v\n", true) + "k"},
+                                           NotTextCase{"MarkAndOneByte", "\xFF\xFEk"},
+                                           NotTextCase{"LoneHighSurrogate", Utf16File(u"[G]\nkey=a\xD83D"
+                                                                                      u"b\n")},
+                                           NotTextCase{"LoneLowSurrogate", Utf16File(u"[G]\nkey=a\xDE00"
+                                                                                     u"b\n",
+                                                                                     true)},
+                                           NotTextCase{"HighSurrogateAtTheEnd", Utf16File(u"[G]\nkey=a\xD83D")},
+                                           NotTextCase{"PairInTheWrongOrder", Utf16File(u"key=\xDE00\xD83D")},
+                                           // FF FE 00 00 begins UTF-32: not read as UTF-16 that starts with a NUL.
+                                           NotTextCase{"Utf32LittleEndian",
+                                                       std::string("\xFF\xFE\0\0[\0\0\0G\0\0\0]\0\0\0", 16)},
+                                           NotTextCase{"Utf32MarkAlone", std::string("\xFF\xFE\0\0", 4)}),
+                         quorix::test::RowName{});
+
+TEST(PreferenceReaderTest, ReloadAfterBytesThatAreNoTextReadsAgain) {
+    PreferenceReader reader;
+    EXPECT_FALSE(LoadPreferenceBytes(reader, "\xFF\xFEk"));
+    ASSERT_TRUE(LoadPreferenceBytes(reader, "key=v"));
+    EXPECT_TRUE(reader.Opened);
+    EXPECT_FALSE(reader.NotText);
+    EXPECT_EQ(ReadTextValue(reader, u"key", Fallback), u"v");
+}
+
+// ---- Where a character of the text lies in the file ----
+
+struct OffsetCase {
+    const char* name;
+    std::string bytes;
+    PreferenceEncoding encoding;
+    std::size_t fileOffset; // of the "X" in the file's bytes
+};
+
+class PreferenceOffsetTest : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(PreferenceOffsetTest, GivesTheOffsetInTheFile) {
+    PreferenceReader reader = Load(GetParam().bytes);
+    EXPECT_EQ(reader.Encoding, GetParam().encoding);
+    const std::size_t at = reader.Text.find('X');
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(FileOffsetOf(reader, at), GetParam().fileOffset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceOffsetTest,
+                         ::testing::Values(OffsetCase{"Utf8WithMark", "\xEF\xBB\xBFk=\xC3\xA4\xF0\x9F\x98\x80X",
+                                                      PreferenceEncoding::Utf8WithMark, 3 + 2 + 2 + 4},
+                                           OffsetCase{"Utf8", "k=\xC3\xA4\xF0\x9F\x98\x80X", PreferenceEncoding::Utf8,
+                                                      2 + 2 + 4},
+                                           OffsetCase{"Latin1", "k=\xE4\xFFX", PreferenceEncoding::Latin1, 4},
+                                           OffsetCase{"Ascii", "k=abX", PreferenceEncoding::Utf8, 4},
+                                           OffsetCase{"Utf16LittleEndian", Utf16File(u"k=\u00E4\U0001F600X"),
+                                                      PreferenceEncoding::Utf16LittleEndian, 2 + 2 * 5},
+                                           OffsetCase{"Utf16BigEndian", Utf16File(u"k=\u20ACX", true),
+                                                      PreferenceEncoding::Utf16BigEndian, 2 + 2 * 3}),
+                         quorix::test::RowName{});
 
 TEST(PreferenceReaderTest, MissingIntegerKeyGivesDefault) {
     PreferenceReader reader = Load("[G]\nother=1\n");

@@ -1,4 +1,6 @@
 #include "settings/SettingsFile.h"
+
+#include "platform/portable/Utf8.h"
 #include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,32 @@ TEST_P(SettingsReadTest, FillsEveryField) {
 
 void Keep(Settings&) {}
 
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+std::string Utf16LittleEndian(std::u16string_view text) {
+    return Utf16Bytes(text, false);
+}
+std::string Utf16BigEndian(std::u16string_view text) {
+    return Utf16Bytes(text, true);
+}
+
+// A settings file as a user edits it in Notepad: a special set with the euro sign and an umlaut.
+constexpr char16_t NotepadText[] = u"[General]\r\nLanguage = auto\r\nSeconds in clipboard = 45\r\n\r\n[Password]\r\n"
+                                   u"Special characters = \u20AC\u00E4!\r\nLength = 20\r\n";
+void NotepadValues(Settings& s) {
+    s.SecondsInClipboard = 45;
+    s.Rules.SpecialCharacters = u"\u20AC\u00E4!";
+    s.Rules.Length = 20;
+}
+
 const ReadCase ReadCases[] = {
     {"ZeroBytes", "", SettingsReadResult::GroupMissing, Keep},
     {"OnlyByteOrderMark", "\xEF\xBB\xBF", SettingsReadResult::GroupMissing, Keep},
@@ -110,6 +138,24 @@ const ReadCase ReadCases[] = {
      "[General]\nLanguage = Fran\xE7"
      "ais\n[Password]\n",
      SettingsReadResult::Read, [](Settings& s) { s.Language = u"Fran\u00E7ais"; }},
+    // Saved by Notepad: as "Unicode" (UTF-16 with its mark), and as UTF-8 without a mark.
+    {"Utf16FromNotepad", Utf16LittleEndian(NotepadText), SettingsReadResult::Read, NotepadValues},
+    {"Utf16BigEndianFromNotepad", Utf16BigEndian(NotepadText), SettingsReadResult::Read, NotepadValues},
+    {"Utf8WithoutMarkFromNotepad", Utf16ToUtf8(NotepadText), SettingsReadResult::Read, NotepadValues},
+    // UTF-16 that is no text is left unread, like a locked file.
+    {"Utf16OfOddLength", Utf16LittleEndian(NotepadText) + "x", SettingsReadResult::FileRefused, Keep},
+    {"Utf16WithLoneSurrogate", Utf16LittleEndian(u"[General]\r\n[Password]\r\nSpecial characters = \xD83D\r\n"),
+     SettingsReadResult::FileRefused, Keep},
+    {"Utf32", std::string("\xFF\xFE\0\0[\0\0\0", 8), SettingsReadResult::FileRefused, Keep},
+    // Another program's file or a note is no settings file: defaults, and it is never written.
+    {"OtherProgramsFile", "[Window]\nLength = 20\n", SettingsReadResult::FileRefused, Keep},
+    {"Note", "Remember: the password of the bank is in the drawer.\n", SettingsReadResult::FileRefused, Keep},
+    {"KeysWithoutGroup", "Length = 20\nMaxEqual = 1\n", SettingsReadResult::FileRefused, Keep},
+    {"CommentsAndBlanksOnly", "; my settings\r\n\r\n  \t\r\n;\r\n", SettingsReadResult::GroupMissing, Keep},
+    {"OneGroupBesideOthers", "[Window]\nx=1\n[password]\nLength = 20\n", SettingsReadResult::GroupMissing,
+     [](Settings& s) { s.Rules.Length = 20; }},
+    {"GeneralOnlyBesideANote", "a note\n[GENERAL]\nSeconds in clipboard = 30\n", SettingsReadResult::GroupMissing,
+     [](Settings& s) { s.SecondsInClipboard = 30; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsReadTest, ::testing::ValuesIn(ReadCases), quorix::test::RowName{});
@@ -146,6 +192,192 @@ TEST(SettingsFileTest, ElevenLinesInOrder) {
         u"MaxSequence = -9223372036854775808",
     };
     EXPECT_EQ(SettingsFileLines(settings), expected);
+}
+
+// ---- Saving over what the file holds ----
+
+// The default file's text, one line each, joined with LF.
+std::string Joined(const std::vector<std::u16string>& lines) {
+    std::string text;
+    for (const std::u16string& line : lines) {
+        text += Utf16ToUtf8(line) + "\n";
+    }
+    return text;
+}
+
+const std::string DefaultText = Joined(SettingsFileLines(Settings{}));
+
+// The default text with the line that begins with `start` replaced.
+std::string DefaultTextWith(std::string_view start, std::string_view line) {
+    std::string text = DefaultText;
+    const std::size_t at = text.find(start);
+    EXPECT_NE(at, std::string::npos) << start;
+    return text.replace(at, text.find('\n', at) - at, line);
+}
+
+struct MergeCase {
+    const char* name;
+    std::string file;                      // the file's text at the save
+    void (*adjust)(Settings&);             // turns the defaults into this run's values
+    std::vector<std::u16string_view> keys; // the keys the user changed
+    std::string expected;                  // the lines after the save, each followed by LF
+    bool changed;
+};
+
+class SettingsMergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(SettingsMergeTest, WritesOnlyTheChangedKeysOverTheFile) {
+    const MergeCase& c = GetParam();
+    Settings settings;
+    c.adjust(settings);
+    SettingsKeys keys = NoSettingsKeys;
+    for (std::u16string_view name : c.keys) {
+        ASSERT_NE(SettingsKeyNamed(name), NoSettingsKeys) << Utf16ToUtf8(name);
+        keys |= SettingsKeyNamed(name);
+    }
+    const MergedSettings merged = MergeSettingsLines(c.file, settings, keys);
+    EXPECT_EQ(Joined(merged.Lines), c.expected);
+    EXPECT_EQ(merged.Changed, c.changed);
+}
+
+void Seconds30(Settings& s) {
+    s.SecondsInClipboard = 30;
+}
+void Length20(Settings& s) {
+    s.Rules.Length = 20;
+}
+
+const std::string UsersFile = "; my settings\n"
+                              "[General]\n"
+                              "Language = auto\n"
+                              "Seconds in clipboard = 45\n"
+                              "Theme = dark\n"
+                              "\n"
+                              "[Password]\n"
+                              "Option = 1\n"
+                              "Character classes = 15\n"
+                              "Special characters = !#$%&()[]{}<>+-*/=?@^~\n"
+                              "Length = 12\n"
+                              "MaxEqual = 4\n"
+                              "MaxSequence = 3\n"
+                              "; written by a later version:\n"
+                              "Pronounceable = 1\n"
+                              "\n"
+                              "[History]\n"
+                              "Count = 5\n";
+
+std::string UsersFileWith(std::string_view start, std::string_view line) {
+    std::string text = UsersFile;
+    const std::size_t at = text.find(start);
+    return text.replace(at, text.find('\n', at) - at, line);
+}
+
+const MergeCase MergeCases[] = {
+    // An empty file, or a file of comments, gets every key: the same lines as a new file.
+    {"EmptyFileGetsTheWholeFile", "", Keep, {}, DefaultText, true},
+    {"CommentsStayAboveTheGroups", "; mine\n", Keep, {}, "; mine\n\n" + DefaultText, true},
+    {"BlankLineAfterCommentsIsUsed", "; mine\n\n", Keep, {}, "; mine\n\n" + DefaultText, true},
+    // Nothing changed and nothing missing: the file stays as it is.
+    {"NothingToWrite", UsersFile, Seconds30, {}, UsersFile, false},
+    // A changed key replaces its line; unknown keys, groups and comments stay.
+    {"ChangedKeyReplacesItsLine", UsersFile, Length20, {u"Length"}, UsersFileWith("Length =", "Length = 20"), true},
+    // A key the user did not change keeps the file's value, though this run holds another.
+    {"UnchangedKeyKeepsTheFilesValue",
+     UsersFile,
+     [](Settings& s) {
+         s.SecondsInClipboard = 10;
+         s.Rules.Length = 20;
+     },
+     {u"Length"},
+     UsersFileWith("Length =", "Length = 20"),
+     true},
+    // The file holds the value already (written another way): its line stays.
+    {"SameValueKeepsItsLine",
+     UsersFileWith("Length =", "length=+20"),
+     Length20,
+     {u"Length"},
+     UsersFileWith("Length =", "length=+20"),
+     false},
+    {"SameSpecialSetKeepsItsLine",
+     DefaultTextWith("Special", "Special characters =\t!#$%&()[]{}<>+-*/=?@^~  "),
+     Keep,
+     {u"Special characters"},
+     DefaultTextWith("Special", "Special characters =\t!#$%&()[]{}<>+-*/=?@^~  "),
+     false},
+    // The classes are one key: the whole value is written.
+    {"CharacterClassesAreOneKey",
+     DefaultTextWith("Character", "Character classes = 3"),
+     [](Settings& s) { s.Rules.CharacterClasses = 5; },
+     {u"Character classes"},
+     DefaultTextWith("Character", "Character classes = 5"),
+     true},
+    // Missing keys are added after the last key of their group (not after the comment before the next group).
+    {"MissingKeyAddedAfterTheLastKey",
+     "[General]\nLanguage = auto\n; about passwords\n[Password]\nLength = 20\n",
+     Seconds30,
+     {u"Seconds in clipboard"},
+     "[General]\nLanguage = auto\nSeconds in clipboard = 30\n; about passwords\n[Password]\nLength = 20\n"
+     "Option = 1\nCharacter classes = 15\nSpecial characters = !#$%&()[]{}<>+-*/=?@^~\nMaxEqual = 4\n"
+     "MaxSequence = 3\n",
+     true},
+    {"MissingKeyOfAnEmptyGroupAfterItsHeader",
+     "[General]\n[Password]\n",
+     Keep,
+     {},
+     "[General]\nLanguage = auto\nSeconds in clipboard = 10\n[Password]\nOption = 1\nCharacter classes = 15\n"
+     "Special characters = !#$%&()[]{}<>+-*/=?@^~\nLength = 12\nMaxEqual = 4\nMaxSequence = 3\n",
+     true},
+    // A missing group comes at the end, after an empty line.
+    {"MissingGroupAppended",
+     "[Password]\r\nOption = 1\r\nCharacter classes = 15\r\n"
+     "Special characters = !#$%&()[]{}<>+-*/=?@^~\r\nLength = 20\r\nMaxEqual = 4\r\n"
+     "MaxSequence = 3\r\n",
+     Keep,
+     {},
+     "[Password]\nOption = 1\nCharacter classes = 15\nSpecial characters = !#$%&()[]{}<>+-*/=?@^~\nLength = 20\n"
+     "MaxEqual = 4\nMaxSequence = 3\n\n[General]\nLanguage = auto\nSeconds in clipboard = 10\n",
+     true},
+    // Where the reader reads a key from, the save writes it: the first key of the first group of that name, its
+    // header written in any case. A key of the same name in another group stays.
+    {"FirstOfDuplicates",
+     "[general]\nSECONDS IN CLIPBOARD = 45\nSeconds in clipboard = 46\n[General]\n"
+     "Seconds in clipboard = 47\n[Password]\nSeconds in clipboard = 48\n",
+     Seconds30,
+     {u"Seconds in clipboard"},
+     "[general]\nSeconds in clipboard = 30\nSeconds in clipboard = 46\nLanguage = auto\n[General]\n"
+     "Seconds in clipboard = 47\n[Password]\nSeconds in clipboard = 48\nOption = 1\nCharacter classes = 15\n"
+     "Special characters = !#$%&()[]{}<>+-*/=?@^~\nLength = 12\nMaxEqual = 4\nMaxSequence = 3\n",
+     true},
+    {"KeyBeforeTheFirstGroupStays",
+     "Length = 99\n" + DefaultText,
+     Length20,
+     {u"Length"},
+     "Length = 99\n" + DefaultTextWith("Length", "Length = 20"),
+     true},
+    // A NUL ends a line for the reader, and so for the save.
+    {"NulEndsALine",
+     "[General]\nLanguage = auto" + std::string(1, '\0') + "Seconds in clipboard = 45\n[Password]\n",
+     Seconds30,
+     {u"Seconds in clipboard"},
+     "[General]\nLanguage = auto\nSeconds in clipboard = 30\n[Password]\nOption = 1\nCharacter classes = 15\n"
+     "Special characters = !#$%&()[]{}<>+-*/=?@^~\nLength = 12\nMaxEqual = 4\nMaxSequence = 3\n",
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsMergeTest, ::testing::ValuesIn(MergeCases), quorix::test::RowName{});
+
+TEST(SettingsKeys, DifferingKeysAreFoundOneByOne) {
+    Settings a;
+    EXPECT_EQ(KeysThatDiffer(a, a), NoSettingsKeys);
+    Settings b = a;
+    b.Rules.CharacterClasses ^= ClassDigits;
+    b.Rules.MaxSequence = NoLimit;
+    EXPECT_EQ(KeysThatDiffer(a, b), SettingsKeyNamed(u"Character classes") | SettingsKeyNamed(u"MaxSequence"));
+    b = a;
+    b.Language = u"Deutsch";
+    b.Rules.SpecialCharacters += u"!";
+    EXPECT_EQ(KeysThatDiffer(b, a), SettingsKeyNamed(u"Language") | SettingsKeyNamed(u"Special characters"));
+    EXPECT_EQ(SettingsKeyNamed(u"Pronounceable"), NoSettingsKeys);
 }
 
 // ---- Real files ----
@@ -197,6 +429,100 @@ TEST_F(SettingsFileOnDisk, RewriteReplacesLongerFile) {
     EXPECT_EQ(read, Settings{});
     EXPECT_EQ(FileBytes(path_).find("comment"), std::string::npos);
 }
+
+// Two copies of the program on one file: each saves the keys its user changed over what the file holds then.
+TEST_F(SettingsFileOnDisk, TwoCopiesKeepEachOthersChanges) {
+    std::ofstream(fs::path(path_), std::ios::binary) << UsersFile;
+    Settings first; // seconds set to 30 in the first window
+    first.SecondsInClipboard = 30;
+    Settings second; // the run limit set to 1 in the second
+    second.Rules.MaxSequence = 1;
+    EXPECT_EQ(SaveSettings(path_, first, SettingsKeyNamed(u"Seconds in clipboard")), SettingsSaveResult::Written);
+    EXPECT_EQ(SaveSettings(path_, second, SettingsKeyNamed(u"MaxSequence")), SettingsSaveResult::Written);
+    Settings read = Scrambled();
+    ASSERT_EQ(ReadSettings(path_, read), SettingsReadResult::Read);
+    EXPECT_EQ(read.SecondsInClipboard, 30);
+    EXPECT_EQ(read.Rules.MaxSequence, 1);
+    const std::string bytes = FileBytes(path_);
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF; my settings\r\n[General]\r\n")) << bytes;
+    for (const char* kept : {"Theme = dark\r\n", "; written by a later version:\r\nPronounceable = 1\r\n",
+                             "\r\n\r\n[History]\r\nCount = 5\r\n"}) {
+        EXPECT_NE(bytes.find(kept), std::string::npos) << kept;
+    }
+
+    // Both change the length: the later save wins.
+    first.Rules.Length = 20;
+    second.Rules.Length = 30;
+    EXPECT_EQ(SaveSettings(path_, first, SettingsKeyNamed(u"Length")), SettingsSaveResult::Written);
+    EXPECT_EQ(SaveSettings(path_, second, SettingsKeyNamed(u"Length")), SettingsSaveResult::Written);
+    ASSERT_EQ(ReadSettings(path_, read), SettingsReadResult::Read);
+    EXPECT_EQ(read.Rules.Length, 30);
+    EXPECT_EQ(read.SecondsInClipboard, 30);
+    EXPECT_EQ(read.Rules.MaxSequence, 1);
+}
+
+TEST_F(SettingsFileOnDisk, SaveWithoutAFileWritesTheWholeFile) {
+    EXPECT_EQ(SaveSettings(path_, Settings{}, NoSettingsKeys), SettingsSaveResult::Written);
+    EXPECT_EQ(FileBytes(path_), FileBytes(fs::path(QUORIX_SOURCE_DIR) / "resources/default_settings.ini"));
+}
+
+TEST_F(SettingsFileOnDisk, SaveOfWhatTheFileHoldsLeavesItUntouched) {
+    const std::string lf = "[General]\nSeconds in clipboard = 45\nLanguage=auto\n[Password]\nOption = 1\n"
+                           "Character classes = 15\nSpecial characters = !#$%&()[]{}<>+-*/=?@^~\nLength = 12\n"
+                           "MaxEqual = 4\nMaxSequence = 3\n";
+    std::ofstream(fs::path(path_), std::ios::binary) << lf;
+    Settings settings;
+    settings.SecondsInClipboard = 45;
+    EXPECT_EQ(SaveSettings(path_, settings, SettingsKeyNamed(u"Seconds in clipboard")),
+              SettingsSaveResult::AlreadyThere);
+    EXPECT_EQ(FileBytes(path_), lf);
+}
+
+// Saved by Notepad as "Unicode": read, and written back in UTF-8 with its mark, the other values kept.
+TEST_F(SettingsFileOnDisk, SaveOverAUtf16FileWritesUtf8) {
+    std::ofstream(fs::path(path_), std::ios::binary) << Utf16LittleEndian(NotepadText);
+    Settings settings;
+    ASSERT_EQ(ReadSettings(path_, settings), SettingsReadResult::Read);
+    settings.Rules.MaxEqual = 1;
+    EXPECT_EQ(SaveSettings(path_, settings, SettingsKeyNamed(u"MaxEqual")), SettingsSaveResult::Written);
+    const std::string bytes = FileBytes(path_);
+    EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF[General]\r\nLanguage = auto\r\nSeconds in clipboard = 45\r\n"))
+        << bytes;
+    EXPECT_NE(bytes.find("Special characters = \xE2\x82\xAC\xC3\xA4!\r\n"), std::string::npos) << bytes;
+    Settings read = Scrambled();
+    ASSERT_EQ(ReadSettings(path_, read), SettingsReadResult::Read);
+    Settings expected;
+    NotepadValues(expected);
+    expected.Rules.MaxEqual = 1;
+    EXPECT_EQ(read, expected);
+}
+
+// A file that is no settings file, or no text, is never written: the save leaves it byte for byte.
+struct LeftAloneCase {
+    const char* name;
+    std::string bytes;
+};
+
+class SettingsFileLeftAlone : public SettingsFileOnDisk, public ::testing::WithParamInterface<LeftAloneCase> {};
+
+TEST_P(SettingsFileLeftAlone, IsNeitherReadNorWritten) {
+    std::ofstream(fs::path(path_), std::ios::binary) << GetParam().bytes;
+    Settings read = Scrambled();
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::FileRefused);
+    EXPECT_EQ(read, Settings{});
+    Settings changed;
+    changed.Rules.Length = 20;
+    EXPECT_EQ(SaveSettings(path_, changed, SettingsKeyNamed(u"Length")), SettingsSaveResult::LeftAlone);
+    EXPECT_EQ(FileBytes(path_), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileLeftAlone,
+    ::testing::Values(LeftAloneCase{"Note", "Shopping: milk, bread\r\nPIN of the old phone: 1234\r\n"},
+                      LeftAloneCase{"OtherProgramsFile", "[Window]\r\nLeft = 10\r\nLength = 20\r\n"},
+                      LeftAloneCase{"Utf16OfOddLength", Utf16LittleEndian(NotepadText) + "x"},
+                      LeftAloneCase{"Utf32", std::string("\xFF\xFE\0\0[\0\0\0", 8)}),
+    quorix::test::RowName{});
 
 TEST_F(SettingsFileOnDisk, MissingFileGivesDefaultsAndZero) {
     Settings read = Scrambled();

@@ -213,6 +213,27 @@ TEST_F(SettingsFileWin, SymbolicLinkStaysALinkAndItsFileIsReplaced) {
     EXPECT_EQ(FileBytes(path_), "written through the file"); // still one file under two names
 }
 
+// A note behind a symbolic link in place of the settings file is no settings file: it is neither read nor written
+// through the link.
+TEST_F(SettingsFileWin, NoteBehindASymbolicLinkIsNeverWritten) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    fs::create_directory(elsewhere);
+    const std::string note = "Shopping: milk, bread\r\nPIN of the old phone: 1234\r\n";
+    std::ofstream(elsewhere / "note.txt", std::ios::binary) << note;
+    if (const std::string why = MakeSymbolicLink(path_, "elsewhere/note.txt"); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    ASSERT_EQ(FileBytes(path_), note);
+    Settings read;
+    EXPECT_EQ(ReadSettings(path_, read), SettingsReadResult::FileRefused);
+    EXPECT_EQ(read, Settings{});
+    Settings changed;
+    changed.Rules.Length = 20;
+    EXPECT_EQ(SaveSettings(path_, changed, SettingsKeyNamed(u"Length")), SettingsSaveResult::LeftAlone);
+    EXPECT_EQ(FileBytes(elsewhere / "note.txt"), note);
+    EXPECT_EQ(FileBytes(path_), note);
+}
+
 // Held without sharing through every try: not read (the program then keeps the defaults and never writes it).
 TEST_F(SettingsFileWin, FileLockedThroughEveryTryIsLeftUnread) {
     WriteRaw("[General]\r\nLanguage = kept\r\n");
