@@ -392,17 +392,17 @@ enum class Leaves {
 
 struct SystemCallCase {
     const char* name;
-    bool targetThere;                   // an old file is there before the save
-    std::uint32_t replaceError;         // what ReplaceFile gives ...
-    int replaceFailures;                // ... this many times, then it works as the system's does
-    Leaves leaves;                      // what each of those failures leaves
-    std::uint32_t moveError;            // what MoveFile gives ...
-    int moveFailures;                   // ... this many times, then it works
-    std::uint32_t deleteError;          // what DeleteFile gives ...
-    int deleteFailures;                 // ... this many times, then it works
-    bool saved;                         // what CloseTextFile says
-    const char* targetHolds;            // the file's content afterwards; nullptr: no file of that name
-    std::vector<std::string> elsewhere; // the contents of every other file in the folder, sorted
+    bool targetThere;           // an old file is there before the save
+    std::uint32_t replaceError; // what ReplaceFile gives ...
+    int replaceFailures;        // ... this many times, then it works as the system's does
+    Leaves leaves;              // what each of those failures leaves
+    std::uint32_t moveError;    // what MoveFile gives ...
+    int moveFailures;           // ... this many times, then it works
+    std::uint32_t deleteError;  // what DeleteFile gives ...
+    int deleteFailures;         // ... this many times, then it works
+    bool saved;                 // what CloseTextFile says
+    const char* targetHolds;    // the file's content afterwards; nullptr: no file of that name
+    const char* elsewhere;      // the content of the one other file left in the folder; nullptr: none
     int waits;
 };
 
@@ -495,193 +495,51 @@ TEST_P(SystemCallFailure, LeavesTheNewFileOrTheOldOneAndReportsWhich) {
     } else {
         EXPECT_FALSE(fs::exists(path));
     }
-    EXPECT_EQ(ContentsElsewhere(path), c.elsewhere);
+    EXPECT_EQ(ContentsElsewhere(path),
+              c.elsewhere ? std::vector<std::string>{c.elsewhere} : std::vector<std::string>{});
     EXPECT_EQ(waits, c.waits);
 }
 
 constexpr std::uint32_t NoError = NoFileError;
 constexpr int Retries = BusyFileTries - 1; // the waits of a call that stays busy through every try
+constexpr Leaves Both = Leaves::BothAsBefore;
+constexpr Leaves AtBackup = Leaves::TargetAtBackup;
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, SystemCallFailure,
     ::testing::Values(
         // A busy file is tried again, and the save goes through once it is free.
-        SystemCallCase{"SharingViolationOnce",
-                       true,
-                       SharingViolationError,
-                       1,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       true,
-                       "new\r\n",
-                       {},
-                       1},
-        SystemCallCase{"LockViolationTwice",
-                       true,
-                       LockViolationError,
-                       2,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       true,
-                       "new\r\n",
-                       {},
-                       2},
-        SystemCallCase{"AccessDeniedUpToTheLastTry",
-                       true,
-                       AccessDeniedError,
-                       Retries,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       true,
-                       "new\r\n",
-                       {},
-                       Retries},
-        SystemCallCase{"SharingViolationThroughout",
-                       true,
-                       SharingViolationError,
-                       Always,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       false,
-                       "old",
-                       {},
-                       Retries},
+        SystemCallCase{"SharingViolationOnce", true, SharingViolationError, 1, Both, NoError, 0, NoError, 0, true,
+                       "new\r\n", nullptr, 1},
+        SystemCallCase{"LockViolationTwice", true, LockViolationError, 2, Both, NoError, 0, NoError, 0, true, "new\r\n",
+                       nullptr, 2},
+        SystemCallCase{"AccessDeniedUpToTheLastTry", true, AccessDeniedError, Retries, Both, NoError, 0, NoError, 0,
+                       true, "new\r\n", nullptr, Retries},
+        SystemCallCase{"SharingViolationThroughout", true, SharingViolationError, Always, Both, NoError, 0, NoError, 0,
+                       false, "old", nullptr, Retries},
         // A backup that is held for a moment after the save is removed on a later try.
-        SystemCallCase{"BackupHeldOnce",
-                       true,
-                       NoError,
-                       0,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       SharingViolationError,
-                       1,
-                       true,
-                       "new\r\n",
-                       {},
-                       1},
+        SystemCallCase{"BackupHeldOnce", true, NoError, 0, Both, NoError, 0, SharingViolationError, 1, true, "new\r\n",
+                       nullptr, 1},
         // ReplaceFileW's documented failures: the old file is under its name afterwards, or under the backup name.
-        SystemCallCase{"UnableToRemoveReplaced",
-                       true,
-                       RemoveReplacedError,
-                       Always,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       false,
-                       "old",
-                       {},
-                       0},
-        SystemCallCase{"UnableToMoveReplacement",
-                       true,
-                       MoveReplacementError,
-                       Always,
-                       Leaves::BothAsBefore,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       false,
-                       "old",
-                       {},
-                       0},
-        SystemCallCase{"UnableToMoveReplacementOldAtBackup",
-                       true,
-                       MoveReplacementError,
-                       Always,
-                       Leaves::TargetAtBackup,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       false,
-                       "old",
-                       {},
-                       0},
-        SystemCallCase{"UnableToMoveReplacement2",
-                       true,
-                       MoveReplacement2Error,
-                       Always,
-                       Leaves::TargetAtBackup,
-                       NoError,
-                       0,
-                       NoError,
-                       0,
-                       false,
-                       "old",
-                       {},
-                       0},
-        SystemCallCase{"UnableToMoveReplacement2AndTheMoveBackBusyOnce",
-                       true,
-                       MoveReplacement2Error,
-                       Always,
-                       Leaves::TargetAtBackup,
-                       SharingViolationError,
-                       1,
-                       NoError,
-                       0,
-                       false,
-                       "old",
-                       {},
-                       1},
-        SystemCallCase{"UnableToMoveReplacement2AndNoMoveBack",
-                       true,
-                       MoveReplacement2Error,
-                       Always,
-                       Leaves::TargetAtBackup,
-                       AccessDeniedError,
-                       Always,
-                       NoError,
-                       0,
-                       false,
-                       nullptr,
-                       {"old"},
-                       Retries},
-        SystemCallCase{
-            "OtherError", true, 1, Always, Leaves::BothAsBefore, NoError, 0, NoError, 0, false, "old", {}, 0},
+        SystemCallCase{"UnableToRemoveReplaced", true, RemoveReplacedError, Always, Both, NoError, 0, NoError, 0, false,
+                       "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacement", true, MoveReplacementError, Always, Both, NoError, 0, NoError, 0,
+                       false, "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacementOldAtBackup", true, MoveReplacementError, Always, AtBackup, NoError, 0,
+                       NoError, 0, false, "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacement2", true, MoveReplacement2Error, Always, AtBackup, NoError, 0, NoError,
+                       0, false, "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacement2AndTheMoveBackBusyOnce", true, MoveReplacement2Error, Always, AtBackup,
+                       SharingViolationError, 1, NoError, 0, false, "old", nullptr, 1},
+        SystemCallCase{"UnableToMoveReplacement2AndNoMoveBack", true, MoveReplacement2Error, Always, AtBackup,
+                       AccessDeniedError, Always, NoError, 0, false, nullptr, "old", Retries},
+        SystemCallCase{"OtherError", true, 1, Always, Both, NoError, 0, NoError, 0, false, "old", nullptr, 0},
         // No file yet: the new one is moved there, also past a busy moment.
-        SystemCallCase{
-            "NoFileYet", false, NoError, 0, Leaves::BothAsBefore, NoError, 0, NoError, 0, true, "new\r\n", {}, 0},
-        SystemCallCase{"NoFileYetLockViolationOnce",
-                       false,
-                       NoError,
-                       0,
-                       Leaves::BothAsBefore,
-                       LockViolationError,
-                       1,
-                       NoError,
-                       0,
-                       true,
-                       "new\r\n",
-                       {},
-                       1},
-        SystemCallCase{"NoFileYetAccessDeniedThroughout",
-                       false,
-                       NoError,
-                       0,
-                       Leaves::BothAsBefore,
-                       AccessDeniedError,
-                       Always,
-                       NoError,
-                       0,
-                       false,
-                       nullptr,
-                       {},
-                       Retries}),
+        SystemCallCase{"NoFileYet", false, NoError, 0, Both, NoError, 0, NoError, 0, true, "new\r\n", nullptr, 0},
+        SystemCallCase{"NoFileYetLockViolationOnce", false, NoError, 0, Both, LockViolationError, 1, NoError, 0, true,
+                       "new\r\n", nullptr, 1},
+        SystemCallCase{"NoFileYetAccessDeniedThroughout", false, NoError, 0, Both, AccessDeniedError, Always, NoError,
+                       0, false, nullptr, nullptr, Retries}),
     quorix::test::RowName{});
 
 TEST(BusyFileError, IsSharingViolationLockViolationOrAccessDenied) {
