@@ -132,7 +132,7 @@ ReplaceFailure ReplaceFailureOf(std::uint32_t error) {
 }
 
 bool MoveIntoPlace(std::u16string_view from, std::u16string_view to, const ReplaceCalls& calls) {
-    return RetryWhileBusy([&] { return calls.MoveFile(from, to); }, calls.Wait) == NoFileError;
+    return RetryWhileBusy([&] { return calls.Move(from, to); }, calls.Wait) == NoFileError;
 }
 
 bool ReplaceWithBackup(std::u16string_view from, std::u16string_view to, const FileCalls& files,
@@ -144,8 +144,8 @@ bool ReplaceWithBackup(std::u16string_view from, std::u16string_view to, const F
         return false;
     }
     files.Close(reserved);
-    const auto removeBackup = [&] { RetryWhileBusy([&] { return calls.DeleteFile(backup); }, calls.Wait); };
-    const std::uint32_t error = RetryWhileBusy([&] { return calls.ReplaceFile(to, from, backup); }, calls.Wait);
+    const auto removeBackup = [&] { RetryWhileBusy([&] { return calls.Delete(backup); }, calls.Wait); };
+    const std::uint32_t error = RetryWhileBusy([&] { return calls.Replace(to, from, backup); }, calls.Wait);
     if (error == NoFileError) {
         removeBackup(); // a backup that stays held is left over, but the new file is in place
         return true;

@@ -106,17 +106,16 @@ inline constexpr std::uint32_t BusyFileWaitMs = 50;
 struct ReplaceCalls {
     // ReplaceFileW: puts replacement in place of the existing replaced, which it moves to backup (an existing backup
     // file is replaced by it). Keeps the replaced file's attributes and DACL.
-    std::uint32_t (*ReplaceFile)(std::u16string_view replaced, std::u16string_view replacement,
-                                 std::u16string_view backup);
+    std::uint32_t (*Replace)(std::u16string_view replaced, std::u16string_view replacement, std::u16string_view backup);
     // MoveFileExW without MOVEFILE_REPLACE_EXISTING: renames from to a name that must be free.
-    std::uint32_t (*MoveFile)(std::u16string_view from, std::u16string_view to);
+    std::uint32_t (*Move)(std::u16string_view from, std::u16string_view to);
     // DeleteFileW (also of a hidden, system or read-only file).
-    std::uint32_t (*DeleteFile)(std::u16string_view path);
+    std::uint32_t (*Delete)(std::u16string_view path);
     bool (*Exists)(std::u16string_view path); // a file or folder of that name is there
     void (*Wait)(std::uint32_t milliseconds);
 };
 
-// What is where after ReplaceFile failed with an error, as far as the error itself tells.
+// What is where after Replace failed with an error, as far as the error itself tells.
 enum class ReplaceFailure {
     NothingChanged,      // both files have their own names as before (a busy file, 1175, any other error)
     TargetMayBeAtBackup, // 1176, 1177: the replacement kept its name; the old file may be under the backup name
@@ -139,7 +138,7 @@ bool MoveIntoPlace(std::u16string_view from, std::u16string_view to, const Repla
 
 // Puts the closed file from in place of the existing file to (a file the caller checked may be replaced). The old
 // file goes to a backup name made like a temporary file's (CreateNewBeside with files), which is removed once the new
-// file has its name. After a failure the backup is removed while the target's name holds a file; when ReplaceFile
+// file has its name. After a failure the backup is removed while the target's name holds a file; when Replace
 // failed half-way (ReplaceFailure::TargetMayBeAtBackup) and the name is free, the old file is moved back from the
 // backup name; in every other case the backup is left as it is. True only when the new file is in place.
 bool ReplaceWithBackup(std::u16string_view from, std::u16string_view to, const FileCalls& files,

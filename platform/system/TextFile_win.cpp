@@ -124,7 +124,7 @@ bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to, cons
 
 bool RemoveFile(std::u16string_view path) {
     const ReplaceCalls& calls = SystemReplaceCalls();
-    return RetryWhileBusy([&] { return calls.DeleteFile(path); }, calls.Wait) == NoFileError;
+    return RetryWhileBusy([&] { return calls.Delete(path); }, calls.Wait) == NoFileError;
 }
 
 namespace {

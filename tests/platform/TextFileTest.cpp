@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Putting the file in place through the system's calls: busy files and ReplaceFileW's half-way failures ----
 
-// What a faked ReplaceFile leaves when it fails.
+// What a faked Replace leaves when it fails.
 enum class Leaves {
     BothAsBefore,   // no file moved (a busy file, 1175, 1176 as documented with a backup name)
     TargetAtBackup, // the old file was moved to the backup name and not back (1177; 1176 as read the other way)
@@ -393,12 +393,12 @@ enum class Leaves {
 struct SystemCallCase {
     const char* name;
     bool targetThere;           // an old file is there before the save
-    std::uint32_t replaceError; // what ReplaceFile gives ...
+    std::uint32_t replaceError; // what Replace gives ...
     int replaceFailures;        // ... this many times, then it works as the system's does
     Leaves leaves;              // what each of those failures leaves
-    std::uint32_t moveError;    // what MoveFile gives ...
+    std::uint32_t moveError;    // what Move gives ...
     int moveFailures;           // ... this many times, then it works
-    std::uint32_t deleteError;  // what DeleteFile gives ...
+    std::uint32_t deleteError;  // what Delete gives ...
     int deleteFailures;         // ... this many times, then it works
     bool saved;                 // what CloseTextFile says
     const char* targetHolds;    // the file's content afterwards; nullptr: no file of that name
