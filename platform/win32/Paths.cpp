@@ -101,13 +101,17 @@ std::u16string ProgramPath() {
             return {};
         }
         if (length < buffer.size()) {
-            return LongPathOf(WithoutLongPathPrefix(FromWide(std::wstring_view(buffer.data(), length))));
+            return ProgramPathOf(FromWide(std::wstring_view(buffer.data(), length)));
         }
         if (buffer.size() >= 32768) {
             return {};
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::u16string ProgramPathOf(std::u16string_view moduleName) {
+    return LongPathOf(WithoutLongPathPrefix(moduleName));
 }
 
 std::u16string LongPathOf(std::u16string_view path) {

@@ -134,11 +134,16 @@ TEST(ProgramPathTest, IsTheLongPathWhenStartedByItsShortName) {
     ASSERT_EQ(shortPath.find(u"Program Files"), std::u16string::npos);
     EXPECT_TRUE(EqualNoCase(LongPathOf(shortPath), program));
 
+    // Windows reports the module by the name it was started by; Wine 8 reports the long name whatever the name, so
+    // there the started copy alone cannot show the short name coming through, and the module name Windows would
+    // report is handed to ProgramPathOf as well.
     TempFolder temp;
-    const std::u16string reported = ProgramPathOfProbe(ToWide(shortPath), shortPath, temp.path() + u"path.txt");
-    EXPECT_TRUE(EqualNoCase(reported, program)) << std::string(reported.begin(), reported.end());
-    EXPECT_TRUE(reported.size() > programFiles.size() &&
-                EqualNoCase(reported.substr(0, programFiles.size()), programFiles));
+    const std::u16string started = ProgramPathOfProbe(ToWide(shortPath), shortPath, temp.path() + u"path.txt");
+    for (const std::u16string& reported : {started, ProgramPathOf(shortPath), ProgramPathOf(u"\\\\?\\" + shortPath)}) {
+        EXPECT_TRUE(EqualNoCase(reported, program)) << std::string(reported.begin(), reported.end());
+        EXPECT_TRUE(reported.size() > programFiles.size() &&
+                    EqualNoCase(reported.substr(0, programFiles.size()), programFiles));
+    }
 }
 
 TEST(ProgramPathTest, LongPathOfAMissingPathIsThePathAsItIs) {
