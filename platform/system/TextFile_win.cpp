@@ -16,6 +16,10 @@ HANDLE AsHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+std::uint32_t ErrorOf(BOOL done) {
+    return done ? NoFileError : static_cast<std::uint32_t>(::GetLastError());
+}
+
 // The attributes a replaced file hands on to its successor. ReplaceFileW carries them on Windows; Wine 8's does
 // not, so they are set on the temporary file before as well.
 constexpr DWORD KeptAttributes =
@@ -104,7 +108,9 @@ bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to) {
 }
 
 bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to, const ReplaceCalls& calls) {
-    const DWORD attributes = ::GetFileAttributesW(ToWide(to).c_str());
+    const std::wstring target = ToWide(to);
+    const std::wstring source = ToWide(from);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // No file yet: the new one is moved there, and nothing that appeared meanwhile is replaced.
         return ::GetLastError() == ERROR_FILE_NOT_FOUND && MoveIntoPlace(from, to, calls);
@@ -115,8 +121,10 @@ bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to, cons
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    // Setting them meets a busy file like the replacement does.
     const DWORD kept = attributes & KeptAttributes;
-    if (kept != 0 && !::SetFileAttributesW(ToWide(from).c_str(), kept)) {
+    const auto keepAttributes = [&] { return ErrorOf(::SetFileAttributesW(source.c_str(), kept)); };
+    if (kept != 0 && RetryWhileBusy(keepAttributes, calls.Wait) != NoFileError) {
         return false;
     }
     return ReplaceWithBackup(from, to, SystemFileCalls(), calls);
@@ -133,10 +141,6 @@ static_assert(AccessDeniedError == ERROR_ACCESS_DENIED && SharingViolationError 
               LockViolationError == ERROR_LOCK_VIOLATION && RemoveReplacedError == ERROR_UNABLE_TO_REMOVE_REPLACED &&
               MoveReplacementError == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
               MoveReplacement2Error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
-
-std::uint32_t ErrorOf(BOOL done) {
-    return done ? NoFileError : static_cast<std::uint32_t>(::GetLastError());
-}
 
 // The new file takes the replaced file's name, attributes and DACL (Windows; Wine 8 hands on no attributes, see
 // KeptAttributes). It keeps its own owner and its own file ID: a hard link to the replaced file goes with the old
