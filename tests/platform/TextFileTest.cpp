@@ -534,6 +534,9 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCallCase{"UnableToMoveReplacement2AndNoMoveBack", true, MoveReplacement2Error, Always, AtBackup,
                        AccessDeniedError, Always, NoError, 0, false, nullptr, "old", Retries},
         SystemCallCase{"OtherError", true, 1, Always, Both, NoError, 0, NoError, 0, false, "old", nullptr, 0},
+        // An error that tells nothing, with the target's name free: what is under the backup name is never deleted.
+        SystemCallCase{"OtherErrorWithTheTargetGone", true, 1, Always, AtBackup, NoError, 0, NoError, 0, false, nullptr,
+                       "old", 0},
         // No file yet: the new one is moved there, also past a busy moment.
         SystemCallCase{"NoFileYet", false, NoError, 0, Both, NoError, 0, NoError, 0, true, "new\r\n", nullptr, 0},
         SystemCallCase{"NoFileYetLockViolationOnce", false, NoError, 0, Both, LockViolationError, 1, NoError, 0, true,
