@@ -22,7 +22,8 @@ namespace {
 
 void WorkOutFolders(AppState& state) {
     state.ProgramFolder = PathPart(ProgramPath());
-    const std::u16string programFiles = SpecialFolder(kProgramFilesFolder);
+    // Both in their long form, so that short (8.3) names on either side do not hide an installed copy.
+    const std::u16string programFiles = LongPathOf(SpecialFolder(kProgramFilesFolder));
     // Only an installed copy keeps its settings in the application-data folder; a portable one does not load the
     // shell to look it up.
     const std::u16string appData =

@@ -7,9 +7,14 @@
 // temporary file of its own beside the resolved file: a new name ("<target>.<16 hex digits>.tmp") created
 // exclusively, so that a leftover of an earlier run or the temporary file of another copy saving at the same time is
 // never opened, emptied or taken over. CloseTextFile writes out the buffer, flushes the temporary file to the disk
-// and puts it in place of the target, which keeps its attributes, owner and access rights; a read-only target is
-// not replaced. When any step fails, and when a writer is dropped without CloseTextFile (an exception half-way, a
-// move over it), the temporary file is removed and the target is left byte for byte as it was.
+// and puts it in place of the target; a read-only target is not replaced. The new file keeps the target's
+// attributes and, on Windows, its access rights (DACL), but not its owner: its owner is the user who saved, and it
+// is a file of its own (a hard link to the old file is parted from it and keeps the old content). While it is put in
+// place, the old file is kept under a backup name of the same kind until the new one has its name, and a file held
+// for a moment by another program (a virus scanner, the search indexer, a sync client) is tried again for about a
+// second. When any step fails, and when a writer is dropped without CloseTextFile (an exception half-way, a move
+// over it), the temporary file is removed and the target is left byte for byte as it was (or, where the system
+// failed half-way and could not be undone, the old file survives under its backup name).
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +45,11 @@ struct FileCalls {
     bool (*Write)(std::intptr_t file, const char* data, std::size_t size);
     bool (*Flush)(std::intptr_t file); // to the disk
     bool (*Close)(std::intptr_t file);
-    // Puts the closed file `from` in place of `to`. An existing `to` keeps its attributes (hidden, system, ...), its
-    // owner and its access rights; false, leaving it as it is, when it is read-only or not a file. A missing `to` is
-    // simply made by moving `from` there.
+    // Puts the closed file `from` in place of `to`. The new `to` keeps the attributes (hidden, system, ...) of an
+    // existing one and its access rights (on Windows its DACL; its owner only where POSIX lets the process give it);
+    // false, leaving it as it is, when it is read-only or not a file. A missing `to` is simply made by moving `from`
+    // there. False means the old `to` is still there (or, only where the system failed half-way and could not be
+    // undone, under a backup name beside it); `from` may still exist and is removed by the caller.
     bool (*Replace)(std::u16string_view from, std::u16string_view to);
     bool (*Remove)(std::u16string_view path);
 };
@@ -70,6 +77,73 @@ struct TextFile {
 // The name of the temporary file for a target: "<target>.<number as 16 hex digits>.tmp".
 std::u16string TemporaryNameFor(std::u16string_view target, std::uint64_t number);
 
+// Creates a new file beside the target under a name TemporaryNameFor gives, trying TemporaryNameTries numbers from
+// calls.NameNumber(); name is the one created. NoFileHandle when no name would do.
+std::intptr_t CreateNewBeside(std::u16string_view target, const FileCalls& calls, std::u16string& name);
+
+// ---- Putting a file in place on Windows: the decisions, kept apart from the system's calls ----
+
+// The system's error codes that the replacement tells apart (Windows' numbers; 0 is success).
+inline constexpr std::uint32_t NoFileError = 0;
+inline constexpr std::uint32_t AccessDeniedError = 5;        // ERROR_ACCESS_DENIED
+inline constexpr std::uint32_t SharingViolationError = 32;   // ERROR_SHARING_VIOLATION
+inline constexpr std::uint32_t LockViolationError = 33;      // ERROR_LOCK_VIOLATION
+inline constexpr std::uint32_t RemoveReplacedError = 1175;   // ERROR_UNABLE_TO_REMOVE_REPLACED
+inline constexpr std::uint32_t MoveReplacementError = 1176;  // ERROR_UNABLE_TO_MOVE_REPLACEMENT
+inline constexpr std::uint32_t MoveReplacement2Error = 1177; // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+
+// True for the errors of a file that another program holds for a moment (a virus scanner, the search indexer, a
+// sync client, a backup): sharing violation, lock violation and access denied. Such a call is tried again.
+bool IsBusyFileError(std::uint32_t error);
+
+// A call that meets a busy file is made BusyFileTries times in all, with a wait of BusyFileWaitMs before each try
+// after the first: about a second in all.
+inline constexpr int BusyFileTries = 21;
+inline constexpr std::uint32_t BusyFileWaitMs = 50;
+
+// The system's calls that put a file in place, each giving the system's error code (NoFileError on success).
+// TextFile_win.cpp gives the real ones; tests hand in fakes that leave the files as each error does.
+struct ReplaceCalls {
+    // ReplaceFileW: puts replacement in place of the existing replaced, which it moves to backup (an existing backup
+    // file is replaced by it). Keeps the replaced file's attributes and DACL.
+    std::uint32_t (*Replace)(std::u16string_view replaced, std::u16string_view replacement, std::u16string_view backup);
+    // MoveFileExW without MOVEFILE_REPLACE_EXISTING: renames from to a name that must be free.
+    std::uint32_t (*Move)(std::u16string_view from, std::u16string_view to);
+    // DeleteFileW (also of a hidden, system or read-only file).
+    std::uint32_t (*Delete)(std::u16string_view path);
+    bool (*Exists)(std::u16string_view path); // a file or folder of that name is there
+    void (*Wait)(std::uint32_t milliseconds);
+};
+
+// What is where after Replace failed with an error, as far as the error itself tells.
+enum class ReplaceFailure {
+    NothingChanged,      // both files have their own names as before (a busy file, 1175, any other error)
+    TargetMayBeAtBackup, // 1176, 1177: the replacement kept its name; the old file may be under the backup name
+};
+ReplaceFailure ReplaceFailureOf(std::uint32_t error);
+
+// Calls call until it gives anything but a busy-file error, BusyFileTries times at most, waiting with wait between
+// two tries. Gives the last error.
+template <typename Call> std::uint32_t RetryWhileBusy(Call&& call, void (*wait)(std::uint32_t)) {
+    std::uint32_t error = call();
+    for (int tries = 1; IsBusyFileError(error) && tries < BusyFileTries; ++tries) {
+        wait(BusyFileWaitMs);
+        error = call();
+    }
+    return error;
+}
+
+// Moves the closed file from to the free name to (no existing file is ever replaced), trying a busy file again.
+bool MoveIntoPlace(std::u16string_view from, std::u16string_view to, const ReplaceCalls& calls);
+
+// Puts the closed file from in place of the existing file to (a file the caller checked may be replaced). The old
+// file goes to a backup name made like a temporary file's (CreateNewBeside with files), which is removed once the new
+// file has its name. After a failure the backup is removed while the target's name holds a file; when Replace
+// failed half-way (ReplaceFailure::TargetMayBeAtBackup) and the name is free, the old file is moved back from the
+// backup name; in every other case the backup is left as it is. True only when the new file is in place.
+bool ReplaceWithBackup(std::u16string_view from, std::u16string_view to, const FileCalls& files,
+                       const ReplaceCalls& calls);
+
 // The new file, or none when the target leads nowhere or no temporary file can be created.
 std::optional<TextFile> CreateTextFile(std::u16string_view path, const FileCalls& calls = SystemFileCalls());
 // Format 2 (UTF-8) writes EF BB BF; any other code writes nothing.
@@ -92,6 +166,11 @@ bool FlushToDisk(std::intptr_t file);
 bool CloseFile(std::intptr_t file);
 bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to);
 bool RemoveFile(std::u16string_view path);
+#ifdef _WIN32
+// ReplaceKeepingTarget with the given calls in place of ReplaceFileW, MoveFileExW and DeleteFileW.
+bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to, const ReplaceCalls& calls);
+const ReplaceCalls& SystemReplaceCalls();
+#endif
 } // namespace detail
 
 } // namespace quorix

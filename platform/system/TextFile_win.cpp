@@ -16,6 +16,10 @@ HANDLE AsHandle(std::intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
+std::uint32_t ErrorOf(BOOL done) {
+    return done ? NoFileError : static_cast<std::uint32_t>(::GetLastError());
+}
+
 // The attributes a replaced file hands on to its successor. ReplaceFileW carries them on Windows; Wine 8's does
 // not, so they are set on the temporary file before as well.
 constexpr DWORD KeptAttributes =
@@ -100,13 +104,16 @@ bool CloseFile(std::intptr_t handle) {
 }
 
 bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to) {
-    const std::wstring source = ToWide(from);
+    return ReplaceKeepingTarget(from, to, SystemReplaceCalls());
+}
+
+bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to, const ReplaceCalls& calls) {
     const std::wstring target = ToWide(to);
+    const std::wstring source = ToWide(from);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // No file yet: the new one is moved there, and nothing that appeared meanwhile is replaced.
-        return ::GetLastError() == ERROR_FILE_NOT_FOUND &&
-               ::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+        return ::GetLastError() == ERROR_FILE_NOT_FOUND && MoveIntoPlace(from, to, calls);
     }
     if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
         // ReplaceFileW refuses a read-only file (Windows and Wine 8 alike); saying so first keeps it that way
@@ -114,20 +121,59 @@ bool ReplaceKeepingTarget(std::u16string_view from, std::u16string_view to) {
         ::SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
+    // Setting them meets a busy file like the replacement does.
     const DWORD kept = attributes & KeptAttributes;
-    if (kept != 0 && !::SetFileAttributesW(source.c_str(), kept)) {
+    const auto keepAttributes = [&] { return ErrorOf(::SetFileAttributesW(source.c_str(), kept)); };
+    if (kept != 0 && RetryWhileBusy(keepAttributes, calls.Wait) != NoFileError) {
         return false;
     }
-    // The replaced file's owner, access rights and attributes stay with the name (Windows). Without a backup name a
-    // failure leaves the target as it was.
-    return ::ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) !=
-           0;
+    return ReplaceWithBackup(from, to, SystemFileCalls(), calls);
 }
 
 bool RemoveFile(std::u16string_view path) {
+    const ReplaceCalls& calls = SystemReplaceCalls();
+    return RetryWhileBusy([&] { return calls.Delete(path); }, calls.Wait) == NoFileError;
+}
+
+namespace {
+
+static_assert(AccessDeniedError == ERROR_ACCESS_DENIED && SharingViolationError == ERROR_SHARING_VIOLATION &&
+              LockViolationError == ERROR_LOCK_VIOLATION && RemoveReplacedError == ERROR_UNABLE_TO_REMOVE_REPLACED &&
+              MoveReplacementError == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+              MoveReplacement2Error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+
+// The new file takes the replaced file's name, attributes and DACL (Windows; Wine 8 hands on no attributes, see
+// KeptAttributes). It keeps its own owner and its own file ID: a hard link to the replaced file goes with the old
+// file to the backup name, and keeps the old content when the backup is deleted.
+std::uint32_t SystemReplaceFile(std::u16string_view replaced, std::u16string_view replacement,
+                                std::u16string_view backup) {
+    return ErrorOf(::ReplaceFileW(ToWide(replaced).c_str(), ToWide(replacement).c_str(), ToWide(backup).c_str(),
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr));
+}
+
+std::uint32_t SystemMoveFile(std::u16string_view from, std::u16string_view to) {
+    return ErrorOf(::MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), MOVEFILE_WRITE_THROUGH));
+}
+
+std::uint32_t SystemDeleteFile(std::u16string_view path) {
     const std::wstring wide = ToWide(path);
     ::SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL); // a hidden or system copy can be deleted too
-    return ::DeleteFileW(wide.c_str()) != 0;
+    return ErrorOf(::DeleteFileW(wide.c_str()));
+}
+
+bool SystemExists(std::u16string_view path) {
+    return ::GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void SystemWait(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
+
+} // namespace
+
+const ReplaceCalls& SystemReplaceCalls() {
+    static constexpr ReplaceCalls calls{SystemReplaceFile, SystemMoveFile, SystemDeleteFile, SystemExists, SystemWait};
+    return calls;
 }
 
 } // namespace quorix::detail

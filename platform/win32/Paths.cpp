@@ -101,13 +101,33 @@ std::u16string ProgramPath() {
             return {};
         }
         if (length < buffer.size()) {
-            return WithoutLongPathPrefix(FromWide(std::wstring_view(buffer.data(), length)));
+            return ProgramPathOf(FromWide(std::wstring_view(buffer.data(), length)));
         }
         if (buffer.size() >= 32768) {
             return {};
         }
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::u16string ProgramPathOf(std::u16string_view moduleName) {
+    return LongPathOf(WithoutLongPathPrefix(moduleName));
+}
+
+std::u16string LongPathOf(std::u16string_view path) {
+    const std::wstring wide = ToWide(path);
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int round = 0; round < 2; ++round) {
+        const DWORD length = ::GetLongPathNameW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            break;
+        }
+        if (length < buffer.size()) {
+            return FromWide(std::wstring_view(buffer.data(), length));
+        }
+        buffer.resize(length); // the length the path needs, with its terminating zero
+    }
+    return std::u16string(path);
 }
 
 std::u16string SpecialFolder(int kind) {

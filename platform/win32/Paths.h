@@ -9,9 +9,16 @@
 
 namespace quorix {
 
-// Full path of the program's executable file in its ordinary form (WithoutLongPathPrefix). Empty when it cannot
-// be read.
+// Full path of the program's executable file in its ordinary, long form (WithoutLongPathPrefix, LongPathOf): also a
+// program started by a short name (C:\PROGRA~1\...) gets the names the folders have. Empty when it cannot be read.
 std::u16string ProgramPath();
+// The form ProgramPath gives to the module name the system reports (GetModuleFileNameW), which is the name the program
+// was started by on Windows; Wine 8 reports the long name even then.
+std::u16string ProgramPathOf(std::u16string_view moduleName);
+
+// The path with every short (8.3) name in it replaced by its long one, as GetLongPathNameW gives it; the path as it
+// is when it does not exist or the system cannot tell.
+std::u16string LongPathOf(std::u16string_view path);
 
 // Kinds of SpecialFolder.
 enum SpecialFolderKind : int {

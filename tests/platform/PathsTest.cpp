@@ -66,33 +66,89 @@ TEST(ProgramPathTest, IsTheFullPathOfThisProgram) {
     EXPECT_GT(ProbePath(path).Size, 0);
 }
 
-TEST(ProgramPathTest, DropsTheLongPathPrefix) {
-    TempFolder temp;
-    const std::u16string program = temp.path() + u"probe.exe";
-    const std::u16string output = temp.path() + u"path.txt";
-    ASSERT_TRUE(testing::CopyFileTo(testing::HelperPath(u"quorix_services_probe.exe"), program));
-    // Started through "\\?\" + its path, the way a module name with that prefix comes about.
-    std::wstring application = L"\\\\?\\" + ToWide(program);
+// The ProgramPath() of the probe started from the given application name; empty when it did not run as it should.
+std::u16string ProgramPathOfProbe(const std::wstring& application, const std::u16string& program,
+                                  const std::u16string& output) {
     std::wstring command = L"\"" + ToWide(program) + L"\" path \"" + ToWide(output) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    ASSERT_TRUE(::CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &info));
+    if (!::CreateProcessW(application.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &info)) {
+        ADD_FAILURE() << "the probe cannot be started: " << ::GetLastError();
+        return {};
+    }
     UniqueHandle thread(info.hThread);
     UniqueHandle process(info.hProcess);
-    ASSERT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
+    EXPECT_EQ(::WaitForSingleObject(process.get(), 60000), WAIT_OBJECT_0);
     DWORD code = 99;
     ::GetExitCodeProcess(process.get(), &code);
-    ASSERT_EQ(code, 0u);
+    EXPECT_EQ(code, 0u);
 
     UniqueFile file(::CreateFileW(WidePtr(output), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(file);
     std::u16string reported(1024, u'\0');
     DWORD read = 0;
-    ASSERT_TRUE(::ReadFile(file.get(), reported.data(), 2048, &read, nullptr));
+    if (!file || !::ReadFile(file.get(), reported.data(), 2048, &read, nullptr)) {
+        ADD_FAILURE() << "the probe wrote no path";
+        return {};
+    }
     reported.resize(read / 2);
-    EXPECT_TRUE(EqualNoCase(reported, program));
+    return reported;
+}
+
+TEST(ProgramPathTest, DropsTheLongPathPrefix) {
+    TempFolder temp;
+    const std::u16string program = temp.path() + u"probe.exe";
+    ASSERT_TRUE(testing::CopyFileTo(testing::HelperPath(u"quorix_services_probe.exe"), program));
+    // Started through "\\?\" + its path, the way a module name with that prefix comes about.
+    const std::u16string reported =
+        ProgramPathOfProbe(L"\\\\?\\" + ToWide(program), program, temp.path() + u"path.txt");
+    EXPECT_TRUE(EqualNoCase(reported, program)) << std::string(reported.begin(), reported.end());
+}
+
+// A copy installed under Program Files and started by its short (8.3) name (C:\PROGRA~1\QUORIX~1\...) has the long
+// path, which begins with the Program Files folder: it counts as installed.
+TEST(ProgramPathTest, IsTheLongPathWhenStartedByItsShortName) {
+    const std::u16string programFiles = SpecialFolder(kProgramFilesFolder);
+    ASSERT_FALSE(programFiles.empty());
+    const std::u16string folder =
+        programFiles + u"Quorix short name test " + FromWide(std::to_wstring(::GetCurrentProcessId())) + u"\\";
+    ASSERT_TRUE(::CreateDirectoryW(WidePtr(folder), nullptr));
+    struct RemoveFolder {
+        std::u16string path;
+        ~RemoveFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(std::filesystem::path(ToWide(path)), ignored);
+        }
+    } removeFolder{folder};
+    const std::u16string program = folder + u"Quorix probe.exe";
+    ASSERT_TRUE(testing::CopyFileTo(testing::HelperPath(u"quorix_services_probe.exe"), program));
+    wchar_t shortName[MAX_PATH] = {};
+    const DWORD length = ::GetShortPathNameW(WidePtr(program), shortName, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    const std::u16string shortPath = FromWide(std::wstring_view(shortName, length));
+    if (EqualNoCase(shortPath, program)) {
+        GTEST_SKIP() << "this file system gives no short names"; // Windows: 8.3 names switched off for the volume
+    }
+    ASSERT_EQ(shortPath.find(u"Program Files"), std::u16string::npos);
+    EXPECT_TRUE(EqualNoCase(LongPathOf(shortPath), program));
+
+    // Windows reports the module by the name it was started by; Wine 8 reports the long name whatever the name, so
+    // there the started copy alone cannot show the short name coming through, and the module name Windows would
+    // report is handed to ProgramPathOf as well.
+    TempFolder temp;
+    const std::u16string started = ProgramPathOfProbe(ToWide(shortPath), shortPath, temp.path() + u"path.txt");
+    for (const std::u16string& reported : {started, ProgramPathOf(shortPath), ProgramPathOf(u"\\\\?\\" + shortPath)}) {
+        EXPECT_TRUE(EqualNoCase(reported, program)) << std::string(reported.begin(), reported.end());
+        EXPECT_TRUE(reported.size() > programFiles.size() &&
+                    EqualNoCase(reported.substr(0, programFiles.size()), programFiles));
+    }
+}
+
+TEST(ProgramPathTest, LongPathOfAMissingPathIsThePathAsItIs) {
+    EXPECT_EQ(LongPathOf(u"C:\\no such folder\\QUORIX~1.EXE"), u"C:\\no such folder\\QUORIX~1.EXE");
+    EXPECT_EQ(LongPathOf(u""), u"");
 }
 
 TEST(SpecialFolderTest, ProgramFilesAndRoamingAppData) {

@@ -382,5 +382,178 @@ INSTANTIATE_TEST_SUITE_P(
             false}),
     quorix::test::RowName{});
 
+// ---- Putting the file in place through the system's calls: busy files and ReplaceFileW's half-way failures ----
+
+// What a faked Replace leaves when it fails.
+enum class Leaves {
+    BothAsBefore,   // no file moved (a busy file, 1175, 1176 as documented with a backup name)
+    TargetAtBackup, // the old file was moved to the backup name and not back (1177; 1176 as read the other way)
+};
+
+struct SystemCallCase {
+    const char* name;
+    bool targetThere;           // an old file is there before the save
+    std::uint32_t replaceError; // what Replace gives ...
+    int replaceFailures;        // ... this many times, then it works as the system's does
+    Leaves leaves;              // what each of those failures leaves
+    std::uint32_t moveError;    // what Move gives ...
+    int moveFailures;           // ... this many times, then it works
+    std::uint32_t deleteError;  // what Delete gives ...
+    int deleteFailures;         // ... this many times, then it works
+    bool saved;                 // what CloseTextFile says
+    const char* targetHolds;    // the file's content afterwards; nullptr: no file of that name
+    const char* elsewhere;      // the content of the one other file left in the folder; nullptr: none
+    int waits;
+};
+
+constexpr int Always = 1000;
+
+// The fakes work on the real files, the way the system's calls do when they succeed and the way the row's error
+// leaves them when they fail.
+class SystemCallFailure : public TextFileTest, public ::testing::WithParamInterface<SystemCallCase> {
+protected:
+    static inline const SystemCallCase* row = nullptr;
+    static inline int replaceCalls = 0, moveCalls = 0, deleteCalls = 0, waits = 0;
+
+    static void MoveOver(const fs::path& from, const fs::path& to) {
+        fs::remove(to);
+        fs::rename(from, to);
+    }
+    static std::uint32_t Replace(std::u16string_view replaced, std::u16string_view replacement,
+                                 std::u16string_view backup) {
+        if (++replaceCalls <= row->replaceFailures) {
+            if (row->leaves == Leaves::TargetAtBackup) {
+                MoveOver(replaced, backup);
+            }
+            return row->replaceError;
+        }
+        MoveOver(replaced, backup);
+        fs::rename(replacement, replaced);
+        return NoFileError;
+    }
+    static std::uint32_t Move(std::u16string_view from, std::u16string_view to) {
+        if (++moveCalls <= row->moveFailures) {
+            return row->moveError;
+        }
+        if (fs::exists(to)) {
+            return 183; // ERROR_ALREADY_EXISTS: a move never replaces a file
+        }
+        fs::rename(from, to);
+        return NoFileError;
+    }
+    static std::uint32_t Delete(std::u16string_view path) {
+        if (++deleteCalls <= row->deleteFailures) {
+            return row->deleteError;
+        }
+        return fs::remove(path) ? NoFileError : 2; // ERROR_FILE_NOT_FOUND
+    }
+    static constexpr ReplaceCalls Fakes{Replace, Move, Delete,
+                                        [](std::u16string_view path) { return fs::exists(path); },
+                                        [](std::uint32_t milliseconds) {
+                                            EXPECT_EQ(milliseconds, BusyFileWaitMs);
+                                            ++waits;
+                                        }};
+
+    // The writer's own Replace step, with the fakes in place of the system's calls.
+    static bool ReplaceThroughFakes(std::u16string_view from, std::u16string_view to) {
+#ifdef _WIN32
+        return detail::ReplaceKeepingTarget(from, to, Fakes);
+#else
+        return fs::exists(to) ? ReplaceWithBackup(from, to, SystemFileCalls(), Fakes) : MoveIntoPlace(from, to, Fakes);
+#endif
+    }
+
+    // The contents of the files in the folder other than the target, sorted.
+    std::vector<std::string> ContentsElsewhere(const fs::path& target) const {
+        std::vector<std::string> contents;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            if (entry.path() != target) {
+                contents.push_back(Bytes(entry.path()));
+            }
+        }
+        std::sort(contents.begin(), contents.end());
+        return contents;
+    }
+};
+
+TEST_P(SystemCallFailure, LeavesTheNewFileOrTheOldOneAndReportsWhich) {
+    const SystemCallCase& c = GetParam();
+    row = &c;
+    replaceCalls = moveCalls = deleteCalls = waits = 0;
+    const fs::path path = File("Quorix.ini");
+    if (c.targetThere) {
+        std::ofstream(path, std::ios::binary) << "old";
+    }
+    FileCalls calls = SystemFileCalls();
+    calls.Replace = ReplaceThroughFakes;
+    std::optional<TextFile> file = CreateTextFile(Path(path), calls);
+    ASSERT_TRUE(file);
+    WriteTextLine(*file, u"new");
+    EXPECT_EQ(CloseTextFile(*file), c.saved);
+    if (c.targetHolds) {
+        EXPECT_EQ(Bytes(path), c.targetHolds);
+    } else {
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(ContentsElsewhere(path),
+              c.elsewhere ? std::vector<std::string>{c.elsewhere} : std::vector<std::string>{});
+    EXPECT_EQ(waits, c.waits);
+}
+
+constexpr std::uint32_t NoError = NoFileError;
+constexpr int Retries = BusyFileTries - 1; // the waits of a call that stays busy through every try
+constexpr Leaves Both = Leaves::BothAsBefore;
+constexpr Leaves AtBackup = Leaves::TargetAtBackup;
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SystemCallFailure,
+    ::testing::Values(
+        // A busy file is tried again, and the save goes through once it is free.
+        SystemCallCase{"SharingViolationOnce", true, SharingViolationError, 1, Both, NoError, 0, NoError, 0, true,
+                       "new\r\n", nullptr, 1},
+        SystemCallCase{"LockViolationTwice", true, LockViolationError, 2, Both, NoError, 0, NoError, 0, true, "new\r\n",
+                       nullptr, 2},
+        SystemCallCase{"AccessDeniedUpToTheLastTry", true, AccessDeniedError, Retries, Both, NoError, 0, NoError, 0,
+                       true, "new\r\n", nullptr, Retries},
+        SystemCallCase{"SharingViolationThroughout", true, SharingViolationError, Always, Both, NoError, 0, NoError, 0,
+                       false, "old", nullptr, Retries},
+        // A backup that is held for a moment after the save is removed on a later try.
+        SystemCallCase{"BackupHeldOnce", true, NoError, 0, Both, NoError, 0, SharingViolationError, 1, true, "new\r\n",
+                       nullptr, 1},
+        // ReplaceFileW's documented failures: the old file is under its name afterwards, or under the backup name.
+        SystemCallCase{"UnableToRemoveReplaced", true, RemoveReplacedError, Always, Both, NoError, 0, NoError, 0, false,
+                       "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacement", true, MoveReplacementError, Always, Both, NoError, 0, NoError, 0,
+                       false, "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacementOldAtBackup", true, MoveReplacementError, Always, AtBackup, NoError, 0,
+                       NoError, 0, false, "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacement2", true, MoveReplacement2Error, Always, AtBackup, NoError, 0, NoError,
+                       0, false, "old", nullptr, 0},
+        SystemCallCase{"UnableToMoveReplacement2AndTheMoveBackBusyOnce", true, MoveReplacement2Error, Always, AtBackup,
+                       SharingViolationError, 1, NoError, 0, false, "old", nullptr, 1},
+        SystemCallCase{"UnableToMoveReplacement2AndNoMoveBack", true, MoveReplacement2Error, Always, AtBackup,
+                       AccessDeniedError, Always, NoError, 0, false, nullptr, "old", Retries},
+        SystemCallCase{"OtherError", true, 1, Always, Both, NoError, 0, NoError, 0, false, "old", nullptr, 0},
+        // An error that tells nothing, with the target's name free: what is under the backup name is never deleted.
+        SystemCallCase{"OtherErrorWithTheTargetGone", true, 1, Always, AtBackup, NoError, 0, NoError, 0, false, nullptr,
+                       "old", 0},
+        // No file yet: the new one is moved there, also past a busy moment.
+        SystemCallCase{"NoFileYet", false, NoError, 0, Both, NoError, 0, NoError, 0, true, "new\r\n", nullptr, 0},
+        SystemCallCase{"NoFileYetLockViolationOnce", false, NoError, 0, Both, LockViolationError, 1, NoError, 0, true,
+                       "new\r\n", nullptr, 1},
+        SystemCallCase{"NoFileYetAccessDeniedThroughout", false, NoError, 0, Both, AccessDeniedError, Always, NoError,
+                       0, false, nullptr, nullptr, Retries}),
+    quorix::test::RowName{});
+
+TEST(BusyFileError, IsSharingViolationLockViolationOrAccessDenied) {
+    for (std::uint32_t error : {SharingViolationError, LockViolationError, AccessDeniedError}) {
+        EXPECT_TRUE(IsBusyFileError(error)) << error;
+    }
+    for (std::uint32_t error : {NoFileError, std::uint32_t{2}, std::uint32_t{183}, RemoveReplacedError,
+                                MoveReplacementError, MoveReplacement2Error}) {
+        EXPECT_FALSE(IsBusyFileError(error)) << error;
+    }
+}
+
 } // namespace
 } // namespace quorix

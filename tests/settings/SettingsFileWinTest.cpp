@@ -1,4 +1,5 @@
 // The settings file and the preference reader on real Windows files: attributes, locks and sharing.
+#include "platform/system/TextFile.h"
 #include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
@@ -295,6 +296,69 @@ INSTANTIATE_TEST_SUITE_P(
                                 detail::LockedFileTries - 1, detail::FileReading::Read},
                       LetGoCase{"NeverLetGo", GENERIC_READ, 0, detail::LockedFileTries, detail::FileReading::Locked}),
     quorix::test::RowName{});
+
+// ---- Another program holds a file of the save for a moment (a virus scanner, the search indexer, a sync client) ----
+
+// The real ReplaceFileW and MoveFileExW meet a file that another handle holds without sharing deletion; the wait
+// between two tries lets go of it on a chosen try, so the test knows the first tries found it held.
+struct HeldCase {
+    const char* name;
+    bool targetThere;     // an old settings file is there (ReplaceFileW) or not (MoveFileExW)
+    bool holdReplacement; // the new file is held, else the old one
+    int letGoAfterWaits;  // > the waits there are: never
+    bool saved;
+};
+
+class HeldDuringSave : public SettingsFileWin, public ::testing::WithParamInterface<HeldCase> {
+protected:
+    static inline UniqueFile held;
+    static inline int waits = 0;
+    static inline int letGoAfter = 0;
+    static void Wait(std::uint32_t) {
+        if (++waits == letGoAfter) {
+            held.reset();
+        }
+    }
+};
+
+TEST_P(HeldDuringSave, IsTriedAgainUntilTheOtherProgramLetsGo) {
+    const HeldCase& c = GetParam();
+    const fs::path replacement = folder_ / "new.tmp";
+    std::ofstream(replacement, std::ios::binary) << "new";
+    if (c.targetThere) {
+        WriteRaw("old");
+    }
+    const fs::path heldPath = c.holdReplacement ? replacement : fs::path(path_);
+    held = UniqueFile(::CreateFileW(heldPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    waits = 0;
+    letGoAfter = c.letGoAfterWaits;
+    ReplaceCalls calls = detail::SystemReplaceCalls();
+    calls.Wait = Wait;
+    EXPECT_EQ(detail::ReplaceKeepingTarget(replacement.u16string(), path_, calls), c.saved);
+    held.reset();
+    EXPECT_EQ(waits, c.saved ? c.letGoAfterWaits : BusyFileTries - 1);
+    if (c.saved) {
+        EXPECT_EQ(FileBytes(path_), "new");
+        EXPECT_EQ(Names(), std::vector<std::string>{"Quorix.ini"}); // no backup is left over
+    } else {
+        EXPECT_EQ(FileBytes(path_), c.targetThere ? "old" : "");
+        EXPECT_EQ(fs::exists(path_), c.targetThere);
+        EXPECT_EQ(FileBytes(replacement), "new"); // removed by the writer, which owns it
+        EXPECT_EQ(Names().size(), c.targetThere ? 2u : 1u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldDuringSave,
+                         ::testing::Values(HeldCase{"OldFileForOneWait", true, false, 1, true},
+                                           HeldCase{"NewFileForThreeWaits", true, true, 3, true},
+                                           HeldCase{"OldFileUpToTheLastTry", true, false, BusyFileTries - 1, true},
+                                           HeldCase{"OldFileThroughout", true, false, BusyFileTries, false},
+                                           HeldCase{"NewFileWithNoOldOneForTwoWaits", false, true, 2, true},
+                                           HeldCase{"NewFileWithNoOldOneThroughout", false, true, BusyFileTries,
+                                                    false}),
+                         quorix::test::RowName{});
 
 // A missing file, or a folder in its place, is not waited for.
 TEST_F(SettingsFileWin, MissingFileOrFolderIsNotTriedAgain) {
