@@ -1,5 +1,6 @@
 #include "app/ClipboardTransfer.h"
 
+#include "app/FailureGuard.h"
 #include "app/MainWindow.h"
 #include "i18n/FormatText.h"
 #include "platform/portable/TextNumber.h"
@@ -85,18 +86,22 @@ CopyOutcome PutOnClipboard(const AppState& state) {
     if (!text) {
         return outcome;
     }
-    ClipboardScope clipboard(ClipboardOwner(), BriefOpenAttempts, OpenPauseMs, OpenFunction(state));
-    if (!clipboard) {
-        return outcome;
+    {
+        ClipboardScope clipboard(ClipboardOwner(), BriefOpenAttempts, OpenPauseMs, OpenFunction(state));
+        if (!clipboard) {
+            return outcome;
+        }
+        outcome.Emptied = ::EmptyClipboard() != 0;
+        bool allMarkers = true;
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            allMarkers = SetClipboardBlock(formats[i], markers[i]) && allMarkers;
+        }
+        outcome.TextSet = SetClipboardBlock(CF_UNICODETEXT, text);
+        outcome.AllSet = outcome.Emptied && allMarkers && outcome.TextSet;
     }
-    outcome.Emptied = ::EmptyClipboard() != 0;
-    bool allMarkers = true;
-    for (std::size_t i = 0; i < markers.size(); ++i) {
-        allMarkers = SetClipboardBlock(formats[i], markers[i]) && allMarkers;
-    }
-    outcome.TextSet = SetClipboardBlock(CF_UNICODETEXT, text);
-    outcome.AllSet = outcome.Emptied && allMarkers && outcome.TextSet;
-    // Taken while the clipboard is still ours, so that no change by another program can slip in between.
+    // Taken once the clipboard is closed: closing may change the number (Wine adds the text formats it derives
+    // from the Unicode text then, and counts that as a change). Another program that changed the clipboard in
+    // between must have emptied it, which makes it the owner: the removal and the failure guards then leave it.
     outcome.Sequence = ::GetClipboardSequenceNumber();
     return outcome;
 }
@@ -135,6 +140,7 @@ Removal RemoveCopiedPassword(const AppState& state, int attempts) {
 void ForgetCopiedPassword(AppState& state) {
     Wipe(state.CopiedPassword);
     state.CopiedSequence = 0;
+    ForgetClipboardCopy();
     state.Countdown.RemovalDue = false;
 }
 
@@ -196,6 +202,7 @@ void TransferPassword(AppState& state) {
     if (outcome.TextSet) {
         state.CopiedPassword.assign(state.CurrentPassword);
         state.CopiedSequence = outcome.Sequence;
+        NoteClipboardCopy(ClipboardOwner(), outcome.Sequence);
         state.Countdown.RemovalDue = true;
         state.SecondsLeft = GetControlState(SecondsSpin);
         StartCountdown(state.Countdown, NowMs(state), state.SecondsLeft);
