@@ -60,6 +60,36 @@ void WipeBlock(UniqueGlobal& block) {
     }
 }
 
+// The clipboard (open, and still owned by the main window) holds what the last copy put there: nobody changed it
+// since, or its text is still exactly the copied password. Owned by the program, the text is the program's own
+// block or one set beside it without emptying; a request to render it would come to the main window itself. The
+// text is compared where it lies, within the block's size: no copy is made.
+bool ClipboardHoldsCopy(const AppState& state) {
+    if (::GetClipboardSequenceNumber() == state.CopiedSequence) {
+        return true;
+    }
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (!data) {
+        return false;
+    }
+    GlobalLockScope lock(data);
+    return lock && BlockHoldsText(static_cast<const char16_t*>(lock.data()), ::GlobalSize(data) / sizeof(char16_t),
+                                  state.CopiedPassword);
+}
+
+// The clipboard (open, and still owned by the main window) holds the copied password: its text block is cleared
+// before EmptyClipboard frees it, which would leave the password behind in freed memory of the process.
+void ClearCopiedText() {
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (!data) {
+        return;
+    }
+    GlobalLockScope lock(data);
+    if (lock) {
+        WipeBytes(lock.data(), ::GlobalSize(data));
+    }
+}
+
 // Empties, then fills the clipboard: the markers (each a 4-byte 0), then the text, which is set even when a
 // marker was refused. Refused blocks are wiped and freed.
 CopyOutcome PutOnClipboard(const AppState& state) {
@@ -91,6 +121,9 @@ CopyOutcome PutOnClipboard(const AppState& state) {
         if (!clipboard) {
             return outcome;
         }
+        if (!state.CopiedPassword.empty() && ClipboardStillOurs() && ClipboardHoldsCopy(state)) {
+            ClearCopiedText(); // an earlier copy, which this one replaces
+        }
         outcome.Emptied = ::EmptyClipboard() != 0;
         bool allMarkers = true;
         for (std::size_t i = 0; i < markers.size(); ++i) {
@@ -106,23 +139,6 @@ CopyOutcome PutOnClipboard(const AppState& state) {
     return outcome;
 }
 
-// The clipboard (open, and still owned by the main window) holds what the last copy put there: nobody changed it
-// since, or its text is still exactly the copied password. Owned by the program, the text is the program's own
-// block or one set beside it without emptying; a request to render it would come to the main window itself. The
-// text is compared where it lies, within the block's size: no copy is made.
-bool ClipboardHoldsCopy(const AppState& state) {
-    if (::GetClipboardSequenceNumber() == state.CopiedSequence) {
-        return true;
-    }
-    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    if (!data) {
-        return false;
-    }
-    GlobalLockScope lock(data);
-    return lock && BlockHoldsText(static_cast<const char16_t*>(lock.data()), ::GlobalSize(data) / sizeof(char16_t),
-                                  state.CopiedPassword);
-}
-
 Removal RemoveCopiedPassword(const AppState& state, int attempts) {
     if (state.CopiedPassword.empty() || !ClipboardStillOurs()) {
         return Removal::NotOurs;
@@ -134,6 +150,7 @@ Removal RemoveCopiedPassword(const AppState& state, int attempts) {
     if (!ClipboardStillOurs() || !ClipboardHoldsCopy(state)) {
         return Removal::NotOurs;
     }
+    ClearCopiedText();
     return ::EmptyClipboard() ? Removal::Removed : Removal::Busy;
 }
 

@@ -2,6 +2,7 @@
 // two more passwords have been made: every heap of the process is walked (HeapWalk), its busy and its free blocks,
 // for the UTF-16 bytes of the copied password.
 #include "AppTestSupport.h"
+#include "tests/common/TestNames.h"
 
 #include "app/ClipboardTransfer.h"
 #include "platform/win32/Clipboard.h"
@@ -14,11 +15,27 @@
 namespace quorix::test {
 namespace {
 
+using quorix::test::PrintTo;
+
+// A piece of a copy: a freed block keeps the heap's own links in its first bytes, and what follows them is still
+// the password. Sixteen random characters of the pool occur by chance in no other data.
+constexpr std::size_t FragmentUnits = 16;
+
 // The password searched for, kept on the stack: a copy in the heap would be found itself.
 struct Needle {
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
     std::array<char16_t, 96> units{};
     std::size_t size = 0; // in units
     std::size_t Bytes() const { return size * sizeof(char16_t); }
+    // Where in the password the FragmentUnits units at `text` begin, None when they are no piece of it.
+    std::size_t FragmentAt(const char16_t* text) const {
+        for (std::size_t from = 0; from + FragmentUnits <= size; ++from) {
+            if (units[from] == text[0] && std::memcmp(&units[from], text, FragmentUnits * sizeof(char16_t)) == 0) {
+                return from;
+            }
+        }
+        return None;
+    }
 };
 
 struct Found {
@@ -26,7 +43,8 @@ struct Found {
     const void* block = nullptr;
     std::size_t size = 0;
     bool busy = false;
-    std::size_t offset = 0;
+    std::size_t offset = 0; // in the block, in bytes
+    std::size_t from = 0;   // the password's unit the piece begins with
 };
 
 // Every place in the process's heaps that holds the needle's bytes, at most `capacity` of them (the list is kept
@@ -42,14 +60,17 @@ std::size_t FindInHeaps(const Needle& needle, Found* found, std::size_t capacity
         PROCESS_HEAP_ENTRY entry{};
         while (::HeapWalk(heaps[h], &entry)) {
             if ((entry.wFlags & (PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) != 0 ||
-                entry.cbData < needle.Bytes()) {
+                entry.cbData < FragmentUnits * sizeof(char16_t)) {
                 continue;
             }
-            const auto* bytes = static_cast<const unsigned char*>(entry.lpData);
-            for (std::size_t at = 0; at + needle.Bytes() <= entry.cbData; at += sizeof(char16_t)) {
-                if (std::memcmp(bytes + at, needle.units.data(), needle.Bytes()) == 0 && n < capacity) {
+            const auto* units = static_cast<const char16_t*>(entry.lpData);
+            const std::size_t count = entry.cbData / sizeof(char16_t);
+            for (std::size_t at = 0; at + FragmentUnits <= count; ++at) {
+                const std::size_t from = needle.FragmentAt(units + at);
+                if (from != Needle::None && n < capacity) {
                     found[n++] = {static_cast<int>(h), entry.lpData, entry.cbData,
-                                  (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0, at};
+                                  (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0, at * sizeof(char16_t), from};
+                    at += FragmentUnits - 1;
                 }
             }
         }
@@ -62,12 +83,35 @@ std::string Describe(const Found* found, std::size_t n) {
     std::ostringstream out;
     for (std::size_t i = 0; i < n; ++i) {
         out << "heap " << found[i].heap << (found[i].busy ? ", busy" : ", free") << " block " << found[i].block
-            << " of " << found[i].size << " bytes, at offset " << found[i].offset << "\n";
+            << " of " << found[i].size << " bytes, at offset " << found[i].offset
+            << ": the password from its unit " << found[i].from << "\n";
     }
     return out.str();
 }
 
-class HeapResidueTest : public MainWindowTest {
+// How the copied password leaves the clipboard.
+struct RemovalRow {
+    const char* name;
+    void (*remove)(AppState& state);
+};
+
+void RemoveAtExit(AppState& state) {
+    RemovePasswordFromClipboard(state);
+}
+
+void RemoveAtTheEndOfTheCountdown(AppState& state) {
+    TestNow() += 60'000;
+    CountdownTick(state);
+}
+
+// A new password is copied over it: the copy empties the clipboard, which frees the earlier copy's block.
+void ReplaceByTheNextCopy(AppState& state) {
+    HandleControlEvent(state, NewButton, TypeClick);
+    TransferPassword(state);
+    RemovePasswordFromClipboard(state);
+}
+
+class HeapResidue : public MainWindowTest, public testing::WithParamInterface<RemovalRow> {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
@@ -78,13 +122,15 @@ protected:
         MainWindowTest::TearDown();
     }
 
+    // A new password, shown and painted as the program's loop would.
     void NewPassword() {
         HandleControlEvent(state, NewButton, TypeClick);
-        ::UpdateWindow(WindowHandle(MainWindowNumber));
+        ::RedrawWindow(WindowHandle(MainWindowNumber), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ASSERT_TRUE(PumpEvents(state));
     }
 
-    Needle CopiedPassword() {
+    Needle CurrentPassword() {
         Needle needle;
         needle.size = state.CurrentPassword.size();
         std::memcpy(needle.units.data(), state.CurrentPassword.data(), needle.Bytes());
@@ -92,19 +138,20 @@ protected:
     }
 };
 
-TEST_F(HeapResidueTest, CopiedPasswordIsNowhereInTheHeapsAfterItsRemovalAndTwoMorePasswords) {
+// The walk must see the password while the program holds it, or its silence afterwards proves nothing.
+TEST_P(HeapResidue, CopiedPasswordIsNowhereInTheHeapsAfterItsRemovalAndTwoMorePasswords) {
     Settings settings;
     settings.Rules.Length = 40;
     Build(settings);
     NewPassword();
     ASSERT_EQ(state.CurrentPassword.size(), 40u);
-    const Needle needle = CopiedPassword();
+    const Needle needle = CurrentPassword();
     std::array<Found, 16> found{};
-    ASSERT_GE(FindInHeaps(needle, found.data(), found.size()), 1u) << "the walk does not see the shown password";
+    ASSERT_GE(FindInHeaps(needle, found.data(), found.size()), 1u) << "the walk does not see the password it holds";
 
     TransferPassword(state);
     ASSERT_EQ(::GetClipboardOwner(), WindowHandle(MainWindowNumber));
-    RemovePasswordFromClipboard(state);
+    GetParam().remove(state);
     ASSERT_FALSE(::IsClipboardFormatAvailable(CF_UNICODETEXT));
     NewPassword();
     NewPassword();
@@ -112,6 +159,12 @@ TEST_F(HeapResidueTest, CopiedPasswordIsNowhereInTheHeapsAfterItsRemovalAndTwoMo
     const std::size_t n = FindInHeaps(needle, found.data(), found.size());
     EXPECT_EQ(n, 0u) << Describe(found.data(), n);
 }
+
+INSTANTIATE_TEST_SUITE_P(Removal, HeapResidue,
+                         testing::Values(RemovalRow{"AtExit", RemoveAtExit},
+                                         RemovalRow{"AtTheEndOfTheCountdown", RemoveAtTheEndOfTheCountdown},
+                                         RemovalRow{"ByTheNextCopy", ReplaceByTheNextCopy}),
+                         RowName{});
 
 } // namespace
 } // namespace quorix::test
