@@ -89,10 +89,13 @@ std::string Describe(const Found* found, std::size_t n) {
     return out.str();
 }
 
-// How the copied password leaves the clipboard.
+// How the copied password leaves the clipboard, and how many of the two more passwords are made before that (the
+// rest after it). Made before, they leave the removal's freeing of the clipboard's block as the last thing that
+// happened to the heap.
 struct RemovalRow {
     const char* name;
     void (*remove)(AppState& state);
+    int passwordsBefore;
 };
 
 void RemoveAtExit(AppState& state) {
@@ -151,19 +154,27 @@ TEST_P(HeapResidue, CopiedPasswordIsNowhereInTheHeapsAfterItsRemovalAndTwoMorePa
 
     TransferPassword(state);
     ASSERT_EQ(::GetClipboardOwner(), WindowHandle(MainWindowNumber));
+    for (int i = 0; i < GetParam().passwordsBefore; ++i) {
+        NewPassword();
+    }
     GetParam().remove(state);
     ASSERT_FALSE(::IsClipboardFormatAvailable(CF_UNICODETEXT));
-    NewPassword();
-    NewPassword();
+    for (int i = GetParam().passwordsBefore; i < 2; ++i) {
+        NewPassword();
+    }
 
     const std::size_t n = FindInHeaps(needle, found.data(), found.size());
     EXPECT_EQ(n, 0u) << Describe(found.data(), n);
 }
 
 INSTANTIATE_TEST_SUITE_P(Removal, HeapResidue,
-                         testing::Values(RemovalRow{"AtExit", RemoveAtExit},
-                                         RemovalRow{"AtTheEndOfTheCountdown", RemoveAtTheEndOfTheCountdown},
-                                         RemovalRow{"ByTheNextCopy", ReplaceByTheNextCopy}),
+                         testing::Values(RemovalRow{"AtExit", RemoveAtExit, 0},
+                                         RemovalRow{"AtExitAfterTwoMorePasswords", RemoveAtExit, 2},
+                                         RemovalRow{"AtTheEndOfTheCountdown", RemoveAtTheEndOfTheCountdown, 0},
+                                         RemovalRow{"AtTheEndOfTheCountdownAfterTwoMorePasswords",
+                                                    RemoveAtTheEndOfTheCountdown, 2},
+                                         RemovalRow{"ByTheNextCopy", ReplaceByTheNextCopy, 0},
+                                         RemovalRow{"ByTheNextCopyAfterAnotherPassword", ReplaceByTheNextCopy, 1}),
                          RowName{});
 
 } // namespace
