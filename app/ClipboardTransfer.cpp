@@ -217,6 +217,7 @@ void TransferPassword(AppState& state) {
         ForgetCopiedPassword(state); // what an earlier copy left there went with the rest
     }
     if (outcome.TextSet) {
+        Wipe(state.CopiedPassword); // a longer password would move it, leaving the earlier one in freed memory
         state.CopiedPassword.assign(state.CurrentPassword);
         state.CopiedSequence = outcome.Sequence;
         NoteClipboardCopy(ClipboardOwner(), outcome.Sequence);

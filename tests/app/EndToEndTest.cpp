@@ -9,12 +9,14 @@
 #include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
 #include "platform/portable/CodePoints.h"
+#include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -833,6 +835,29 @@ TEST_F(EndToEnd, TextRenderedOnRequestByAnotherProgramIsNeverAskedFor) {
     EXPECT_EQ(program.CloseAndWait(), 0);
     EXPECT_EQ(again.renderRequests(), 0) << "the exit asked for the text";
     EXPECT_EQ(ClipboardText(), test::DelayedRenderer::RenderedText); // left alone, and still there
+}
+
+// A thread started in the program at an address where no code is: its first instruction faults, nothing in the
+// thread handles that, and the process fails. Before it ends, the program's unhandled-exception filter empties the
+// clipboard of the copied password. (Wine allows the thread, as Windows does for a program of the same user.)
+TEST_F(EndToEnd, AFailureOfTheProgramEmptiesTheClipboardOfItsCopy) {
+    auto& [copy, program] = StartInCopy(L"failure", DefaultSettingsLines(60));
+    const std::wstring password = NewPassword(program);
+    Copy(program);
+    ASSERT_EQ(ClipboardText(), password);
+
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(program.Window(), &processId);
+    UniqueHandle process(::OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                           PROCESS_VM_WRITE | PROCESS_VM_READ | SYNCHRONIZE,
+                                       FALSE, processId));
+    ASSERT_TRUE(process) << "the program's process cannot be opened: " << ::GetLastError();
+    const auto nowhere = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<std::uintptr_t>(0x10));
+    UniqueHandle thread(::CreateRemoteThread(process.get(), nullptr, 0, nowhere, nullptr, 0, nullptr));
+    ASSERT_TRUE(thread) << "no thread could be started in the program: " << ::GetLastError();
+
+    EXPECT_TRUE(WaitUntil([] { return ClipboardText().empty(); }, 20000)) << "the password stayed on the clipboard";
+    EXPECT_EQ(::WaitForSingleObject(process.get(), 20000), WAIT_OBJECT_0) << "the failed program did not end";
 }
 
 } // namespace
