@@ -94,8 +94,8 @@ HFONT FitFont(FittedState& state, HDC dc, HFONT own, int width) {
 void DrawLine(HWND window, FittedState& state, HDC dc) {
     RECT client{};
     ::GetClientRect(window, &client);
-    auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC,
-                                                         reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(
+        ::GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
     ::FillRect(dc, &client, brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
     const auto own = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
     HFONT font = FitFont(state, dc, own, client.right - client.left);
@@ -183,8 +183,8 @@ int MakeFittedText(int64_t number) {
     // Whatever the window text held is taken over, and the window text emptied.
     const int length = ::GetWindowTextLengthW(window);
     state->text.resize(static_cast<std::size_t>(length) + 1);
-    state->text.resize(static_cast<std::size_t>(
-        ::GetWindowTextW(window, reinterpret_cast<wchar_t*>(state->text.data()), length + 1)));
+    state->text.resize(
+        static_cast<std::size_t>(::GetWindowTextW(window, reinterpret_cast<wchar_t*>(state->text.data()), length + 1)));
     ::SetWindowTextW(window, L"");
     if (!::SetWindowSubclass(window, FittedTextProc, FittedTextSubclass, reinterpret_cast<DWORD_PTR>(state))) {
         delete state;

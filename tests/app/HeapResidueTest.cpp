@@ -68,8 +68,9 @@ std::size_t FindInHeaps(const Needle& needle, Found* found, std::size_t capacity
             for (std::size_t at = 0; at + FragmentUnits <= count; ++at) {
                 const std::size_t from = needle.FragmentAt(units + at);
                 if (from != Needle::None && n < capacity) {
-                    found[n++] = {static_cast<int>(h), entry.lpData, entry.cbData,
-                                  (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0, at * sizeof(char16_t), from};
+                    found[n++] = {static_cast<int>(h),   entry.lpData,
+                                  entry.cbData,          (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0,
+                                  at * sizeof(char16_t), from};
                     at += FragmentUnits - 1;
                 }
             }
@@ -83,8 +84,8 @@ std::string Describe(const Found* found, std::size_t n) {
     std::ostringstream out;
     for (std::size_t i = 0; i < n; ++i) {
         out << "heap " << found[i].heap << (found[i].busy ? ", busy" : ", free") << " block " << found[i].block
-            << " of " << found[i].size << " bytes, at offset " << found[i].offset
-            << ": the password from its unit " << found[i].from << "\n";
+            << " of " << found[i].size << " bytes, at offset " << found[i].offset << ": the password from its unit "
+            << found[i].from << "\n";
     }
     return out.str();
 }
@@ -167,15 +168,14 @@ TEST_P(HeapResidue, CopiedPasswordIsNowhereInTheHeapsAfterItsRemovalAndTwoMorePa
     EXPECT_EQ(n, 0u) << Describe(found.data(), n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Removal, HeapResidue,
-                         testing::Values(RemovalRow{"AtExit", RemoveAtExit, 0},
-                                         RemovalRow{"AtExitAfterTwoMorePasswords", RemoveAtExit, 2},
-                                         RemovalRow{"AtTheEndOfTheCountdown", RemoveAtTheEndOfTheCountdown, 0},
-                                         RemovalRow{"AtTheEndOfTheCountdownAfterTwoMorePasswords",
-                                                    RemoveAtTheEndOfTheCountdown, 2},
-                                         RemovalRow{"ByTheNextCopy", ReplaceByTheNextCopy, 0},
-                                         RemovalRow{"ByTheNextCopyAfterAnotherPassword", ReplaceByTheNextCopy, 1}),
-                         RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Removal, HeapResidue,
+    testing::Values(RemovalRow{"AtExit", RemoveAtExit, 0}, RemovalRow{"AtExitAfterTwoMorePasswords", RemoveAtExit, 2},
+                    RemovalRow{"AtTheEndOfTheCountdown", RemoveAtTheEndOfTheCountdown, 0},
+                    RemovalRow{"AtTheEndOfTheCountdownAfterTwoMorePasswords", RemoveAtTheEndOfTheCountdown, 2},
+                    RemovalRow{"ByTheNextCopy", ReplaceByTheNextCopy, 0},
+                    RemovalRow{"ByTheNextCopyAfterAnotherPassword", ReplaceByTheNextCopy, 1}),
+    RowName{});
 
 } // namespace
 } // namespace quorix::test

@@ -134,15 +134,15 @@ TEST_P(PasswordDisplay, ShowsTheWholeTextOnOneLine) {
     EXPECT_GE(ink.right, needed.right - metrics.tmMaxCharWidth);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, PasswordDisplay,
-    testing::Values(DisplayRow{"Ordinary", u"q7#Wd2!mZx9$", Fit::Design},
-                    DisplayRow{"EightyW", Repeated(u"W", 80), Fit::Smaller},
-                    DisplayRow{"EightyCjk", Repeated(u"漢字語", 27).substr(0, 80), Fit::Measured},
-                    DisplayRow{"EightyEmoji", Repeated(u"\U0001F600", 80), Fit::Measured},
-                    DisplayRow{"WithSpaces", Repeated(u"MWM WMW ", 10), Fit::Smaller},
-                    DisplayRow{"Passphrase", Repeated(u"correct horse battery staple ", 12), Fit::Smaller}),
-    RowName{});
+INSTANTIATE_TEST_SUITE_P(Lengths, PasswordDisplay,
+                         testing::Values(DisplayRow{"Ordinary", u"q7#Wd2!mZx9$", Fit::Design},
+                                         DisplayRow{"EightyW", Repeated(u"W", 80), Fit::Smaller},
+                                         DisplayRow{"EightyCjk", Repeated(u"漢字語", 27).substr(0, 80), Fit::Measured},
+                                         DisplayRow{"EightyEmoji", Repeated(u"\U0001F600", 80), Fit::Measured},
+                                         DisplayRow{"WithSpaces", Repeated(u"MWM WMW ", 10), Fit::Smaller},
+                                         DisplayRow{"Passphrase", Repeated(u"correct horse battery staple ", 12),
+                                                    Fit::Smaller}),
+                         RowName{});
 
 // A password with spaces never wraps, also when it fits: the field shows one line.
 TEST_F(MainWindowTest, ShortTextWithSpacesKeepsTheDesignFont) {

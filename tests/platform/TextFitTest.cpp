@@ -45,13 +45,12 @@ TEST_P(FitFontHeightTable, TakesTheDesignHeightOrTheLargestSmallerOneThatFits) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, FitFontHeightTable,
     testing::Values(FitRow{"OrdinaryPasswordKeepsTheDesign", 16, 664, 12, 16},
-                    FitRow{"ExactlyAsWideAsAvailable", 12, 84, 12, 12},           // 84 at 12
-                    FitRow{"OnePixelTooWide", 12, 83, 12, 11},                    // 84 at 12, 77 at 11
-                    FitRow{"EightyWideCharacters", 16, 664, 80, 14},              // 654 at 14, 700 at 15
-                    FitRow{"EightyWideCharactersAt144Dpi", 24, 1000, 80, 21},     // 980 at 21, 1027 at 22
-                    FitRow{"LongPassphrase", 16, 664, 400, 2},                    // 467 at 2, 700 at 3
-                    FitRow{"NothingFitsGivesOne", 16, 664, 5000, 1},
-                    FitRow{"NothingAvailableGivesOne", 16, 0, 12, 1},
+                    FitRow{"ExactlyAsWideAsAvailable", 12, 84, 12, 12},       // 84 at 12
+                    FitRow{"OnePixelTooWide", 12, 83, 12, 11},                // 84 at 12, 77 at 11
+                    FitRow{"EightyWideCharacters", 16, 664, 80, 14},          // 654 at 14, 700 at 15
+                    FitRow{"EightyWideCharactersAt144Dpi", 24, 1000, 80, 21}, // 980 at 21, 1027 at 22
+                    FitRow{"LongPassphrase", 16, 664, 400, 2},                // 467 at 2, 700 at 3
+                    FitRow{"NothingFitsGivesOne", 16, 664, 5000, 1}, FitRow{"NothingAvailableGivesOne", 16, 0, 12, 1},
                     FitRow{"DesignOfOnePixel", 1, 10, 80, 1}),
     test::RowName{});
 
