@@ -173,6 +173,40 @@ TEST_F(MainWindowTest, PasswordsDoNotAccumulateFonts) {
     EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), before);
 }
 
+// Moved to a screen of another resolution, the field is wider and its font larger: the password is fitted again
+// in the new font, and the fitted font of the old resolution is deleted.
+TEST_F(MainWindowTest, PasswordIsFittedAgainAfterAChangeOfResolution) {
+    Build();
+    HWND control = ControlHandle(quorix::PasswordDisplay);
+    state.CurrentPassword = Repeated(u"W", 80);
+    ShowPassword(state);
+    std::vector<HFONT> fitted;
+    for (int dpi : {144, 96}) {
+        ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        fitted.push_back(FittedTextFont(quorix::PasswordDisplay));
+        RECT suggested{40, 30, 100, 100};
+        ::SendMessageW(WindowHandle(MainWindowNumber), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        ASSERT_EQ(FontDpi(), dpi);
+    }
+    ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    fitted.push_back(FittedTextFont(quorix::PasswordDisplay));
+    // Fitted at 96, 144 and 96 DPI again: the first two are gone, the last is in use.
+    ASSERT_EQ(fitted.size(), 3u);
+    EXPECT_EQ(::GetObjectType(fitted[0]), 0u);
+    EXPECT_EQ(::GetObjectType(fitted[1]), 0u);
+    EXPECT_EQ(::GetObjectType(fitted[2]), static_cast<DWORD>(OBJ_FONT));
+    EXPECT_NE(fitted[2], FontHandle(1));
+    RECT client{};
+    ::GetClientRect(control, &client);
+    WindowDcScope dc(control);
+    SelectScope select(dc.dc(), fitted[2]);
+    RECT box{};
+    ::DrawTextW(dc.dc(), reinterpret_cast<const wchar_t*>(state.CurrentPassword.c_str()),
+                static_cast<int>(state.CurrentPassword.size()), &box, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_LE(box.right, client.right);
+}
+
 // The same rows in a new process of this program started at 144 DPI, which Windows reads when a process starts.
 TEST(PasswordDisplayAtHighDpi, HoldsAt144Dpi) {
     const std::optional<RunAtDpi> run = RunTestsAtDpi(144, ExpectedDpiVariable, L"Lengths/PasswordDisplay.*", 90000);
