@@ -5,6 +5,7 @@
 #include "tests/common/TestNames.h"
 
 #include "app/ClipboardTransfer.h"
+#include "platform/portable/Wipe.h"
 #include "platform/win32/Clipboard.h"
 
 #include <array>
@@ -164,6 +165,26 @@ TEST_P(HeapResidue, CopiedPasswordIsNowhereInTheHeapsAfterItsRemovalAndTwoMorePa
         NewPassword();
     }
 
+    const std::size_t n = FindInHeaps(needle, found.data(), found.size());
+    EXPECT_EQ(n, 0u) << Describe(found.data(), n);
+}
+
+// A copy the clipboard refused (another program holds it open): the block made for it is cleared before it is freed.
+// The password is then taken out of the program's hands without a new one, so that nothing is allocated over the
+// freed block before the walk.
+TEST_F(HeapResidue, RefusedCopyLeavesNothingBehind) {
+    Settings settings;
+    settings.Rules.Length = 40;
+    Build(settings);
+    NewPassword();
+    const Needle needle = CurrentPassword();
+    state.OpenClipboardOnce = [](HWND) -> BOOL { return FALSE; };
+    TransferPassword(state);
+    ASSERT_EQ(RecordedBoxes().size(), 1u) << "the copy was not refused";
+    Wipe(state.CurrentPassword);
+    ShowPassword(state);
+
+    std::array<Found, 16> found{};
     const std::size_t n = FindInHeaps(needle, found.data(), found.size());
     EXPECT_EQ(n, 0u) << Describe(found.data(), n);
 }
