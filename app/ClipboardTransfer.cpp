@@ -1,5 +1,6 @@
 #include "app/ClipboardTransfer.h"
 
+#include "app/FailureGuard.h"
 #include "app/MainWindow.h"
 #include "i18n/FormatText.h"
 #include "platform/portable/TextNumber.h"
@@ -59,6 +60,36 @@ void WipeBlock(UniqueGlobal& block) {
     }
 }
 
+// The clipboard (open, and still owned by the main window) holds what the last copy put there: nobody changed it
+// since, or its text is still exactly the copied password. Owned by the program, the text is the program's own
+// block or one set beside it without emptying; a request to render it would come to the main window itself. The
+// text is compared where it lies, within the block's size: no copy is made.
+bool ClipboardHoldsCopy(const AppState& state) {
+    if (::GetClipboardSequenceNumber() == state.CopiedSequence) {
+        return true;
+    }
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (!data) {
+        return false;
+    }
+    GlobalLockScope lock(data);
+    return lock && BlockHoldsText(static_cast<const char16_t*>(lock.data()), ::GlobalSize(data) / sizeof(char16_t),
+                                  state.CopiedPassword);
+}
+
+// The clipboard (open, and still owned by the main window) holds the copied password: its text block is cleared
+// before EmptyClipboard frees it, which would leave the password behind in freed memory of the process.
+void ClearCopiedText() {
+    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
+    if (!data) {
+        return;
+    }
+    GlobalLockScope lock(data);
+    if (lock) {
+        WipeBytes(lock.data(), ::GlobalSize(data));
+    }
+}
+
 // Empties, then fills the clipboard: the markers (each a 4-byte 0), then the text, which is set even when a
 // marker was refused. Refused blocks are wiped and freed.
 CopyOutcome PutOnClipboard(const AppState& state) {
@@ -85,37 +116,27 @@ CopyOutcome PutOnClipboard(const AppState& state) {
     if (!text) {
         return outcome;
     }
-    ClipboardScope clipboard(ClipboardOwner(), BriefOpenAttempts, OpenPauseMs, OpenFunction(state));
-    if (!clipboard) {
-        return outcome;
+    {
+        ClipboardScope clipboard(ClipboardOwner(), BriefOpenAttempts, OpenPauseMs, OpenFunction(state));
+        if (!clipboard) {
+            return outcome;
+        }
+        if (!state.CopiedPassword.empty() && ClipboardStillOurs() && ClipboardHoldsCopy(state)) {
+            ClearCopiedText(); // an earlier copy, which this one replaces
+        }
+        outcome.Emptied = ::EmptyClipboard() != 0;
+        bool allMarkers = true;
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            allMarkers = SetClipboardBlock(formats[i], markers[i]) && allMarkers;
+        }
+        outcome.TextSet = SetClipboardBlock(CF_UNICODETEXT, text);
+        outcome.AllSet = outcome.Emptied && allMarkers && outcome.TextSet;
     }
-    outcome.Emptied = ::EmptyClipboard() != 0;
-    bool allMarkers = true;
-    for (std::size_t i = 0; i < markers.size(); ++i) {
-        allMarkers = SetClipboardBlock(formats[i], markers[i]) && allMarkers;
-    }
-    outcome.TextSet = SetClipboardBlock(CF_UNICODETEXT, text);
-    outcome.AllSet = outcome.Emptied && allMarkers && outcome.TextSet;
-    // Taken while the clipboard is still ours, so that no change by another program can slip in between.
+    // Taken once the clipboard is closed: closing may change the number (Wine adds the text formats it derives
+    // from the Unicode text then, and counts that as a change). Another program that changed the clipboard in
+    // between must have emptied it, which makes it the owner: the removal and the failure guards then leave it.
     outcome.Sequence = ::GetClipboardSequenceNumber();
     return outcome;
-}
-
-// The clipboard (open, and still owned by the main window) holds what the last copy put there: nobody changed it
-// since, or its text is still exactly the copied password. Owned by the program, the text is the program's own
-// block or one set beside it without emptying; a request to render it would come to the main window itself. The
-// text is compared where it lies, within the block's size: no copy is made.
-bool ClipboardHoldsCopy(const AppState& state) {
-    if (::GetClipboardSequenceNumber() == state.CopiedSequence) {
-        return true;
-    }
-    HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-    if (!data) {
-        return false;
-    }
-    GlobalLockScope lock(data);
-    return lock && BlockHoldsText(static_cast<const char16_t*>(lock.data()), ::GlobalSize(data) / sizeof(char16_t),
-                                  state.CopiedPassword);
 }
 
 Removal RemoveCopiedPassword(const AppState& state, int attempts) {
@@ -129,12 +150,14 @@ Removal RemoveCopiedPassword(const AppState& state, int attempts) {
     if (!ClipboardStillOurs() || !ClipboardHoldsCopy(state)) {
         return Removal::NotOurs;
     }
+    ClearCopiedText();
     return ::EmptyClipboard() ? Removal::Removed : Removal::Busy;
 }
 
 void ForgetCopiedPassword(AppState& state) {
     Wipe(state.CopiedPassword);
     state.CopiedSequence = 0;
+    ForgetClipboardCopy();
     state.Countdown.RemovalDue = false;
 }
 
@@ -194,8 +217,10 @@ void TransferPassword(AppState& state) {
         ForgetCopiedPassword(state); // what an earlier copy left there went with the rest
     }
     if (outcome.TextSet) {
+        Wipe(state.CopiedPassword); // a longer password would move it, leaving the earlier one in freed memory
         state.CopiedPassword.assign(state.CurrentPassword);
         state.CopiedSequence = outcome.Sequence;
+        NoteClipboardCopy(ClipboardOwner(), outcome.Sequence);
         state.Countdown.RemovalDue = true;
         state.SecondsLeft = GetControlState(SecondsSpin);
         StartCountdown(state.Countdown, NowMs(state), state.SecondsLeft);

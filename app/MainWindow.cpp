@@ -9,6 +9,7 @@
 #include "platform/portable/TextNumber.h"
 #include "platform/system/WinText.h"
 #include "platform/win32/Controls.h"
+#include "platform/win32/FittedText.h"
 #include "platform/win32/Window.h"
 
 #include <algorithm>
@@ -187,6 +188,9 @@ bool BuildMainWindow(AppState& state) {
     for (const LayoutRow& row : MainLayout) {
         MakeControl(state, row);
     }
+    // The password on one line and whole at every length, in a smaller size of its font when it does not fit;
+    // kept out of the control's window text, of which Windows leaves copies behind.
+    MakeFittedText(PasswordDisplay);
     FillControls(state);
     BuildStatusAndShortcuts(state);
     BindEventHandler(DpiChangeEvent, FitCopyButton);
@@ -199,8 +203,7 @@ bool BuildMainWindow(AppState& state) {
 }
 
 void ShowPassword(const AppState& state) {
-    // A text control raises no events when its text is set, so the control layer's suppression is not needed.
-    ::SetWindowTextW(ControlHandle(PasswordDisplay), WidePtr(state.CurrentPassword));
+    SetFittedText(PasswordDisplay, state.CurrentPassword);
 }
 
 void ShowStrength(AppState& state) {

@@ -65,8 +65,8 @@ void FitSettingsToWindow(Settings& settings);
 // MaxSequence of -1 ("no limit") shows as "-1" until the field is changed.
 bool BuildMainWindow(AppState& state);
 
-// Shows the current password in the password field, handing Windows the password itself rather than a
-// converted copy (which would stay behind in freed memory).
+// Shows the current password in the password field (a fitted text, platform/win32/FittedText.h): on one line and
+// whole, held in the layer's wiped memory rather than in a window text.
 void ShowPassword(const AppState& state);
 
 // Shows the strength of the rules the next password would use (RulesForNextPassword of the fields' texts) in

@@ -10,12 +10,15 @@
 #include "app/MainWindow.h"
 #include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
+#include "platform/system/Unique.h"
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
+#include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -24,6 +27,8 @@
 
 namespace quorix::e2e {
 namespace {
+
+using quorix::test::PrintTo;
 
 constexpr wchar_t kTitle[] = L"Quorix 1.00 (x64)";
 constexpr wchar_t kHelpHint[] = L" Press [F1] for help.";
@@ -921,6 +926,74 @@ TEST_F(EndToEnd, TextRenderedOnRequestByAnotherProgramIsNeverAskedFor) {
     EXPECT_EQ(again.renderRequests(), 0) << "the exit asked for the text";
     EXPECT_EQ(ClipboardText(), test::DelayedRenderer::RenderedText); // left alone, and still there
 }
+
+// Where a thread started in the program from outside begins, to make the program fail.
+struct FailureRow {
+    const char* name;
+    LPTHREAD_START_ROUTINE (*start)();
+};
+
+// No code is there: the thread's first instruction faults, nothing in the thread handles that, and the program's
+// unhandled-exception filter runs.
+LPTHREAD_START_ROUTINE Nowhere() {
+    return reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<std::uintptr_t>(0x10));
+}
+
+// The C runtime's abort: the abort signal's handler runs, then the runtime ends the process. System libraries lie
+// at the same address in every process of a session (Windows relocates them once per start of the system, Wine
+// loads its own at their preferred address), so the address in this process is the one in the program.
+LPTHREAD_START_ROUTINE Abort() {
+    return reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"msvcrt.dll"), "abort")));
+}
+
+// Presses OK in every message box of the process: the runtime's report of the abort waits for it.
+void AcknowledgeBoxesOf(DWORD processId) {
+    for (HWND box = ::FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box;
+         box = ::FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(box, &owner);
+        if (owner == processId) {
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    }
+}
+
+class ProgramFailure : public EndToEnd, public testing::WithParamInterface<FailureRow> {};
+
+// The program fails with a password of its own on the clipboard: the failure guards empty it before the process
+// ends. Wine lets another program of the same user start a thread in it, as Windows does. (Wine's crash handling
+// then starts its debugger, which holds the failed process, as Windows' error reporting may: the test does not
+// wait for the end of the process and ends it itself.)
+TEST_P(ProgramFailure, EmptiesTheClipboardOfItsCopy) {
+    auto& [copy, program] = StartInCopy(L"failure", DefaultSettingsLines(60));
+    const std::wstring password = NewPassword(program);
+    Copy(program);
+    ASSERT_EQ(ClipboardText(), password);
+
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(program.Window(), &processId);
+    UniqueHandle process(::OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
+                                           PROCESS_VM_WRITE | PROCESS_VM_READ,
+                                       FALSE, processId));
+    ASSERT_TRUE(process) << "the program's process cannot be opened: " << ::GetLastError();
+    LPTHREAD_START_ROUTINE start = GetParam().start();
+    ASSERT_NE(start, nullptr);
+    UniqueHandle thread(::CreateRemoteThread(process.get(), nullptr, 0, start, nullptr, 0, nullptr));
+    ASSERT_TRUE(thread) << "no thread could be started in the program: " << ::GetLastError();
+
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            AcknowledgeBoxesOf(processId);
+            return ClipboardText().empty();
+        },
+        20000))
+        << "the password stayed on the clipboard";
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadStartedFromOutside, ProgramFailure,
+                         testing::Values(FailureRow{"AtAnAddressWithoutCode", Nowhere}, FailureRow{"AtAbort", Abort}),
+                         test::RowName{});
 
 } // namespace
 } // namespace quorix::e2e
