@@ -35,11 +35,11 @@ struct PlantCase {
 // from the system folder): the loader looks for them in the program's folder first unless the program prevents
 // it. version.dll and imm32.dll: under Wine, user32.dll imports version.dll and comctl32.dll imports imm32.dll,
 // so both were looked for while the import table was resolved, before the program could restrict the search;
-// Quorix.exe now loads user32, gdi32 and comctl32 at their first call, after the restriction. Under Wine this test program runs with both preferred to
-// Wine's own wherever the search finds them (WINEDLLOVERRIDES "native,builtin", set in tests.cmake; Wine reads it
-// from the Unix environment only), so that a search that reaches the program's folder loads the planted one.
-// (On Windows imm32 is a known DLL and user32 does not import version.dll; there the load configuration's
-// DependentLoadFlags keep such imports to the system folder; Wine 8 ignores them.)
+// Quorix.exe now loads user32, gdi32 and comctl32 at their first call, after the restriction. Under Wine this test
+// program runs with both preferred to Wine's own wherever the search finds them (WINEDLLOVERRIDES "native,builtin", set
+// in tests.cmake; Wine reads it from the Unix environment only), so that a search that reaches the program's folder
+// loads the planted one. (On Windows imm32 is a known DLL and user32 does not import version.dll; there the load
+// configuration's DependentLoadFlags keep such imports to the system folder; Wine 8 ignores them.)
 const PlantCase kPlantCases[] = {
     {"UxTheme", L"uxtheme.dll"},
     {"Bcrypt", L"bcrypt.dll"},
