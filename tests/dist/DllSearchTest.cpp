@@ -33,18 +33,17 @@ struct PlantCase {
 
 // DLLs that the program or the system DLLs it uses load and that are not Windows "known DLLs" (those always come
 // from the system folder): the loader looks for them in the program's folder first unless the program prevents
-// it. version.dll and imm32.dll: under Wine, user32.dll imports version.dll and comctl32.dll imports imm32.dll,
-// so both were looked for while the import table was resolved, before the program could restrict the search;
-// Quorix.exe now loads user32, gdi32 and comctl32 at their first call, after the restriction. Under Wine this test
-// program runs with both preferred to Wine's own wherever the search finds them (WINEDLLOVERRIDES "native,builtin", set
-// in tests.cmake; Wine reads it from the Unix environment only), so that a search that reaches the program's folder
-// loads the planted one. (On Windows imm32 is a known DLL and user32 does not import version.dll; there the load
-// configuration's DependentLoadFlags keep such imports to the system folder; Wine 8 ignores them.)
+// it. version.dll, zlib1.dll and imm32.dll: under Wine, user32.dll imports version.dll and zlib1.dll, and
+// comctl32.dll imports imm32.dll, so these were looked for while the import table was resolved, before the program
+// could restrict the search; Quorix.exe now loads user32, gdi32 and comctl32 at their first call, after the
+// restriction. Under Wine this test program runs with these three preferred to Wine's own wherever the search finds
+// them (WINEDLLOVERRIDES "native,builtin", set in tests.cmake; Wine reads it from the Unix environment only), so that a
+// search that reaches the program's folder loads the planted one. (On Windows imm32 is a known DLL and user32 does not
+// import version.dll; there the load configuration's DependentLoadFlags keep such imports to the system folder; Wine 8
+// ignores them.)
 const PlantCase kPlantCases[] = {
-    {"UxTheme", L"uxtheme.dll"},
-    {"Bcrypt", L"bcrypt.dll"},
-    {"Version", L"version.dll"},
-    {"Imm32", L"imm32.dll"},
+    {"UxTheme", L"uxtheme.dll"}, {"Bcrypt", L"bcrypt.dll"}, {"Version", L"version.dll"},
+    {"Zlib", L"zlib1.dll"},      {"Imm32", L"imm32.dll"},
 };
 
 class DllSearchTest : public ::testing::Test {

@@ -109,9 +109,9 @@ set_target_properties(dist_planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted)
 add_executable(dist_library_loader ${dist_dir}/samples/LibraryLoader.cpp)
 target_link_libraries(dist_library_loader PRIVATE quorix_options)
 target_link_options(dist_library_loader PRIVATE -municode)
-# Wine prefers a version.dll or imm32.dll that the search finds to its own (DllSearchTest.cpp says why).
+# Wine prefers a version.dll, zlib1.dll or imm32.dll that the search finds to its own (DllSearchTest.cpp says why).
 quorix_add_test(dist_dll_search_tests SOURCES ${dist_dir}/DllSearchTest.cpp LIBS dist_driver
-    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "WINEDLLOVERRIDES=version,imm32=n,b")
+    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "WINEDLLOVERRIDES=version,zlib1,imm32=n,b")
 target_compile_definitions(dist_dll_search_tests PRIVATE QUORIX_PLANTED_DLL="$<TARGET_FILE:dist_planted_dll>"
     QUORIX_LIBRARY_LOADER="$<TARGET_FILE:dist_library_loader>")
 add_dependencies(dist_dll_search_tests Quorix dist_planted_dll dist_library_loader)
