@@ -440,6 +440,37 @@ TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
     EXPECT_TRUE(WaitForExit(setup, 30000));
 }
 
+// On the directory page, Next with another folder while a copy is installed names the installed copy and stays on
+// the page.
+TEST_F(InstallTest, DirectoryPageNamesTheInstalledCopyForASecondFolder) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    const std::wstring second = ProgramFiles() + L"\\QuorixTestSecond";
+    RemoveTree(second);
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + second);
+    ASSERT_TRUE(setup.process);
+    HWND installer = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
+    HWND field = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
+    EXPECT_EQ(WindowText(field), second);
+
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
+        << "no message about the installed copy";
+    const std::wstring text = WindowText(::GetDlgItem(box, kMessageText));
+    EXPECT_NE(text.find(programFolder_.substr(0, programFolder_.size() - 1)), std::wstring::npos) << Narrow(text);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
+    EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
+    EXPECT_FALSE(PathExists(second));
+
+    ::TerminateProcess(setup.process.get(), 0);
+    EXPECT_TRUE(WaitForExit(setup, 30000));
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
+}
+
 // Outside Program Files every user could replace the program that others run: the installer refuses such a
 // folder, says so (silently: its exit code) and leaves nothing behind. {PF} stands for Program Files.
 struct RefusedFolderCase {
