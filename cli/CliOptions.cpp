@@ -295,7 +295,8 @@ CliParse SettleLength(const OptionTexts& texts, CliParse parse) {
 }
 
 // Help and version stand alone: anything else given with them is refused, as every option refuses what it does not
-// take. called is the option as the command line gives it.
+// take. names: the option's names; the message uses the one the command line gives and lists the other arguments
+// in the order given.
 CliParse AloneProblem(const std::vector<std::string>& args, std::initializer_list<const char*> names) {
     std::string called = *names.begin();
     std::string others;
