@@ -5,6 +5,7 @@
 #include "cli/SettingsSource.h"
 #include "generator/RuleRanges.h"
 #include "platform/portable/CodePoints.h"
+#include "platform/portable/PathText.h"
 #include "platform/portable/Utf8.h"
 #include "settings/SettingsFile.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -307,6 +309,39 @@ CliParse SettleLength(const OptionTexts& texts, CliParse parse) {
     return parse;
 }
 
+// Help and version stand alone: anything else given with them is refused, as every option refuses what it does not
+// take. names: the option's names; the message uses the one the command line gives and lists the other arguments
+// in the order given.
+CliParse AloneProblem(const std::vector<std::string>& args, std::initializer_list<const char*> names) {
+    std::string called = *names.begin();
+    std::string others;
+    bool named = false;
+    for (const std::string& arg : args) {
+        const bool isCalled = std::find(names.begin(), names.end(), arg) != names.end();
+        if (isCalled && !named) {
+            called = arg;
+            named = true;
+        } else {
+            others += (others.empty() ? "" : " ") + arg;
+        }
+    }
+    return Problem(ExitBadInput, called + " takes no other argument; give it alone (given with: " + others + ")");
+}
+
+// A settings path that names a device of Windows rather than a file: Windows opens the device for it in every
+// folder. Empty when it names none.
+std::string DeviceProblem(const std::string& path) {
+    const std::u16string device = DeviceNameIn(Utf8ToUtf16(path));
+    if (device.empty()) {
+        return "";
+    }
+    if (IsPathSeparator(device.front())) { // "\\.\COM1": the path is the device's
+        return "--settings: '" + path + "' is the path of a device, not of a file";
+    }
+    return "--settings: '" + path + "' names the device " + Utf16ToUtf8(device) +
+           ", not a file (Windows keeps that name for the device in every folder and with any extension)";
+}
+
 } // namespace
 
 CliParse ParseCommandLine(const std::vector<std::string>& args) {
@@ -319,10 +354,16 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
+        if (args.size() != 1) {
+            return AloneProblem(args, {"--help", "-h"});
+        }
         CliParse parse;
         parse.Output = app.help();
         return parse;
     } catch (const CLI::CallForVersion& version) {
+        if (args.size() != 1) {
+            return AloneProblem(args, {"--version"});
+        }
         CliParse parse;
         parse.Output = std::string(version.what()) + "\n";
         return parse;
@@ -335,6 +376,9 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
 
     Settings settings;
     if (!texts.SettingsFile.empty()) {
+        if (const std::string device = DeviceProblem(texts.SettingsFile); !device.empty()) {
+            return Problem(ExitBadInput, device);
+        }
         SettingsSource source = ReadSettingsSource(texts.SettingsFile);
         if (source.SpecialFault) {
             return Problem(ExitBadInput,

@@ -1,6 +1,7 @@
 #include "i18n/LanguageFile.h"
 
 #include "platform/portable/Letters.h"
+#include "platform/portable/PathText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -29,27 +30,6 @@ LanguageLoadResult UseBuiltIn(LanguageTable& table, LanguageLoadResult result) {
     Clear(table);
     LoadBuiltInLanguage(table);
     return result;
-}
-
-char16_t UpperAscii(char16_t c) {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-bool IsDeviceName(std::u16string_view name) {
-    // Windows looks at the part before the first dot, without the blanks at its end.
-    name = name.substr(0, name.find(u'.'));
-    while (!name.empty() && name.back() == u' ') {
-        name.remove_suffix(1);
-    }
-    std::u16string upper(name);
-    std::transform(upper.begin(), upper.end(), upper.begin(), UpperAscii);
-    static constexpr std::u16string_view Fixed[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};
-    if (std::find(std::begin(Fixed), std::end(Fixed), upper) != std::end(Fixed)) {
-        return true;
-    }
-    constexpr std::u16string_view PortDigits = u"0123456789\u00B9\u00B2\u00B3";
-    return upper.size() == 4 && (upper.starts_with(u"COM") || upper.starts_with(u"LPT")) &&
-           PortDigits.find(upper[3]) != std::u16string_view::npos;
 }
 
 } // namespace

@@ -425,7 +425,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SettingsMissing", {"--settings", "no-such-folder/Quorix.ini"}, "", "--settings"},
         BadCase{"SettingsEmptyPath", {"--settings", ""}, "", "--settings"},
         BadCase{"SettingsFolder", {"--settings", "."}, "", "is a folder"},
-        BadCase{"SettingsDevice", {"--settings", NullDevice}, "", "is not a file"},
+        BadCase{"SettingsDevice", {"--settings", NullDevice}, "", "device"},
         BadCase{"SettingsUtf16OfOddLength",
                 {"--settings", SettingsPlaceholder},
                 Utf16Le(RulesFile("Length = 20\r\n").substr(3)) + "x",
@@ -510,6 +510,40 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Password]"},
         BadCase{"SettingsEmptyFile", {"--settings", SettingsPlaceholder}, " ", "[Password]"},
         BadCase{"SettingsAboveOneMiB", {"--settings", SettingsPlaceholder}, Oversized(1024 * 1024 + 1), "1 MiB"}),
+    quorix::test::RowName{});
+
+// An argument that no option takes is refused with every option, help and version included (those stand alone).
+INSTANTIATE_TEST_SUITE_P(
+    ExtraArgument, CliBadInput,
+    testing::Values(BadCase{"Version", {"--version", "extra"}, "", "--version takes no other argument"},
+                    BadCase{"VersionAfterAnOption", {"-n", "2", "--version"}, "", "(given with: -n 2)"},
+                    BadCase{"VersionTwice", {"--version", "--version"}, "", "--version takes no other argument"},
+                    BadCase{"Help", {"--help", "extra"}, "", "--help takes no other argument"},
+                    BadCase{"ShortHelpWithAnOption", {"-h", "--count", "3"}, "", "-h takes no other argument"},
+                    BadCase{"Count", {"--count", "2", "extra"}, "", ": extra ("},
+                    BadCase{"Length", {"--length", "12", "extra"}, "", ": extra ("},
+                    BadCase{"Classes", {"--classes", "dul", "extra"}, "", ": extra ("},
+                    BadCase{"Special", {"--special", "#!", "extra"}, "", ": extra ("},
+                    BadCase{"MaxEqual", {"--max-equal", "2", "extra"}, "", ": extra ("},
+                    BadCase{"MaxSequence", {"--max-sequence", "2", "extra"}, "", ": extra ("},
+                    BadCase{"MinBits", {"--min-bits", "0", "extra"}, "", ": extra ("},
+                    BadCase{"Strength", {"--strength", "extra"}, "", ": extra ("},
+                    BadCase{"Required", {"--required", "extra"}, "", ": extra ("},
+                    BadCase{"Allowed", {"--allowed", "extra"}, "", ": extra ("},
+                    BadCase{"Settings", {"--settings", "Quorix.ini", "extra"}, "", ": extra ("}),
+    quorix::test::RowName{});
+
+// A settings path that names a device of Windows is refused as one, before anything is opened: Windows opens the
+// device for such a name in every folder and with any extension. (The POSIX build gives the same answers.)
+INSTANTIATE_TEST_SUITE_P(
+    DeviceName, CliBadInput,
+    testing::Values(
+        BadCase{"Console", {"--settings", "CON"}, "", "'CON' names the device CON, not a file"},
+        BadCase{"PrinterPortLowerCase", {"--settings", "lpt1"}, "", "names the device LPT1"},
+        BadCase{"NullWithExtensionInAFolder", {"--settings", "no-such-folder/nul.ini"}, "", "names the device NUL"},
+        BadCase{"AuxiliaryWithBlanks", {"--settings", "aux  .ini"}, "", "names the device AUX"},
+        BadCase{"PortInTheDeviceNamespace", {"--settings", "\\\\.\\COM1"}, "", "is the path of a device"},
+        BadCase{"PipeInTheDeviceNamespace", {"--settings", "//./pipe/quorix"}, "", "is the path of a device"}),
     quorix::test::RowName{});
 
 #ifndef _WIN32

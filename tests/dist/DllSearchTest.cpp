@@ -8,6 +8,8 @@
 // (its comctl32 imports uxtheme, its rsaenh bcrypt), ignoring the program's SetDefaultDllDirectories, so the
 // planted DLL is loaded even by a program that guards against it. The import-table check
 // (check_imports.sh --known-dlls) is the one that finds DLLs Windows would take from the program's folder.
+// The override does tell for DLLs that Wine's user-interface DLLs import (version.dll, imm32.dll): the program
+// loads those DLLs after restricting the search, and Wine then resolves their imports from the system folder.
 // The control case shows that the planted DLL leaves its marker whenever it is loaded.
 //
 // What Wine does show is where its loader looks: with the debug channel "module" it writes each look-up of a DLL
@@ -29,11 +31,19 @@ struct PlantCase {
     const wchar_t* dll;
 };
 
-// DLLs in the program's import table that are not Windows "known DLLs" (those always come from the system
-// folder): the loader looks for them in the program's folder first unless the program prevents it.
+// DLLs that the program or the system DLLs it uses load and that are not Windows "known DLLs" (those always come
+// from the system folder): the loader looks for them in the program's folder first unless the program prevents
+// it. version.dll, zlib1.dll and imm32.dll: under Wine, user32.dll imports version.dll and zlib1.dll, and
+// comctl32.dll imports imm32.dll, so these were looked for while the import table was resolved, before the program
+// could restrict the search; Quorix.exe now loads user32, gdi32 and comctl32 at their first call, after the
+// restriction. Under Wine this test program runs with these three preferred to Wine's own wherever the search finds
+// them (WINEDLLOVERRIDES "native,builtin", set in tests.cmake; Wine reads it from the Unix environment only), so that a
+// search that reaches the program's folder loads the planted one. (On Windows imm32 is a known DLL and user32 does not
+// import version.dll; there the load configuration's DependentLoadFlags keep such imports to the system folder; Wine 8
+// ignores them.)
 const PlantCase kPlantCases[] = {
-    {"UxTheme", L"uxtheme.dll"},
-    {"Bcrypt", L"bcrypt.dll"},
+    {"UxTheme", L"uxtheme.dll"}, {"Bcrypt", L"bcrypt.dll"}, {"Version", L"version.dll"},
+    {"Zlib", L"zlib1.dll"},      {"Imm32", L"imm32.dll"},
 };
 
 class DllSearchTest : public ::testing::Test {

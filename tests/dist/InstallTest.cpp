@@ -312,26 +312,70 @@ TEST_F(InstallTest, RefusesAFolderOfAnotherProgram) {
     RemoveTree(other);
 }
 
-// A folder inside Program Files other than the default one is accepted, whatever the case of its letters.
-TEST_F(InstallTest, AcceptsAnotherFolderInsideProgramFiles) {
+// A folder inside Program Files other than the default one is accepted, however /D= gives it: in any letter case,
+// with either separator (Windows takes both), unquoted as NSIS itself reads /D= (the last argument, up to the end of
+// the command line) or quoted as a whole, as a script that quotes every argument passes it.
+struct OtherFolderCase {
+    const char* name;
+    bool lowerCase;
+    bool forwardSlashes;
+    bool quoted;
+};
+
+class OtherFolderTest : public InstallTest, public ::testing::WithParamInterface<OtherFolderCase> {};
+
+TEST_P(OtherFolderTest, IsAccepted) {
     const std::wstring tools = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTest\\";
     const std::wstring folder = tools + L"Tools\\";
     RemoveTree(tools);
     // An existing empty folder is as good as a new one.
     ASSERT_TRUE(::CreateDirectoryW(tools.c_str(), nullptr));
     ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-    std::wstring lowered = folder.substr(0, folder.size() - 1);
-    for (wchar_t& c : lowered) {
-        c = static_cast<wchar_t>(::towlower(c));
+    std::wstring given = folder.substr(0, folder.size() - 1);
+    for (wchar_t& c : given) {
+        c = GetParam().lowerCase ? static_cast<wchar_t>(::towlower(c)) : c;
+        c = GetParam().forwardSlashes && c == L'\\' ? L'/' : c;
     }
-    ASSERT_NO_FATAL_FAILURE(Install(L"/S /D=" + lowered));
+    ASSERT_NO_FATAL_FAILURE(Install(GetParam().quoted ? L"/S \"/D=" + given + L"\"" : L"/S /D=" + given));
     EXPECT_TRUE(PathExists(folder + L"Quorix.exe"));
     EXPECT_FALSE(PathExists(programFolder_)) << "installed into the default folder instead";
+    EXPECT_EQ(
+        _wcsicmp(RegistryText(L"InstallLocation").value_or(L"").c_str(), folder.substr(0, folder.size() - 1).c_str()),
+        0)
+        << "the entry names another folder, or one with forward slashes";
     ASSERT_NO_FATAL_FAILURE(RunUninstaller(folder));
     EXPECT_TRUE(UninstallEnds(folder));
     EXPECT_FALSE(PathExists(folder));
     EXPECT_FALSE(UninstallKeyExists());
     RemoveTree(tools);
+}
+
+INSTANTIATE_TEST_SUITE_P(Given, OtherFolderTest,
+                         ::testing::Values(OtherFolderCase{"Lower_case", true, false, false},
+                                           OtherFolderCase{"Forward_slashes", false, true, false},
+                                           OtherFolderCase{"Quoted", false, false, true},
+                                           OtherFolderCase{"Quoted_with_forward_slashes", false, true, true}),
+                         quorix::test::RowName{});
+
+// While a copy is installed, another folder is refused (status 2) and the installed copy stays as it is, still
+// registered: a second copy would take over the entry and leave the first without its uninstaller. Installing
+// into the same folder updates it (ReinstallsOverItsOwnInstallation).
+TEST_F(InstallTest, RefusesASecondFolderWhileACopyIsInstalled) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    const std::wstring second = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTestSecond\\";
+    RemoveTree(second);
+    const std::optional<DWORD> exitCode = RunInstaller(L"/S /D=" + second.substr(0, second.size() - 1));
+    ASSERT_TRUE(exitCode) << "the installer did not end";
+    EXPECT_EQ(*exitCode, 2u) << "installed a second copy";
+    EXPECT_FALSE(PathExists(second + L"Quorix.exe"));
+    EXPECT_FALSE(PathExists(second + L"Uninstall.exe"));
+    EXPECT_EQ(RegistryText(L"InstallLocation"), programFolder_.substr(0, programFolder_.size() - 1));
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
+    EXPECT_TRUE(PathExists(programFolder_ + L"Uninstall.exe"));
+    if (PathExists(second + L"Uninstall.exe")) { // clean up after a failure
+        RunUninstaller(second);
+    }
+    RemoveTree(second);
 }
 
 // A control anywhere below a window (the installer's pages are child dialogs of its window).
@@ -394,6 +438,37 @@ TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
 
     ::TerminateProcess(setup.process.get(), 0);
     EXPECT_TRUE(WaitForExit(setup, 30000));
+}
+
+// On the directory page, Next with another folder while a copy is installed names the installed copy and stays on
+// the page.
+TEST_F(InstallTest, DirectoryPageNamesTheInstalledCopyForASecondFolder) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    const std::wstring second = ProgramFiles() + L"\\QuorixTestSecond";
+    RemoveTree(second);
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + second);
+    ASSERT_TRUE(setup.process);
+    HWND installer = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
+    HWND field = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
+    EXPECT_EQ(WindowText(field), second);
+
+    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
+        << "no message about the installed copy";
+    const std::wstring text = WindowText(::GetDlgItem(box, kMessageText));
+    EXPECT_NE(text.find(programFolder_.substr(0, programFolder_.size() - 1)), std::wstring::npos) << Narrow(text);
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
+    EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
+    EXPECT_FALSE(PathExists(second));
+
+    ::TerminateProcess(setup.process.get(), 0);
+    EXPECT_TRUE(WaitForExit(setup, 30000));
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
 }
 
 // Outside Program Files every user could replace the program that others run: the installer refuses such a

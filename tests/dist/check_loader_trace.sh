@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # check_loader_trace.sh <exe> [<closer.exe>]
 # Runs a copy of the program in a folder of its own under Wine with the loader's trace (debug channel "module")
-# and checks that the program and its runtime look up no DLL by name in the program's folder: the loader writes
-# each look-up as 'load_dll looking for L"x.dll" in L"<folders>"'.
+# and checks that no DLL is looked up by name in the program's folder, from the loader's first look-up on: the
+# loader writes each look-up as 'load_dll looking for L"x.dll" in L"<folders>"'.
 #
-# Only the look-ups after the import table's DLLs have been initialised count. Until then no code of the program
-# runs: the loader resolves the import table (only DLLs that Windows always takes from the system folder are
-# imported: check_imports.sh --known-dlls) and runs those DLLs' initialisation, which under Wine loads some of
-# Wine's own DLLs (imm32, the display driver, uxtheme for comctl32) with the default search. Wine marks that
-# phase: its process_attach lines carry the start-up context (a non-zero second value), later ones carry zero.
-# The first look-ups after it come from the runtime's start-up, before main: the stack protector's set-up loads
-# the crypto provider (rsaenh.dll, which loads bcrypt.dll).
+# While the loader resolves the import table, no code of the program has run yet. The program imports only DLLs
+# that Windows always takes from the system folder (check_imports.sh --known-dlls); the loader writes their
+# look-ups, and those of the DLLs they import, with the default search ('in (null)'). The DLLs that the
+# user-interface DLLs import in turn would come from the program's folder first in that phase (under Wine,
+# user32 imports version.dll and comctl32 imports imm32.dll, neither a known DLL there), so Quorix.exe loads those
+# at their first call (cmake/DelayLoad.cmake), after the search has been restricted: every later look-up lists
+# the system folder alone. The first look-ups after the start-up come from the runtime, before main: the stack
+# protector's set-up loads the crypto provider (rsaenh.dll, which loads bcrypt.dll).
 #
 # <closer.exe>: the program is a window program; this helper closes its main window once it is shown.
 #
@@ -45,16 +46,15 @@ else
     WINEDEBUG=+module wine "$folder/$name" -n 1 >/dev/null 2>"$trace"
 fi
 
-# The look-ups by name after the last initialisation of the import table's DLLs.
-start=$(grep -n 'process_attach (.*,0*[1-9a-fA-F][0-9a-fA-F]*) - END' "$trace" | tail -1 | cut -d: -f1)
-if [[ -z $start ]]; then
+# Every look-up by name, from the first one on.
+if ! grep -q 'process_attach' "$trace"; then
     echo "the loader trace was not taken:"
     head -20 "$trace"
     exit 2
 fi
-lookups=$(tail -n +"$start" "$trace" | grep 'load_dll looking for .* in L"')
+lookups=$(grep 'load_dll looking for .* in L"' "$trace")
 if [[ -z $lookups ]]; then
-    echo "no look-up by name after start-up in the loader trace: nothing to check"
+    echo "no look-up by name in the loader trace: nothing to check"
     exit 2
 fi
 sed 's/^[0-9a-f]*:trace:module://' <<<"$lookups"

@@ -9,6 +9,7 @@
 #   - Quorix.exe and the test programs link the library's own error functions; Quorix.exe replaces only the
 #     terminate handler. The stripped Quorix.exe in the ZIP is at most 320 KiB.
 #   - Ending the Windows session saves the settings and empties the clipboard.
+#   - Both programs carry a load configuration that keeps the DLLs of the import tables to the system folder.
 #   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
 #     looks for there; under Wine the planting test itself cannot tell, see DllSearchTest.cpp), and Wine's loader
 #     trace shows that neither program looks for a DLL there once the import table is resolved.
@@ -66,6 +67,13 @@ add_test(NAME dist.no_shell_at_start COMMAND bash ${dist_dir}/check_no_shell_imp
 add_test(NAME dist.no_shell_at_start_rejects_a_test_program
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* imports at start: .*SHELL32"
         bash ${dist_dir}/check_no_shell_imports.sh $<TARGET_FILE:dist_dll_search_tests>)
+# Both programs carry a load configuration whose DependentLoadFlags keep the import tables' DLLs to the system folder
+# (Windows 10 1607 and later; Wine 8 ignores the field). A program without one is rejected.
+add_test(NAME dist.load_config COMMAND bash ${dist_dir}/check_load_config.sh $<TARGET_FILE:Quorix>)
+add_test(NAME dist.cli_load_config COMMAND bash ${dist_dir}/check_load_config.sh $<TARGET_FILE:quorix-cli>)
+add_test(NAME dist.load_config_rejects_a_program_without_one
+    COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED .* has no load configuration"
+        bash ${dist_dir}/check_load_config.sh $<TARGET_FILE:dist_sample_unhardened>)
 add_test(NAME dist.imports_reject_runtime_dlls
     COMMAND bash ${dist_dir}/expect_reject.sh "REJECTED (libstdc\\+\\+-6|libgcc_s_seh-1)\\.dll"
         bash ${dist_dir}/check_imports.sh $<TARGET_FILE:dist_sample_dynamic>)
@@ -76,6 +84,7 @@ foreach(missing DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT __stack_chk_fail)
 endforeach()
 set_tests_properties(dist.imports dist.imports_known_dlls dist.hardening dist.build_flags dist.imports_reject_runtime_dlls
     dist.cli_imports dist.cli_imports_known_dlls dist.cli_hardening dist.cli_console_subsystem
+    dist.load_config dist.cli_load_config dist.load_config_rejects_a_program_without_one
     dist.library_links dist.library_links_tests
     dist.no_seeded_source dist.no_seeded_source_rejects_a_test_program dist.no_process_start
     dist.no_process_start_rejects_a_test_program dist.no_shell_at_start dist.no_shell_at_start_rejects_a_test_program
@@ -100,8 +109,9 @@ set_target_properties(dist_planted_dll PROPERTIES PREFIX "" OUTPUT_NAME planted)
 add_executable(dist_library_loader ${dist_dir}/samples/LibraryLoader.cpp)
 target_link_libraries(dist_library_loader PRIVATE quorix_options)
 target_link_options(dist_library_loader PRIVATE -municode)
+# Wine prefers a version.dll, zlib1.dll or imm32.dll that the search finds to its own (DllSearchTest.cpp says why).
 quorix_add_test(dist_dll_search_tests SOURCES ${dist_dir}/DllSearchTest.cpp LIBS dist_driver
-    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE)
+    WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE ENVIRONMENT "WINEDLLOVERRIDES=version,zlib1,imm32=n,b")
 target_compile_definitions(dist_dll_search_tests PRIVATE QUORIX_PLANTED_DLL="$<TARGET_FILE:dist_planted_dll>"
     QUORIX_LIBRARY_LOADER="$<TARGET_FILE:dist_library_loader>")
 add_dependencies(dist_dll_search_tests Quorix dist_planted_dll dist_library_loader)
