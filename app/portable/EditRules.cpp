@@ -100,7 +100,12 @@ RuleEdit ChangeSpecialText(const PasswordRules& rules, const RulesWindowState& s
     RuleEdit edit = Unchanged(rules, state);
     std::u16string shown = FieldWhileTyping(specialFieldText);
     if (CodePointCount(shown) > 3) {
-        edit.State.LastGoodSpecialSet = shown;
+        // Only whole characters are remembered: a first half waiting for its second would otherwise come back alone
+        // when the character it starts turns out to be no password character.
+        std::u16string whole = PasswordCharactersOnly(shown);
+        if (CodePointCount(whole) > 3) {
+            edit.State.LastGoodSpecialSet = std::move(whole);
+        }
     } else if (CodePointCount(state.LastGoodSpecialSet) > 3) {
         shown = state.LastGoodSpecialSet;
     }

@@ -187,6 +187,24 @@ TEST(EditRulesTest, AHalfTypedPairStaysInTheFieldUntilLeft) {
     EXPECT_EQ(left.State.CharacterPool.Text(), u"abcd");
 }
 
+// A first half counts while its second is awaited, but is never remembered: when the pair it starts is taken out
+// (a skin-tone modifier shows nothing by itself), the field keeps what is left and no half comes back alone.
+TEST(EditRulesTest, ARememberedSetNeverHoldsAHalf) {
+    Started s(With(ClassSpecial, 4, 12));
+    const std::u16string firstHalf{u'a', u'b', u'c', char16_t(0xD83C)};
+    RuleEdit half = ChangeSpecialText(s.rules, s.state, firstHalf);
+    EXPECT_FALSE(half.SpecialField.has_value());
+    EXPECT_TRUE(half.State.LastGoodSpecialSet.empty());
+
+    RuleEdit modifier = ChangeSpecialText(half.Rules, half.State, u"abc\U0001F3FD");
+    EXPECT_EQ(modifier.SpecialField, u"abc");
+    EXPECT_EQ(modifier.Rules.SpecialCharacters, u"abc");
+
+    RuleEdit four = ChangeSpecialText(s.rules, s.state, u"abcd\U0001F600");
+    RuleEdit halfAfterFour = ChangeSpecialText(four.Rules, four.State, u"abcd\U0001F600" + std::u16string(1, 0xD83C));
+    EXPECT_EQ(halfAfterFour.State.LastGoodSpecialSet, u"abcd\U0001F600");
+}
+
 TEST(EditRulesTest, ALoadedSpecialSetIsShownWithoutControlCharacters) {
     PasswordRules rules;
     rules.SpecialCharacters = u"!#\t$%\u202E";
