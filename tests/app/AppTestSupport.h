@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "i18n/LanguageTable.h"
 #include "platform/portable/Utf8.h"
+#include "platform/win32/Clipboard.h"
 #include "platform/win32/Controls.h"
 #include "platform/win32/Window.h"
 
@@ -133,6 +134,19 @@ protected:
     }
 
     bool Enabled(std::int64_t control) { return ::IsWindowEnabled(ControlHandle(control)) != 0; }
+};
+
+// The same, with the clipboard emptied before and after each test.
+class ClipboardWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        WipeClipboard();
+    }
+    void TearDown() override {
+        WipeClipboard();
+        MainWindowTest::TearDown();
+    }
 };
 
 } // namespace quorix::test

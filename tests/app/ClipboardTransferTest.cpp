@@ -35,16 +35,8 @@ void PutText(std::u16string_view text) {
     ASSERT_TRUE(SetClipboardBlock(CF_UNICODETEXT, block));
 }
 
-class ClipboardTransferTest : public MainWindowTest {
+class ClipboardTransferTest : public ClipboardWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        WipeClipboard();
-    }
-    void TearDown() override {
-        WipeClipboard();
-        MainWindowTest::TearDown();
-    }
     // The timer's next tick, a second after the last one.
     void Tick(std::uint64_t ms = CountdownTickMs) {
         TestNow() += ms;

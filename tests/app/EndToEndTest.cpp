@@ -14,6 +14,7 @@
 #include "platform/system/WinText.h"
 #include "settings/SettingsFile.h"
 #include "tests/common/TestNames.h"
+#include "tests/common/Utf16File.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ namespace quorix::e2e {
 namespace {
 
 using quorix::test::PrintTo;
+using quorix::test::Utf16File;
 
 constexpr wchar_t kTitle[] = L"Quorix 1.00 (x64)";
 constexpr wchar_t kHelpHint[] = L" Press [F1] for help.";
@@ -360,16 +362,6 @@ TEST_F(EndToEnd, TwoWindowsOnOneFileKeepEachOthersChanges) {
     EXPECT_EQ(saved.Rules.CharacterClasses, ClassUpper | ClassLower | ClassSpecial);
     EXPECT_EQ(saved.Rules.MaxSequence, 1);
     EXPECT_NE(ReadFileBytes(copy.SettingsFile()).find("; a note of the user's own\r\n"), std::string::npos);
-}
-
-// The text as Notepad saves it as "Unicode": UTF-16, little-endian, with its byte-order mark.
-std::string Utf16File(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
 }
 
 // A settings file edited in Notepad and saved as "Unicode" (UTF-16) or, as today's Notepad does, as UTF-8 without a

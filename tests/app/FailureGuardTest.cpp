@@ -44,16 +44,11 @@ struct GuardRow {
     bool emptied; // the guard empties the clipboard
 };
 
-class FailureGuardTable : public MainWindowTest, public testing::WithParamInterface<GuardRow> {
+class FailureGuardTable : public ClipboardWindowTest, public testing::WithParamInterface<GuardRow> {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        WipeClipboard();
-    }
     void TearDown() override {
-        WipeClipboard();
         ForgetClipboardCopy();
-        MainWindowTest::TearDown();
+        ClipboardWindowTest::TearDown();
     }
     void CopyAPassword() {
         Build();

@@ -116,17 +116,8 @@ void ReplaceByTheNextCopy(AppState& state) {
     RemovePasswordFromClipboard(state);
 }
 
-class HeapResidue : public MainWindowTest, public testing::WithParamInterface<RemovalRow> {
+class HeapResidue : public ClipboardWindowTest, public testing::WithParamInterface<RemovalRow> {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        WipeClipboard();
-    }
-    void TearDown() override {
-        WipeClipboard();
-        MainWindowTest::TearDown();
-    }
-
     // A new password, shown and painted as the program's loop would.
     void NewPassword() {
         HandleControlEvent(state, NewButton, TypeClick);

@@ -5,6 +5,7 @@
 #include "platform/portable/Utf8.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/common/TestNames.h"
+#include "tests/common/Utf16File.h"
 
 #include <gtest/gtest.h>
 
@@ -82,12 +83,7 @@ std::string RulesFile(const std::string& passwordGroup) {
 
 // The text as a file saved as UTF-16, little-endian, with its byte-order mark (Notepad's "Unicode").
 std::string Utf16Le(std::u16string_view text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
+    return Utf16File(text);
 }
 
 // --- Passwords made as asked --------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "settings/PreferenceReader.h"
 #include "tests/common/TestNames.h"
+#include "tests/common/Utf16File.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace quorix {
 namespace {
 
 using quorix::test::PrintTo; // a failing case shows its row by name
+using quorix::test::Utf16File;
 
 using namespace std::string_literals;
 
@@ -22,19 +24,6 @@ PreferenceReader Load(std::string_view bytes) {
     PreferenceReader reader;
     EXPECT_TRUE(LoadPreferenceBytes(reader, bytes));
     return reader;
-}
-
-// The text as a file saved as UTF-16 with its byte-order mark, little- or big-endian: what Notepad writes as
-// "Unicode" and "Unicode big endian".
-std::string Utf16File(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
 }
 
 // ---- Text look-ups from whole files ----

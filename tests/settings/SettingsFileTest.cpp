@@ -2,6 +2,7 @@
 
 #include "platform/portable/Utf8.h"
 #include "tests/common/TestNames.h"
+#include "tests/common/Utf16File.h"
 
 #include <gtest/gtest.h>
 
@@ -69,21 +70,11 @@ TEST_P(SettingsReadTest, FillsEveryField) {
 
 void Keep(Settings&) {}
 
-std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (char16_t unit : text) {
-        const char high = static_cast<char>(unit >> 8);
-        const char low = static_cast<char>(unit & 0xFF);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
 std::string Utf16LittleEndian(std::u16string_view text) {
-    return Utf16Bytes(text, false);
+    return test::Utf16File(text);
 }
 std::string Utf16BigEndian(std::u16string_view text) {
-    return Utf16Bytes(text, true);
+    return test::Utf16File(text, true);
 }
 
 // A settings file as a user edits it in Notepad: a special set with the euro sign and an umlaut.
