@@ -185,6 +185,7 @@ TEST_F(MainWindowTest, PasswordIsFittedAgainAfterAChangeOfResolution) {
         ::RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         fitted.push_back(FittedTextFont(quorix::PasswordDisplay));
         RECT suggested{40, 30, 100, 100};
+        OverrideWindowDpi(dpi); // the window is now on a screen of that resolution
         ::SendMessageW(WindowHandle(MainWindowNumber), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                        reinterpret_cast<LPARAM>(&suggested));
         ASSERT_EQ(FontDpi(), dpi);

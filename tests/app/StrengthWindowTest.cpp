@@ -10,6 +10,7 @@
 #include "generator/Strength.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
+#include "platform/portable/CodePoints.h"
 #include "tests/common/TestNames.h"
 
 #include <cstdlib>
@@ -79,13 +80,16 @@ TEST_P(StrengthLineChanges, FollowTheRulesOfTheNextPassword) {
 
 constexpr std::int64_t NoLower = ClassDigits | ClassUpper | ClassSpecial;
 
-// A settings file's special set of 30,000 characters of consecutive codes from U+4E00. With every class, length 80,
+// A settings file's special set of 30,000 password characters, in the order of their codes from U+4E00 (the
+// unassigned codes between them are left out, as the window would take them out). With every class, length 80,
 // MaxEqual 4 and no run limit the strength figure's exact chain is past the step budget: the line shows the cheaper
 // bound, the figure of the strength module's one entry point; at MaxEqual 3 the chain fits again.
 std::u16string ThirtyThousandSpecial() {
     std::u16string s;
     for (char16_t c = 0x4E00; s.size() < 30000; ++c) {
-        s.push_back(c);
+        if (!IsLeftOut(c)) {
+            s.push_back(c);
+        }
     }
     return s;
 }

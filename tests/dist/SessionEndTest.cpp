@@ -85,8 +85,12 @@ TEST_F(SessionEndTest, EndingSessionSavesChangedSettingsAndEmptiesClipboard) {
     // Checked at once: Windows may end the process as soon as the message is answered.
     std::optional<std::string> settings = SettingsFile();
     ASSERT_TRUE(settings.has_value());
-    EXPECT_NE(settings->find("MaxEqual = 2\r\n"), std::string::npos) << *settings;
-    EXPECT_EQ(settings->find("Unknown key"), std::string::npos) << "the settings file was not rewritten";
+    // Only the changed value is written; every other line, the key this version does not know included, stays.
+    std::string expected = SettingsFileWithUnknownKey();
+    const std::size_t maxEqual = expected.find("MaxEqual = 4\r\n");
+    ASSERT_NE(maxEqual, std::string::npos);
+    expected.replace(maxEqual, 12, "MaxEqual = 2");
+    EXPECT_EQ(*settings, expected) << "the changed value was not saved, or more than it";
     EXPECT_NE(ClipboardText(), password) << "the password is still on the clipboard";
     // Ending the process is left to Windows, which does it once every program has answered.
 }
