@@ -851,6 +851,11 @@ TEST_P(SpinAtDpiTest, TheEditHasRoomForTwoCharacters) {
         SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
         EXPECT_GE(text.right - text.left, TextWidthIn(edit, L"80")) << Where(text);
         EXPECT_GE(text.right - text.left, TextWidthIn(edit, L"-1")) << Where(text);
+        // Margins of one unit, made for the resolution after the font: the edit's own from the font (about half a
+        // character) leave Windows' narrow edit room for one digit at 96 DPI.
+        const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+        EXPECT_EQ(LOWORD(margins), UnitsToPixels(1, dpi));
+        EXPECT_EQ(HIWORD(margins), UnitsToPixels(1, dpi));
         const RECT arrows = RectInParent(SpinArrowsHandle(3));
         EXPECT_EQ(PixelsToUnits(arrows.right - arrows.left, dpi), 18);
     };
