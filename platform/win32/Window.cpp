@@ -14,6 +14,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -214,6 +216,11 @@ void OnDpiChanged(TopWindow& window, WPARAM wParam, LPARAM lParam) {
     RECT place{};
     if (lParam) {
         place = *reinterpret_cast<const RECT*>(lParam); // usable: checked for messages from outside
+        const int64_t w = int64_t{place.right} - place.left;
+        const int64_t h = int64_t{place.bottom} - place.top;
+        if (w <= 0 || h <= 0 || w > SHRT_MAX || h > SHRT_MAX) { // no size a window can have: the window's own there
+            place = OuterRectAt(window, dpi, POINT{place.left, place.top});
+        }
     } else if (RECT now{}; GetWindowRect(window.handle, &now)) {
         place = OuterRectAt(window, dpi, POINT{now.left, now.top});
     } else {

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <climits>
 #include <set>
 #include <string>
 #include <thread>
@@ -812,6 +813,26 @@ TEST_F(WindowTest, ScaledSizeOfAResolutionNoScreenHasIsLeftToWindows) {
         EXPECT_EQ(size.cy, 12);
     }
     EXPECT_EQ(SendMessageW(window_, layer::GetDpiScaledSizeMessage, 144, 0), FALSE);
+}
+
+// A suggested rectangle of no size a window can have (empty, turned over, wider than any screen, or one whose width
+// does not fit in an int) puts the window there with its own size at the new resolution.
+TEST_F(WindowTest, SuggestedRectangleOfNoWindowSizeKeepsTheWindowsOwnSize) {
+    int dpi = 96;
+    for (const RECT& suggested : {RECT{40, 30, 40, 30}, RECT{100, 90, 50, 40}, RECT{20, 10, 20 + 70000, 10 + 500},
+                                  RECT{INT_MIN + 1, 20, INT_MAX, 600}}) {
+        dpi = dpi == 96 ? 144 : 96;
+        OverrideWindowDpi(dpi);
+        SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(ScreenDpiY(), dpi);
+        RECT client{};
+        GetClientRect(window_, &client);
+        EXPECT_EQ(client.right, UnitsToPixels(420, dpi)) << suggested.left << "," << suggested.right;
+        EXPECT_EQ(client.bottom, UnitsToPixels(300, dpi)) << suggested.left << "," << suggested.right;
+    }
+    RECT placed{};
+    GetWindowRect(window_, &placed);
+    EXPECT_EQ(placed.right - placed.left, DesignOuterSize(window_, 96).cx) << Where(placed);
 }
 
 // --- Spin fields at every resolution ---
