@@ -815,9 +815,10 @@ TEST_F(WindowTest, ScaledSizeOfAResolutionNoScreenHasIsLeftToWindows) {
     EXPECT_EQ(SendMessageW(window_, layer::GetDpiScaledSizeMessage, 144, 0), FALSE);
 }
 
-// A suggested rectangle of no size a window can have (empty, turned over, wider than any screen, or one whose width
-// does not fit in an int) puts the window there with its own size at the new resolution.
-TEST_F(WindowTest, SuggestedRectangleOfNoWindowSizeKeepsTheWindowsOwnSize) {
+// Any program can send a suggested rectangle of no size a window can have (empty, turned over, wider than any
+// screen, or one whose width does not fit in an int): the window still gets its inner rectangle at the new
+// resolution and the outer size of it.
+TEST_F(WindowTest, SuggestedRectangleOfNoWindowSizeLeavesTheWindowItsOwnSize) {
     int dpi = 96;
     for (const RECT& suggested : {RECT{40, 30, 40, 30}, RECT{100, 90, 50, 40}, RECT{20, 10, 20 + 70000, 10 + 500},
                                   RECT{INT_MIN + 1, 20, INT_MAX, 600}}) {
