@@ -1,5 +1,6 @@
 #include "platform/portable/DpiScale.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace quorix {
@@ -40,6 +41,19 @@ int FontHeightAtDpi(int points, int dpi) {
 
 int RescaleFontHeight(int height, int fromDpi, int toDpi) {
     return ScaleRounded(height, toDpi, fromDpi);
+}
+
+int MetricAtDpi(int metric, int systemDpi, int dpi) {
+    return systemDpi > 0 ? ScaleRounded(metric, dpi, systemDpi) : metric;
+}
+
+int SpinEditMargin(int dpi) {
+    return UnitsToPixels(1, dpi);
+}
+
+int SpinArrowsWidth(int height, int dpi) {
+    constexpr int LeastArrowsWidth = 18; // units
+    return std::max(UnitsToPixels(LeastArrowsWidth, dpi), height / 2);
 }
 
 } // namespace quorix

@@ -41,4 +41,12 @@ int FontHeightAtDpi(int points, int dpi);
 // A font height made for `fromDpi`, for `toDpi`.
 int RescaleFontHeight(int height, int fromDpi, int toDpi);
 
+// A system metric Windows gave for `systemDpi`, for a window at `dpi` (where Windows cannot give it for that one).
+int MetricAtDpi(int metric, int systemDpi, int dpi);
+
+// A spin field at `dpi`: the margin on each side of the text in its edit (one unit), and the width of its arrows for
+// a field `height` pixels high (half the height, at least 18 units).
+int SpinEditMargin(int dpi);
+int SpinArrowsWidth(int height, int dpi);
+
 } // namespace quorix

@@ -58,17 +58,18 @@ int TextWidthPixels(HWND h, const std::wstring& text) {
     return size.cx;
 }
 
-// Pixels a control needs besides its text.
+// Pixels a control needs besides its text, with the metrics of the layer's resolution (the window's own).
 int ChromeWidthPixels(int kind) {
+    const int dpi = ScreenDpiX();
     switch (kind) {
     case KindButton:
-        return ToPixelsX(2 * GetSystemMetrics(SM_CXEDGE) + 10);
+        return 2 * layer::SystemMetric(SM_CXEDGE, dpi) + ToPixelsX(10);
     case KindCheckBox:
     case KindOption:
-        return GetSystemMetrics(SM_CXMENUCHECK) + ToPixelsX(6);
+        return layer::SystemMetric(SM_CXMENUCHECK, dpi) + ToPixelsX(6);
     case KindString:
     case KindSpin:
-        return 2 * GetSystemMetrics(SM_CXEDGE) + ToPixelsX(4);
+        return 2 * layer::SystemMetric(SM_CXEDGE, dpi) + ToPixelsX(4);
     default:
         return 0;
     }

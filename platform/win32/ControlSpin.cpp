@@ -1,4 +1,5 @@
 // Spin controls: an edit with an up-down beside it.
+#include "platform/portable/DpiScale.h"
 #include "platform/win32/ControlLayer.h"
 #include "platform/win32/WindowLayer.h"
 
@@ -7,13 +8,23 @@
 namespace quorix::layer {
 namespace {
 
-constexpr int MinimumArrowsWidth = 18; // pixels, whatever the resolution
+// The edit is narrow: the margins an edit takes from its font (about half a character per side, and not made
+// again when it is resized) would leave room for one digit. Every font change gets margins of the resolution.
+void SetSpinEditMargins(HWND edit) {
+    const int margin = SpinEditMargin(ScreenDpiX());
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+}
 
-// The edit passes enabling on to its arrows and forgets the control when it goes.
+// The edit passes enabling on to its arrows, keeps its margins and forgets the control when it goes.
 LRESULT CALLBACK SpinEditProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
     const InboundMessage inbound;
     if (inbound.Refused(h, message, wParam, lParam)) {
         return 0;
+    }
+    if (message == WM_SETFONT) {
+        const LRESULT result = DefSubclassProc(h, message, wParam, lParam);
+        SetSpinEditMargins(h);
+        return result;
     }
     if (message == WM_NCDESTROY) {
         ForgetControl(h, SpinEditProc);
@@ -99,7 +110,7 @@ HWND CreateSpinWindows(int64_t number, Rect rect, SpinRange range, uint32_t flag
 void LayoutSpin(const ControlState& spin, RECT pixels) {
     const int w = pixels.right - pixels.left;
     const int h = pixels.bottom - pixels.top;
-    const int arrows = std::max(MinimumArrowsWidth, h / 2);
+    const int arrows = SpinArrowsWidth(h, ScreenDpiX());
     const int overlap = VisualStylesOn() ? 1 : 2; // the edit runs under the arrows' border
     MoveWindow(spin.handle, pixels.left, pixels.top, w - arrows + overlap, h, TRUE);
     MoveWindow(spin.second, pixels.left + w - arrows, pixels.top, arrows, h, TRUE);

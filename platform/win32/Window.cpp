@@ -14,6 +14,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -143,44 +145,69 @@ void OnSize(TopWindow& window, WPARAM kind) {
 
 using AdjustForDpiFunction = BOOL(WINAPI*)(RECT* rect, DWORD style, BOOL menu, DWORD exStyle, UINT dpi);
 
-// The outer size of the window for its inner rectangle at the layer's resolution, with the frame of that
-// resolution (the frame of the system's resolution where Windows cannot say).
-SIZE OuterSize(const TopWindow& window) {
+// The outer size of the window for its inner rectangle at `dpi`, with the frame of that resolution (the frame of
+// the system's resolution where Windows cannot say: false).
+bool OuterSizeAt(const TopWindow& window, int dpi, SIZE* outer) {
     static const auto adjustForDpi = layer::UserFunctionAs<AdjustForDpiFunction>(u"AdjustWindowRectExForDpi");
-    RECT rc{0, 0, ToPixelsX(window.inner.w), ToPixelsY(window.inner.h)};
-    if (!adjustForDpi || !adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(ScreenDpiY()))) {
+    RECT rc{0, 0, UnitsToPixels(window.inner.w, dpi), UnitsToPixels(window.inner.h, dpi)};
+    const bool forDpi = adjustForDpi && adjustForDpi(&rc, window.style, FALSE, 0, static_cast<UINT>(dpi));
+    if (!forDpi) {
         AdjustWindowRectEx(&rc, window.style, FALSE, 0);
     }
-    return {rc.right - rc.left, rc.bottom - rc.top};
+    *outer = {rc.right - rc.left, rc.bottom - rc.top};
+    return forDpi;
 }
 
-// Puts the window at (x, y) with the outer size for its inner rectangle. Where the frame drawn differs from the one
-// Windows predicted, the size is corrected once, so that the inner rectangle is the design's.
-void PlaceForDpi(const TopWindow& window, int x, int y) {
-    const SIZE outer = OuterSize(window);
-    SetWindowPos(window.handle, nullptr, x, y, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+// Puts the window in `place` as given. Where its inner rectangle is not the design's at the layer's resolution (a
+// frame drawn other than Windows predicted, or a rectangle sent by another program), the size is corrected once.
+void PlaceForDpi(const TopWindow& window, const RECT& place) {
+    SetWindowPos(window.handle, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client{};
-    if (IsIconic(window.handle) || !GetClientRect(window.handle, &client)) {
+    RECT outer{};
+    if (IsIconic(window.handle) || !GetClientRect(window.handle, &client) || !GetWindowRect(window.handle, &outer)) {
         return;
     }
     const int missingW = ToPixelsX(window.inner.w) - client.right;
     const int missingH = ToPixelsY(window.inner.h) - client.bottom;
     if (missingW != 0 || missingH != 0) {
-        SetWindowPos(window.handle, nullptr, 0, 0, outer.cx + missingW, outer.cy + missingH,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window.handle, nullptr, 0, 0, outer.right - outer.left + missingW,
+                     outer.bottom - outer.top + missingH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-// Scales the layer, the window and its controls from the layer's resolution to `dpi`.
-void MoveToDpi(TopWindow& window, int dpi, POINT position) {
+// The window's outer rectangle at `dpi` with its top left corner at `at`.
+RECT OuterRectAt(const TopWindow& window, int dpi, POINT at) {
+    SIZE outer{};
+    OuterSizeAt(window, dpi, &outer);
+    return RECT{at.x, at.y, at.x + outer.cx, at.y + outer.cy};
+}
+
+// Scales the layer, the window (put in `place`) and its controls from the layer's resolution to `dpi`.
+void MoveToDpi(TopWindow& window, int dpi, const RECT& place) {
     layer::SetScreenDpi(dpi);
-    PlaceForDpi(window, position.x, position.y);
+    PlaceForDpi(window, place);
     layer::RescaleControls(window.handle);
+}
+
+// Before a move to a screen of resolution `wParam`, Windows asks for the window's outer size there, and then
+// suggests a rectangle of that size that keeps the window under the cursor. The window is not scaled linearly (its
+// frame is not), so it answers with its inner rectangle at that resolution and the frame of it. Another program can
+// send this: a resolution no screen has is left to Windows' linear scaling.
+LRESULT OnGetDpiScaledSize(const TopWindow& window, WPARAM wParam, LPARAM lParam) {
+    SIZE outer{};
+    if (wParam > static_cast<WPARAM>(HighestScreenDpi) || !IsScreenDpi(static_cast<int>(wParam)) || !lParam ||
+        !OuterSizeAt(window, static_cast<int>(wParam), &outer)) {
+        return FALSE;
+    }
+    *reinterpret_cast<SIZE*>(lParam) = outer; // writable: checked for messages from outside
+    return TRUE;
 }
 
 // The window was moved to a screen of another resolution (both axes have the same one). Acted on only for a
 // resolution Windows gives screens that is the window's own: any program can send this message with any value.
-// Without a suggested rectangle the window stays where it is.
+// The window takes the suggested rectangle (of the size it answered WM_GETDPISCALEDSIZE with, under the cursor);
+// without one it keeps its position.
 void OnDpiChanged(TopWindow& window, WPARAM wParam, LPARAM lParam) {
     const int dpi = LOWORD(wParam);
     if (HIWORD(wParam) != dpi || !IsScreenDpi(dpi) || dpi != layer::WindowDpi(window.handle)) {
@@ -189,10 +216,17 @@ void OnDpiChanged(TopWindow& window, WPARAM wParam, LPARAM lParam) {
     RECT place{};
     if (lParam) {
         place = *reinterpret_cast<const RECT*>(lParam); // usable: checked for messages from outside
-    } else if (!GetWindowRect(window.handle, &place)) {
+        const int64_t w = int64_t{place.right} - place.left;
+        const int64_t h = int64_t{place.bottom} - place.top;
+        if (w <= 0 || h <= 0 || w > SHRT_MAX || h > SHRT_MAX) { // no size a window can have: the window's own there
+            place = OuterRectAt(window, dpi, POINT{place.left, place.top});
+        }
+    } else if (RECT now{}; GetWindowRect(window.handle, &now)) {
+        place = OuterRectAt(window, dpi, POINT{now.left, now.top});
+    } else {
         return;
     }
-    MoveToDpi(window, dpi, POINT{place.left, place.top});
+    MoveToDpi(window, dpi, place);
     RedrawWindow(window.handle, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
     Raise(window, DpiChangeEvent, dpi);
 }
@@ -254,6 +288,9 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_ERASEBKGND:
         Raise(w, RepaintEvent, 0);
         return false;
+    case layer::GetDpiScaledSizeMessage:
+        *result = OnGetDpiScaledSize(w, wParam, lParam);
+        return true;
     case WM_DPICHANGED:
         OnDpiChanged(w, wParam, lParam);
         return true;
@@ -489,7 +526,7 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
     if (const int dpi = layer::WindowDpi(handle); IsScreenDpi(dpi) && dpi != ScreenDpiY()) {
         RECT placed{};
         GetWindowRect(handle, &placed);
-        MoveToDpi(window, dpi, POINT{placed.left, placed.top});
+        MoveToDpi(window, dpi, OuterRectAt(window, dpi, POINT{placed.left, placed.top}));
     }
     if (flags & WindowFlagCentre) {
         CentreOnScreen(handle);

@@ -89,10 +89,11 @@ void StopWindowLayer();
 // the screen it opens on (the layer's scale follows it, see ToPixelsX). Returns the handle, or nullptr when the
 // window cannot be created. Controls created afterwards become its children. When the window is moved to a screen
 // of another resolution (WM_DPICHANGED with the window's own resolution, one Windows gives screens; any other
-// value is ignored, as any program can send the message), the layer takes the position Windows suggests, sizes the
-// window for the same inner rectangle at the new resolution, makes every font of the layer again for it, lays every
-// control out from its 96-DPI units at that resolution, and then raises DpiChangeEvent. Texts, states and the
-// focus stay.
+// value is ignored, as any program can send the message), the layer takes the rectangle Windows suggests (of the
+// size the window answered WM_GETDPISCALEDSIZE with: the same inner rectangle at the new resolution and that
+// resolution's frame; corrected once where the inner rectangle then differs), makes every font of the layer again
+// for it, lays every control out from its 96-DPI units at that resolution, and then raises DpiChangeEvent. Texts,
+// states and the focus stay.
 HWND OpenTopWindow(int64_t window, Rect inner, std::u16string_view title, uint32_t flags);
 // Shows and activates a window opened with WindowFlagHidden.
 void ShowTopWindow(int64_t window);

@@ -18,6 +18,7 @@ struct ScreenDpi {
 };
 
 using DpiForWindowFunction = UINT(WINAPI*)(HWND window);
+using MetricForDpiFunction = int(WINAPI*)(int index, UINT dpi);
 using DpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR monitor, int kind, UINT* dpiX, UINT* dpiY);
 constexpr int EffectiveDpi = 0; // MDT_EFFECTIVE_DPI
 
@@ -66,6 +67,14 @@ int WindowDpi(HWND window) {
         return static_cast<int>(y);
     }
     return Dpi().system; // one resolution for every screen: Windows sends no change of it
+}
+
+int SystemMetric(int index, int dpi) {
+    static const auto metricForDpi = UserFunctionAs<MetricForDpiFunction>(u"GetSystemMetricsForDpi"); // 1607
+    if (metricForDpi) {
+        return metricForDpi(index, static_cast<UINT>(dpi));
+    }
+    return MetricAtDpi(GetSystemMetrics(index), Dpi().system, dpi); // GetSystemMetrics answers for the system's
 }
 
 void SetScreenDpi(int dpi) {

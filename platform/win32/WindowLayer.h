@@ -72,6 +72,12 @@ void StopMessageScreen();
 // The window's own resolution, as Windows reports it (GetDpiForWindow; GetDpiForMonitor where Windows 8.1 lacks
 // that; else the system's resolution read at start-up), unless a test set it with OverrideWindowDpi.
 int WindowDpi(HWND window);
+// WM_GETDPISCALEDSIZE (Windows 10 1703 on), which the headers declare only for programs that require that version.
+inline constexpr UINT GetDpiScaledSizeMessage = 0x02E4;
+// A system metric (SM_...) for a window at `dpi`: GetSystemMetricsForDpi where Windows has it, else the system's
+// metric (which is for the system's resolution) scaled to `dpi`. GetSystemMetrics alone is wrong for a window on a
+// screen of another resolution.
+int SystemMetric(int index, int dpi);
 
 // The screen resolution (WindowDpi.cpp): read from the screen at start-up, set when the window moves to a screen
 // of another resolution (both axes) and back to 96 when the layer stops.

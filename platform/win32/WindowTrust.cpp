@@ -153,6 +153,9 @@ int PointersOf(Family family, UINT message, WPARAM wParam, LPARAM lParam, Pointe
     case WM_MOVING:
         uses[0] = Out(l, sizeof(RECT));
         return 1;
+    case GetDpiScaledSizeMessage:
+        uses[0] = Out(l, sizeof(SIZE), true); // no size to write: Windows scales the window itself
+        return 1;
     case WM_DPICHANGED:
         uses[0] = In(lParam, sizeof(RECT), true); // no suggested rectangle: the window stays where it is
         return 1;

@@ -710,7 +710,7 @@ TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
 }
 
 // The strength line is a static text of the window, which a screen reader reads; it follows the length while it is
-// typed, before the field is left.
+// typed, digit by digit, before the field is left.
 TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
     auto& [copy, program] = StartInCopy(L"strength", DefaultSettingsLines());
     const auto expected = [](const PasswordRules& rules) {
@@ -726,6 +726,10 @@ TEST_F(EndToEnd, StrengthLineFollowsTheLengthAsItIsTyped) {
     ::SendMessageW(program.Control(LengthSpin), EM_SETSEL, 0, -1);
     program.TypeText(L"8");
     EXPECT_TRUE(WaitUntil([&] { return program.Text(StrengthLine) == expected({.Length = 8}); }))
+        << program.Text(StrengthLine);
+    program.TypeText(L"0"); // the field has room for a second digit
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(LengthSpin) == L"80"; })) << program.Text(LengthSpin);
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(StrengthLine) == expected({.Length = 80}); }))
         << program.Text(StrengthLine);
     EXPECT_EQ(program.FocusedNumber(), LengthSpin);
     EXPECT_EQ(program.CloseAndWait(), 0);

@@ -235,6 +235,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
 }
 
 constexpr WPARAM ClickOfNew = MAKEWPARAM(NewButton, BN_CLICKED);
+constexpr UINT GetDpiScaledSize = 0x02E4; // WM_GETDPISCALEDSIZE (Windows 10 1703 on): a size the window writes
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ForgedMessages,
@@ -246,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedRow{"MainNotify", Target::Main, WM_NOTIFY, 0, Carrier::LParam, Outcome::Survives, End::AtExit},
         ForgedRow{"MainDpiChanged", Target::Main, WM_DPICHANGED, 0, Carrier::LParam, Outcome::Survives, End::AtExit,
                   true},
+        ForgedRow{"MainGetDpiScaledSize", Target::Main, GetDpiScaledSize, 144, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
         ForgedRow{"MainTimer", Target::Main, WM_TIMER, 0, Carrier::LParam, Outcome::Survives, End::AtDeadline},
         ForgedRow{"MainCommandOfNew", Target::Main, WM_COMMAND, ClickOfNew, Carrier::LParam, Outcome::MayMakePassword,
                   End::AtDeadline},

@@ -293,6 +293,65 @@ TEST_F(ControlTest, WidthForTextGrowsWithTheTextAndIgnoresTheAccessMark) {
     EXPECT_GT(ControlWidth(1, WidthForText), shortWidth);
 }
 
+// What a control of each kind needs besides its text, in pixels at the layer's resolution: the metrics of that
+// resolution (system edges, the check box's glyph) and a gap of the kind's own.
+struct ChromeCase {
+    const char* name;
+    int kind;
+    int edges;     // system edges (SM_CXEDGE) on the two sides
+    bool glyph;    // the check box's or option button's glyph (SM_CXMENUCHECK)
+    int gapPixels; // the kind's own gap at 144 DPI
+};
+
+// A system metric at `dpi` as Windows gives it for a window of that resolution.
+int MetricForDpi(int index, int dpi) {
+    using ForDpi = int(WINAPI*)(int, UINT);
+    const auto forDpi = reinterpret_cast<ForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    return forDpi ? forDpi(index, static_cast<UINT>(dpi)) : MulDiv(GetSystemMetrics(index), dpi, 96);
+}
+
+class ChromeAt144Test : public ControlTest, public ::testing::WithParamInterface<ChromeCase> {};
+
+// The widths the layer computes from system metrics use the metrics of the layer's resolution (the window's own),
+// not those of the system's resolution, and scale each metric once.
+TEST_P(ChromeAt144Test, WidthForTextUsesTheMetricsOfTheResolution) {
+    const ChromeCase& c = GetParam();
+    ASSERT_EQ(ScreenDpiY(), 96) << "the test starts at the prefix's resolution";
+    OverrideScreenDpi(144, 144);
+    const Rect place{10, 10, 200, 30};
+    const std::u16string text = u"Width";
+    HWND h = c.kind == KindButton     ? CreateButton(1, place, text)
+             : c.kind == KindCheckBox ? CreateCheckBox(1, place, text)
+             : c.kind == KindOption   ? CreateOptionButton(1, place, text)
+             : c.kind == KindSpin     ? CreateSpinControl(1, place, SpinRange{0, 99999}, SpinNumeric)
+                                      : CreateStringField(1, place, text);
+    ASSERT_NE(h, nullptr);
+    SetControlText(1, text);
+    HDC dc = GetDC(h);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
+    SIZE textSize{};
+    GetTextExtentPoint32W(dc, L"Width", 5, &textSize);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    const int edge = MetricForDpi(SM_CXEDGE, 144);
+    const int glyph = MetricForDpi(SM_CXMENUCHECK, 144);
+    // The glyph of the system's resolution is too small on a screen of 144 DPI: 13 pixels on Windows, 20 needed.
+    // Wine gives 11 at 96 DPI and 19 for 144; its edge is 2 pixels at every resolution.
+    ASSERT_GT(glyph, GetSystemMetrics(SM_CXMENUCHECK)) << "the test cannot tell the two resolutions apart";
+    const int chrome = c.edges * edge + (c.glyph ? glyph : 0) + c.gapPixels;
+    EXPECT_EQ(ControlWidth(1, WidthForText), MulDiv(textSize.cx + chrome, 96, 144))
+        << "text " << textSize.cx << " px, edge " << edge << " px, glyph " << glyph << " px at 144 DPI";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChromeAt144Test,
+                         ::testing::Values(ChromeCase{"Button", KindButton, 2, false, 15},
+                                           ChromeCase{"CheckBox", KindCheckBox, 0, true, 9},
+                                           ChromeCase{"Option", KindOption, 0, true, 9},
+                                           ChromeCase{"StringField", KindString, 2, false, 6},
+                                           ChromeCase{"Spin", KindSpin, 2, false, 6}),
+                         quorix::test::RowName{});
+
 // --- Status bar ---
 
 TEST_F(ControlTest, SharedStatusFieldSpansTheWindowAndShowsItsText) {

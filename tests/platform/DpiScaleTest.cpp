@@ -80,6 +80,28 @@ TEST(DpiScale, UnitsAndPixelsAtTheCommonResolutions) {
     EXPECT_EQ(RescaleFontHeight(-18, 144, 120), -15);
 }
 
+// A spin field's margins and arrows follow the resolution: one unit of margin on each side; arrows of half the
+// field's height, at least 18 units wide at every resolution.
+TEST(DpiScale, SpinFieldPartsAtTheCommonResolutions) {
+    EXPECT_EQ(SpinEditMargin(96), 1);
+    EXPECT_EQ(SpinEditMargin(144), 2); // 1.5: halves go up
+    EXPECT_EQ(SpinEditMargin(192), 2);
+    EXPECT_EQ(SpinEditMargin(480), 5);
+    EXPECT_EQ(SpinArrowsWidth(20, 96), 18);
+    EXPECT_EQ(SpinArrowsWidth(30, 144), 27);
+    EXPECT_EQ(SpinArrowsWidth(40, 192), 36); // not half the height, 20
+    EXPECT_EQ(SpinArrowsWidth(60, 96), 30);  // a tall field: half its height
+}
+
+// A metric Windows gave for the system's resolution, scaled to a window's once.
+TEST(DpiScale, MetricOfTheSystemAtTheWindowsResolution) {
+    EXPECT_EQ(MetricAtDpi(13, 96, 144), 20); // 19.5
+    EXPECT_EQ(MetricAtDpi(2, 96, 96), 2);
+    EXPECT_EQ(MetricAtDpi(20, 144, 96), 13); // 13.3
+    EXPECT_EQ(MetricAtDpi(3, 144, 144), 3);
+    EXPECT_EQ(MetricAtDpi(13, 0, 144), 13); // no system resolution known: the metric as it is
+}
+
 // A layout moved through the resolutions of several screens, one after the other, is at each one what a layout made
 // there from the units would be: the values of every row of the window, at every resolution from 100 % to 300 %.
 TEST(DpiScale, RescaledLayoutNeverDrifts) {

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <climits>
 #include <set>
 #include <string>
 #include <thread>
@@ -716,6 +717,184 @@ TEST_F(WindowTest, HostileResolutionsLeaveTheLayoutOfAFreshStartAndNoMoreFonts) 
     EXPECT_EQ(ChildPlaces(window_), moved144);
 }
 
+// --- Moving between screens as Windows moves the window ---
+
+// The outer size Windows gives a window of the test window's style whose inner rectangle is 420 x 300 units at
+// `dpi`: the frame of that resolution around it.
+SIZE DesignOuterSize(HWND window, int dpi) {
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    const auto adjust = reinterpret_cast<AdjustForDpi>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    RECT rc{0, 0, UnitsToPixels(420, dpi), UnitsToPixels(300, dpi)};
+    const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    EXPECT_TRUE(adjust && adjust(&rc, style & ~WS_VISIBLE, FALSE, 0, static_cast<UINT>(dpi)));
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+// What Windows does when the window is dragged to a screen of `dpi`: it asks the window for its size there
+// (WM_GETDPISCALEDSIZE, while the window still has its old resolution), reports the new resolution for the window,
+// and suggests a rectangle of the answered size that keeps the window under the cursor (here: the cursor at the
+// window's top left corner, moved by 7 pixels). Returns the suggested rectangle.
+RECT MoveAsWindowsDoes(HWND window, int dpi) {
+    RECT now{};
+    GetWindowRect(window, &now);
+    SIZE size{now.right - now.left, now.bottom - now.top};
+    EXPECT_EQ(
+        SendMessageW(window, layer::GetDpiScaledSizeMessage, static_cast<WPARAM>(dpi), reinterpret_cast<LPARAM>(&size)),
+        TRUE);
+    OverrideWindowDpi(dpi);
+    const RECT suggested{now.left + 7, now.top + 7, now.left + 7 + size.cx, now.top + 7 + size.cy};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    return suggested;
+}
+
+struct MoveCase {
+    const char* name;
+    std::vector<int> resolutions; // the screens the window is moved to, one after the other, from 96 DPI
+};
+
+class ScreenMoveTest : public WindowTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// The window answers WM_GETDPISCALEDSIZE with its outer size at the new resolution (its inner rectangle there and
+// that resolution's frame: not a linear scaling of its size) and takes the suggested rectangle as given, so that
+// it stays under the cursor, with its inner rectangle the design's at the new resolution.
+TEST_P(ScreenMoveTest, AnswersItsSizeThereAndTakesTheSuggestedRectangle) {
+    ASSERT_EQ(ScreenDpiY(), 96) << "the test starts at the prefix's resolution";
+    CreateButton(1, Rect{20, 40, 110, 30}, u"Button");
+    for (int dpi : GetParam().resolutions) {
+        SCOPED_TRACE("moved to " + std::to_string(dpi) + " DPI");
+        RECT now{};
+        GetWindowRect(window_, &now);
+        SIZE answered{now.right - now.left, now.bottom - now.top};
+        ASSERT_EQ(SendMessageW(window_, layer::GetDpiScaledSizeMessage, static_cast<WPARAM>(dpi),
+                               reinterpret_cast<LPARAM>(&answered)),
+                  TRUE);
+        const SIZE expected = DesignOuterSize(window_, dpi);
+        EXPECT_EQ(answered.cx, expected.cx);
+        EXPECT_EQ(answered.cy, expected.cy);
+        const RECT suggested = MoveAsWindowsDoes(window_, dpi);
+        RECT placed{};
+        GetWindowRect(window_, &placed);
+        RECT client{};
+        GetClientRect(window_, &client);
+        EXPECT_EQ(client.right, UnitsToPixels(420, dpi));
+        EXPECT_EQ(client.bottom, UnitsToPixels(300, dpi));
+        EXPECT_EQ(placed.left, suggested.left);
+        EXPECT_EQ(placed.top, suggested.top);
+        // The suggested rectangle is taken as given. The test's resolution is the layer's only: Windows' own for
+        // the window stays the prefix's (96 DPI), and so does the frame drawn around it, for which the window
+        // corrects its size at any other resolution. So the whole rectangle is compared on the moves to 96 DPI,
+        // where the frame drawn is the one of the resolution as it is after a real move.
+        if (dpi == 96) {
+            EXPECT_EQ(Where(placed), Where(suggested));
+        }
+        EXPECT_EQ(Where(RectInParent(ControlHandle(1))), Where(RECT{UnitsToPixels(20, dpi), UnitsToPixels(40, dpi),
+                                                                    UnitsToPixels(130, dpi), UnitsToPixels(70, dpi)}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, ScreenMoveTest,
+                         ::testing::Values(MoveCase{"To120AndBack", {120, 96}}, MoveCase{"To144AndBack", {144, 96}},
+                                           MoveCase{"To192AndBack", {192, 96}},
+                                           MoveCase{"UpTheScreens", {120, 144, 192}},
+                                           MoveCase{"DownTheScreens", {192, 144, 120, 96}},
+                                           MoveCase{"Across", {144, 120, 192, 96, 144}}),
+                         quorix::test::RowName{});
+
+// Any program can send WM_GETDPISCALEDSIZE: for a resolution no screen has, the window leaves the size to Windows
+// (FALSE, nothing written).
+TEST_F(WindowTest, ScaledSizeOfAResolutionNoScreenHasIsLeftToWindows) {
+    for (WPARAM dpi : {WPARAM{0}, WPARAM{1}, WPARAM{95}, WPARAM{481}, WPARAM{65535},
+                       (WPARAM{1} << 32) + 144}) { // a resolution of 144 above 32 bits
+        SIZE size{11, 12};
+        EXPECT_EQ(SendMessageW(window_, layer::GetDpiScaledSizeMessage, dpi, reinterpret_cast<LPARAM>(&size)), FALSE)
+            << dpi;
+        EXPECT_EQ(size.cx, 11);
+        EXPECT_EQ(size.cy, 12);
+    }
+    EXPECT_EQ(SendMessageW(window_, layer::GetDpiScaledSizeMessage, 144, 0), FALSE);
+}
+
+// Any program can send a suggested rectangle of no size a window can have (empty, turned over, wider than any
+// screen, or one whose width does not fit in an int): the window still gets its inner rectangle at the new
+// resolution and the outer size of it.
+TEST_F(WindowTest, SuggestedRectangleOfNoWindowSizeLeavesTheWindowItsOwnSize) {
+    int dpi = 96;
+    for (const RECT& suggested : {RECT{40, 30, 40, 30}, RECT{100, 90, 50, 40}, RECT{20, 10, 20 + 70000, 10 + 500},
+                                  RECT{INT_MIN + 1, 20, INT_MAX, 600}}) {
+        dpi = dpi == 96 ? 144 : 96;
+        OverrideWindowDpi(dpi);
+        SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(ScreenDpiY(), dpi);
+        RECT client{};
+        GetClientRect(window_, &client);
+        EXPECT_EQ(client.right, UnitsToPixels(420, dpi)) << suggested.left << "," << suggested.right;
+        EXPECT_EQ(client.bottom, UnitsToPixels(300, dpi)) << suggested.left << "," << suggested.right;
+    }
+    RECT placed{};
+    GetWindowRect(window_, &placed);
+    EXPECT_EQ(placed.right - placed.left, DesignOuterSize(window_, 96).cx) << Where(placed);
+}
+
+// --- Spin fields at every resolution ---
+
+// The width of `text` in the font of `h`.
+int TextWidthIn(HWND h, const wchar_t* text) {
+    HDC dc = GetDC(h);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(h, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    return size.cx;
+}
+
+struct SpinCase {
+    const char* name;
+    std::vector<int> before; // the screens the window is moved to before the spin field is made, from 96 DPI
+    std::vector<int> after;  // and after
+};
+
+class SpinAtDpiTest : public WindowTest, public ::testing::WithParamInterface<SpinCase> {};
+
+// A spin field of the length field's size has room for two digits, or a minus and a digit, at every resolution it
+// is made at or moved to: the edit's text rectangle is at least as wide as "80" and "-1" in its own font, and the
+// arrows keep their width in units.
+TEST_P(SpinAtDpiTest, TheEditHasRoomForTwoCharacters) {
+    for (int dpi : GetParam().before) {
+        MoveAsWindowsDoes(window_, dpi);
+    }
+    HWND edit = CreateSpinControl(3, Rect{140, 239, 40, 20}, SpinRange{-1, 99}, SpinNumeric);
+    ASSERT_NE(edit, nullptr);
+    auto check = [&] {
+        const int dpi = ScreenDpiX();
+        SCOPED_TRACE("at " + std::to_string(dpi) + " DPI");
+        RECT text{};
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+        EXPECT_GE(text.right - text.left, TextWidthIn(edit, L"80")) << Where(text);
+        EXPECT_GE(text.right - text.left, TextWidthIn(edit, L"-1")) << Where(text);
+        // Margins of one unit, made for the resolution after the font: the edit's own from the font (about half a
+        // character) leave Windows' narrow edit room for one digit at 96 DPI.
+        const auto margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+        EXPECT_EQ(LOWORD(margins), UnitsToPixels(1, dpi));
+        EXPECT_EQ(HIWORD(margins), UnitsToPixels(1, dpi));
+        const RECT arrows = RectInParent(SpinArrowsHandle(3));
+        EXPECT_EQ(PixelsToUnits(arrows.right - arrows.left, dpi), 18);
+    };
+    check();
+    for (int dpi : GetParam().after) {
+        MoveAsWindowsDoes(window_, dpi);
+        check();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, SpinAtDpiTest,
+                         ::testing::Values(SpinCase{"At96", {}, {}}, SpinCase{"At120", {120}, {}},
+                                           SpinCase{"At144", {144}, {}}, SpinCase{"At168", {168}, {}},
+                                           SpinCase{"At192", {192}, {}}, SpinCase{"From144To96", {144}, {96}},
+                                           SpinCase{"From96To144To96", {}, {144, 96}}),
+                         quorix::test::RowName{});
+
 // --- Messages from other threads ---
 
 // Sends a message from another thread, as other programs' messages arrive: the window's thread handles it while it
@@ -779,6 +958,26 @@ TEST_F(WindowTest, MessagesFromAnotherThreadForgetNothingAndUseOnlyUsablePointer
     EXPECT_EQ(FontOf(button).lfHeight, RescaleFontHeight(buttonFontAt96, 96, 144));
     EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0))),
               static_cast<DWORD>(OBJ_FONT));
+}
+
+// WM_GETDPISCALEDSIZE carries a size for the window to write: from another thread, only into this process's own
+// writable memory; posted, never.
+TEST_F(WindowTest, ScaledSizeIsWrittenOnlyWhereTheWindowMayWrite) {
+    // A size in the program's image (read-only) is no place Windows puts one: refused.
+    EXPECT_EQ(SendFromAnotherThread(window_, layer::GetDpiScaledSizeMessage, 144,
+                                    reinterpret_cast<LPARAM>(GetModuleHandleW(nullptr)) + 0x100),
+              0);
+    auto* size = static_cast<SIZE*>(VirtualAlloc(nullptr, sizeof(SIZE), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(SendFromAnotherThread(window_, layer::GetDpiScaledSizeMessage, 144, reinterpret_cast<LPARAM>(size)),
+              TRUE);
+    EXPECT_EQ(size->cx, DesignOuterSize(window_, 144).cx);
+    *size = SIZE{5, 6};
+    ASSERT_TRUE(PostMessageW(window_, layer::GetDpiScaledSizeMessage, 144, reinterpret_cast<LPARAM>(size)));
+    Pump();
+    EXPECT_EQ(size->cx, 5) << "a posted message wrote through its pointer";
+    EXPECT_EQ(size->cy, 6);
+    VirtualFree(size, 0, MEM_RELEASE);
 }
 
 // --- Session end ---
