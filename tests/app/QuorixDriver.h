@@ -13,6 +13,9 @@
 namespace quorix::e2e {
 
 inline constexpr DWORD kWaitMs = 10000;
+// A start of the program (a new Wine process, its window and controls) on a machine busy with other tests can take
+// far longer than one answer: waited for this long before the start counts as failed.
+inline constexpr DWORD kStartWaitMs = 60000;
 
 // True when the driver runs under Wine rather than Windows.
 bool RunningUnderWine();
@@ -107,7 +110,7 @@ public:
 
     bool Started() const { return process_ != nullptr; }
     // The main window once it is shown; nullptr when it did not appear in time.
-    HWND WaitForWindow(DWORD timeoutMs = kWaitMs);
+    HWND WaitForWindow(DWORD timeoutMs = kStartWaitMs);
     // The next message box of the program; none when none appeared in time.
     std::optional<MessageBoxSeen> WaitForBox(DWORD timeoutMs = kWaitMs);
     // A message box of the program that is open right now.
