@@ -170,7 +170,7 @@ protected:
         POINT at = ScreenPoint(SpinArrowsHandle(10), 0.5, up ? 0.25 : 0.75);
         const int step = GetSystemMetrics(SM_CXDOUBLECLK) / 2 + 1;
         at.x += (clicks_++ % 2 == 0) ? -step : step;
-        ClickAt(at);
+        EXPECT_TRUE(ClickOn(SpinArrowsHandle(10), at)) << "the arrows never showed at the point of the click";
         const auto types = TypesOf(ControlEventsOf(Pump(), 10));
         MoveMouse(POINT{0, 0});
         return types;
@@ -408,7 +408,7 @@ protected:
 };
 
 TEST_F(HyperlinkTest, ReleasingTheButtonOverItIsAClick) {
-    ClickAt(ScreenPoint(link_));
+    ASSERT_TRUE(ClickOn(link_, ScreenPoint(link_))) << "the link never showed at the point of the click";
     EXPECT_EQ(TypesOf(ControlEventsOf(Pump(), 0)), std::vector<int64_t>{TypeClick});
     // Pressed on the window (far from the last click: no double click), released over the link.
     SendInputAndWait({MouseInput(ScreenPoint(window_, 0.1, 0.9), MOUSEEVENTF_LEFTDOWN),

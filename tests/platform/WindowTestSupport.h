@@ -195,6 +195,26 @@ inline void ClickAt(POINT screen) {
         {MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN), MouseInput(screen, MOUSEEVENTF_LEFTUP)});
 }
 
+// Clicks `target` at a point of the screen. Other test programs open their windows on the same desktop meanwhile,
+// and one of them may lie over the point: for the click the test's window is put above every other, and the click
+// is made once the point shows `target`. False (and no click) when it never does.
+inline bool ClickOn(HWND target, POINT screen) {
+    HWND top = GetAncestor(target, GA_ROOT);
+    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    bool shown = false;
+    for (const ULONGLONG end = GetTickCount64() + 10000; !(shown = WindowFromPoint(screen) == target);) {
+        if (GetTickCount64() > end) {
+            break;
+        }
+        Sleep(10);
+    }
+    if (shown) {
+        ClickAt(screen);
+    }
+    SetWindowPos(top, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return shown;
+}
+
 // The centre of a window's client area (or of its upper or lower half), in screen coordinates.
 inline POINT ScreenPoint(HWND h, double fx = 0.5, double fy = 0.5) {
     RECT rc{};
