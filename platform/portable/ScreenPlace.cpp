@@ -16,6 +16,14 @@ ScreenPoint CentreOnWorkArea(ScreenBox workArea, int width, int height) {
     return ScreenPoint{CentreOn(workArea.left, workArea.right, width), CentreOn(workArea.top, workArea.bottom, height)};
 }
 
+std::uint32_t LinkColour(bool highContrast, bool hovered, std::uint32_t text, std::uint32_t hover,
+                         std::uint32_t hotLight) {
+    if (highContrast) {
+        return hotLight;
+    }
+    return hovered ? hover : text;
+}
+
 bool KeepOutOfCapture(bool captureAllowed, bool remoteSession) {
     return !captureAllowed && !remoteSession;
 }

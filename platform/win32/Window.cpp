@@ -273,6 +273,10 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
                 return TRUE;
             },
             0);
+        RedrawWindow(w.handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        return false;
+    case WM_THEMECHANGED: // high contrast on or off, another theme: the self-drawn controls take their colours again
+        RedrawWindow(w.handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
         return false;
     default:
         return false;
