@@ -272,6 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Outcome::Survives, End::AtExit},
         ForgedRow{"MainSessionChangeCode", Target::Main, WM_WTSSESSION_CHANGE, 0, Carrier::WParam, Outcome::Survives,
                   End::AtExit},
+        ForgedRow{"MainThemeChanged", Target::Main, WM_THEMECHANGED, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
         ForgedRow{"MainQueryEndSession", Target::Main, WM_QUERYENDSESSION, 0, Carrier::LParam, Outcome::Survives,
                   End::AtExit},
         ForgedRow{"MainEndSession", Target::Main, WM_ENDSESSION, TRUE, Carrier::LParam, Outcome::RemovesCopy,

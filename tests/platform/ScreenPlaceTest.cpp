@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 namespace quorix {
 namespace {
@@ -62,6 +63,31 @@ INSTANTIATE_TEST_SUITE_P(Sessions, CaptureTest,
                                            CaptureCase{"Remote", false, true, false},
                                            CaptureCase{"LocalWithTheSwitch", true, false, false},
                                            CaptureCase{"RemoteWithTheSwitch", true, true, false}),
+                         quorix::test::RowName{});
+
+struct LinkCase {
+    const char* name;
+    bool highContrast;
+    bool hovered;
+    std::uint32_t expected;
+};
+
+constexpr std::uint32_t Text = 0xFF0000;
+constexpr std::uint32_t Hover = 0x0000FF;
+constexpr std::uint32_t HotLight = 0xFFFF00;
+
+class LinkColourTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(LinkColourTest, TheSystemsLinkColourWhileHighContrastIsOn) {
+    const LinkCase& c = GetParam();
+    EXPECT_EQ(LinkColour(c.highContrast, c.hovered, Text, Hover, HotLight), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LinkColourTest,
+                         ::testing::Values(LinkCase{"AsDesigned", false, false, Text},
+                                           LinkCase{"HoveredAsDesigned", false, true, Hover},
+                                           LinkCase{"HighContrast", true, false, HotLight},
+                                           LinkCase{"HoveredUnderHighContrast", true, true, HotLight}),
                          quorix::test::RowName{});
 
 } // namespace
