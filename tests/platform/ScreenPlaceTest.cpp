@@ -30,18 +30,17 @@ TEST_P(CentreTest, CentresOnTheWorkAreaAndKeepsTheTopLeftOnIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, CentreTest,
-    ::testing::Values(CentreCase{"WholeScreen", ScreenBox{0, 0, 1024, 768}, 424, 268, ScreenPoint{300, 250}},
-                      CentreCase{"TaskbarAtTheBottom", ScreenBox{0, 0, 1024, 728}, 424, 268, ScreenPoint{300, 230}},
-                      CentreCase{"TaskbarAtTheTop", ScreenBox{0, 40, 1024, 768}, 424, 268, ScreenPoint{300, 270}},
-                      CentreCase{"TaskbarAtTheLeft", ScreenBox{62, 0, 1024, 768}, 424, 268, ScreenPoint{331, 250}},
-                      CentreCase{"MonitorAtNegativeCoordinates", ScreenBox{-1280, -200, 0, 784}, 424, 268,
-                                 ScreenPoint{-852, 158}},
-                      CentreCase{"OddRoomRoundsTowardsTheTopLeft", ScreenBox{0, 0, 101, 51}, 10, 10, ScreenPoint{45, 20}},
-                      CentreCase{"WiderThanTheWorkArea", ScreenBox{100, 0, 400, 768}, 500, 268, ScreenPoint{100, 250}},
-                      CentreCase{"TallerThanTheWorkArea", ScreenBox{0, 30, 1024, 230}, 424, 268, ScreenPoint{300, 30}},
-                      CentreCase{"EmptyWorkArea", ScreenBox{5, 7, 5, 7}, 424, 268, ScreenPoint{5, 7}},
-                      CentreCase{"ExtremeCoordinates", ScreenBox{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 2, 2,
-                                 ScreenPoint{-2, -2}}),
+    ::testing::Values(
+        CentreCase{"WholeScreen", ScreenBox{0, 0, 1024, 768}, 424, 268, ScreenPoint{300, 250}},
+        CentreCase{"TaskbarAtTheBottom", ScreenBox{0, 0, 1024, 728}, 424, 268, ScreenPoint{300, 230}},
+        CentreCase{"TaskbarAtTheTop", ScreenBox{0, 40, 1024, 768}, 424, 268, ScreenPoint{300, 270}},
+        CentreCase{"TaskbarAtTheLeft", ScreenBox{62, 0, 1024, 768}, 424, 268, ScreenPoint{331, 250}},
+        CentreCase{"MonitorAtNegativeCoordinates", ScreenBox{-1280, -200, 0, 784}, 424, 268, ScreenPoint{-852, 158}},
+        CentreCase{"OddRoomRoundsTowardsTheTopLeft", ScreenBox{0, 0, 101, 51}, 10, 10, ScreenPoint{45, 20}},
+        CentreCase{"WiderThanTheWorkArea", ScreenBox{100, 0, 400, 768}, 500, 268, ScreenPoint{100, 250}},
+        CentreCase{"TallerThanTheWorkArea", ScreenBox{0, 30, 1024, 230}, 424, 268, ScreenPoint{300, 30}},
+        CentreCase{"EmptyWorkArea", ScreenBox{5, 7, 5, 7}, 424, 268, ScreenPoint{5, 7}},
+        CentreCase{"ExtremeCoordinates", ScreenBox{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 2, 2, ScreenPoint{-2, -2}}),
     quorix::test::RowName{});
 
 struct CaptureCase {

@@ -912,8 +912,10 @@ TEST_F(WindowTest, CaptureIsExcludedInALocalSessionOnlyAndFollowsAnnouncedChange
 
     OverrideRemoteSession(0);
     PostMessageW(remote, WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1); // posted, as Windows announces it
-    EXPECT_TRUE(PumpUntil([&] { return Requests({window_, local, remote}) == "KKK"; }))
-        << "back at the console: " << Requests({window_, local, remote});
+    EXPECT_TRUE(PumpUntil([&] {
+        return Requests({window_, local, remote}) == "KKK";
+    })) << "back at the console: "
+        << Requests({window_, local, remote});
 }
 
 // Any program can send or post the announcement with any parameters: it only makes the layer read the session
