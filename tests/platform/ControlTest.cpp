@@ -488,6 +488,30 @@ TEST_F(HyperlinkTest, ADisabledLinkIsDrawnTheSameUnderHighContrast) {
 
 // --- Colours, fonts, tooltips ---
 
+// The colours a control was given give way to the theme's while high contrast is on.
+TEST_F(ControlTest, HighContrastKeepsTheThemesColoursForColouredControls) {
+    CreateTextControl(1, Rect{10, 10, 100, 20}, u"one");
+    SetControlColour(1, ColourText, 0x00FF00);
+    SetControlColour(1, ColourBack, 0x0000FF);
+    const auto answer = [&](COLORREF* text) {
+        HDC dc = GetDC(window_);
+        SetTextColor(dc, 0x123456);
+        const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+            window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ControlHandle(1))));
+        *text = GetTextColor(dc);
+        ReleaseDC(window_, dc);
+        return brush;
+    };
+    COLORREF text = 0;
+    EXPECT_EQ(answer(&text), layer::FindControl(1)->backBrush);
+    EXPECT_EQ(text, static_cast<COLORREF>(0x00FF00));
+    OverrideHighContrast(1);
+    const HBRUSH contrast = answer(&text);
+    OverrideHighContrast(-1);
+    EXPECT_NE(contrast, layer::FindControl(1)->backBrush);
+    EXPECT_NE(text, static_cast<COLORREF>(0x00FF00));
+}
+
 TEST_F(ControlTest, ControlsOfTheSameBackColourShareOneBrushFreedWithTheLastUser) {
     CreateTextControl(1, Rect{10, 10, 100, 20}, u"one");
     CreateTextControl(2, Rect{10, 40, 100, 20}, u"two");
