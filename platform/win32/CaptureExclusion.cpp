@@ -1,4 +1,5 @@
 // Keeping the program's windows and message boxes out of screen capture.
+#include "platform/portable/ScreenPlace.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowLayer.h"
 
@@ -41,13 +42,20 @@ void AllowScreenCapture(bool allow) {
 namespace layer {
 
 bool CaptureExcluded() {
-    return !CaptureAllowed();
+    return KeepOutOfCapture(CaptureAllowed(), RemoteSession());
 }
 
 void ExcludeFromCapture(HWND window) {
     // Windows 7 and later; WDA_EXCLUDEFROMCAPTURE from Windows 10 2004 on, WDA_MONITOR (black in captures) before.
     static const auto setAffinity = UserFunctionAs<SetAffinityFunction>(u"SetWindowDisplayAffinity");
-    if (!setAffinity || !CaptureExcluded()) {
+    if (!setAffinity) {
+        return;
+    }
+    if (!CaptureExcluded()) {
+        if (GetPropW(window, DisplayAffinityProperty)) { // kept out until now: the session became a remote one
+            setAffinity(window, WDA_NONE);
+            RemovePropW(window, DisplayAffinityProperty);
+        }
         return;
     }
     DWORD affinity = WDA_EXCLUDEFROMCAPTURE;
@@ -62,11 +70,21 @@ void ForgetCaptureExclusion(HWND window) {
     RemovePropW(window, DisplayAffinityProperty);
 }
 
-MessageBoxCaptureScope::MessageBoxCaptureScope() {
-    if (CaptureExcluded()) {
-        hook_.reset(SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId()));
-    }
+void RefreshMessageBoxCapture() {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            if (IsDialog(window)) {
+                ExcludeFromCapture(window);
+            }
+            return TRUE;
+        },
+        0);
 }
+
+// Also while capture is allowed: a session that changes while the box is open can exclude it again.
+MessageBoxCaptureScope::MessageBoxCaptureScope()
+    : hook_(SetWindowsHookExW(WH_CBT, MessageBoxHook, nullptr, GetCurrentThreadId())) {}
 
 MessageBoxCaptureScope::~MessageBoxCaptureScope() = default;
 

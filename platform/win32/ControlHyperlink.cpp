@@ -1,4 +1,6 @@
-// The self-drawn hyperlink: text in the link colour (the hover colour under the mouse), optionally underlined.
+// The self-drawn hyperlink: text in the link colour (the hover colour under the mouse; the system's colour of links
+// while high contrast is on), optionally underlined.
+#include "platform/portable/ScreenPlace.h"
 #include "platform/system/Unique.h"
 #include "platform/win32/ControlLayer.h"
 #include "platform/win32/WindowLayer.h"
@@ -19,10 +21,9 @@ HCURSOR HandCursor() {
 }
 
 COLORREF CurrentColour(const ControlState& link) {
-    if (link.hovered) {
-        return link.hoverColour;
-    }
-    return link.textColour == SystemColour ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(link.textColour);
+    const COLORREF text =
+        link.textColour == SystemColour ? GetSysColor(COLOR_WINDOWTEXT) : static_cast<COLORREF>(link.textColour);
+    return LinkColour(HighContrast(), link.hovered, text, link.hoverColour, GetSysColor(COLOR_HOTLIGHT));
 }
 
 void DrawLinkText(HDC dc, const ControlState& link, const wchar_t* text, int length) {

@@ -208,7 +208,8 @@ bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
         c = FindControlByHandle(reinterpret_cast<HWND>(lParam));
-        if (c && (c->textColour != SystemColour || c->backColour != SystemColour)) {
+        // Under high contrast every control keeps the theme's colours: a colour of the design may not be seen there.
+        if (c && (c->textColour != SystemColour || c->backColour != SystemColour) && !layer::HighContrast()) {
             *result = ColourControl(window, message, wParam, lParam, *c);
             return true;
         }

@@ -234,6 +234,7 @@ void OnDpiChanged(TopWindow& window, WPARAM wParam, LPARAM lParam) {
 void OnNcDestroy(HWND handle, TopWindow* window) {
     SetWindowLongPtrW(handle, GWLP_USERDATA, 0);
     layer::ForgetCaptureExclusion(handle);
+    layer::StopWatchingSessionChanges(handle);
     LayerState& s = Layer();
     if (s.currentParent == handle) {
         s.currentParent = nullptr;
@@ -294,6 +295,13 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     case WM_DPICHANGED:
         OnDpiChanged(w, wParam, lParam);
         return true;
+    case WM_WTSSESSION_CHANGE:
+        // Any program can send this with any parameters: the session state is read again, nothing is taken from it.
+        for (auto& [number, top] : Layer().windows) {
+            layer::ExcludeFromCapture(top->handle);
+        }
+        layer::RefreshMessageBoxCapture();
+        return true;
     case WM_SYSCOLORCHANGE:
         EnumChildWindows(
             w.handle,
@@ -302,6 +310,10 @@ bool OnMessage(TopWindow& w, UINT message, WPARAM wParam, LPARAM lParam, LRESULT
                 return TRUE;
             },
             0);
+        RedrawWindow(w.handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
+        return false;
+    case WM_THEMECHANGED: // high contrast on or off, another theme: the self-drawn controls take their colours again
+        RedrawWindow(w.handle, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
         return false;
     default:
         return false;
@@ -355,15 +367,18 @@ bool RegisterTopClass(const std::wstring& name) {
     return RegisterClassExW(&wc) != 0;
 }
 
-void CentreOnScreen(HWND handle) {
+// A window opens on the monitor that holds the mouse cursor, centred on its work area (the taskbar left free). It
+// is put on that monitor first, so that Windows gives it the monitor's resolution (and it is sized for that) before
+// it is centred.
+void PutOnOpeningMonitor(HWND handle, ScreenBox workArea) {
+    SetWindowPos(handle, nullptr, workArea.left, workArea.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CentreOnWorkArea(HWND handle, ScreenBox workArea) {
     RECT rc{};
     GetWindowRect(handle, &rc);
-    const int screenW = GetSystemMetrics(SM_CXSCREEN);
-    const int screenH = GetSystemMetrics(SM_CYSCREEN);
-    const int width = std::min<int>(rc.right - rc.left, screenW);
-    const int height = std::min<int>(rc.bottom - rc.top, screenH);
-    SetWindowPos(handle, nullptr, (screenW - width) / 2, (screenH - height) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenPoint place = CentreOnWorkArea(workArea, rc.right - rc.left, rc.bottom - rc.top);
+    SetWindowPos(handle, nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND CreateTopWindow(TopWindow& window, Rect inner, const std::wstring& title, DWORD style) {
@@ -522,6 +537,10 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
         UnregisterClassW(className.c_str(), s.instance);
         return nullptr;
     }
+    const ScreenBox workArea = layer::OpeningWorkArea();
+    if (flags & WindowFlagCentre) {
+        PutOnOpeningMonitor(handle, workArea);
+    }
     // Windows opens the window on a screen whose resolution may differ from the system's.
     if (const int dpi = layer::WindowDpi(handle); IsScreenDpi(dpi) && dpi != ScreenDpiY()) {
         RECT placed{};
@@ -529,9 +548,10 @@ HWND OpenTopWindow(int64_t number, Rect inner, std::u16string_view title, uint32
         MoveToDpi(window, dpi, OuterRectAt(window, dpi, POINT{placed.left, placed.top}));
     }
     if (flags & WindowFlagCentre) {
-        CentreOnScreen(handle);
+        CentreOnWorkArea(handle, workArea);
     }
     layer::ExcludeFromCapture(handle);
+    layer::WatchSessionChanges(handle);
     if (!(flags & WindowFlagHidden)) {
         ShowWindow(handle, SW_SHOWNORMAL);
     }

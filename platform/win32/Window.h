@@ -2,6 +2,8 @@
 // The window layer: the program's top-level window, its messages turned into queued events, posted events,
 // handlers bound to event kinds, keyboard shortcuts, timers, message boxes and scaling to the screen.
 // Everything runs on the thread that started the layer; no function here may be called from another thread.
+#include "platform/portable/ScreenPlace.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -130,8 +132,13 @@ int ShowMessageBox(std::u16string_view caption, std::u16string_view text, uint32
 // is allowed. Kept out is the default. Where Windows refuses both, the windows stay as they are, without a
 // message. Each window that was asked carries DisplayAffinityProperty with the affinity requested last, so that
 // other programs (the tests) can see the request also where Windows does not report an affinity.
+// In a Remote Desktop session (GetSystemMetrics(SM_REMOTESESSION)) no window is kept out: there the viewer is the
+// user. The session state is read again when Windows announces a change of the session (WM_WTSSESSION_CHANGE), and
+// the windows open at that moment follow it.
 void AllowScreenCapture(bool allow);
 inline constexpr wchar_t DisplayAffinityProperty[] = L"Quorix.DisplayAffinity";
+// Replaces the session state Windows reports (for tests): 1 remote, 0 local, -1 gives Windows' own back.
+void OverrideRemoteSession(int remote);
 
 // Called synchronously when a window of the layer receives WM_ENDSESSION with wParam TRUE (the session ends
 // and Windows may end the process right after). nullptr removes it.
@@ -152,5 +159,13 @@ void OverrideScreenDpi(int dpiX, int dpiY);
 // the layer acts on only for the window's own resolution); 0 gives Windows' own back. Call after StartWindowLayer;
 // StopWindowLayer gives Windows' own back.
 void OverrideWindowDpi(int dpi);
+
+// Replaces the work area of the monitor that holds the mouse cursor, where a window opened with WindowFlagCentre
+// is centred (for tests); nullptr gives Windows' own back.
+void OverrideOpeningWorkArea(const ScreenBox* workArea);
+
+// Replaces whether high contrast is on (for tests, so that no system colour of the desktop changes): 1 on, 0 off,
+// -1 gives Windows' own back.
+void OverrideHighContrast(int on);
 
 } // namespace quorix

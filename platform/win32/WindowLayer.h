@@ -90,12 +90,24 @@ template <typename F> F UserFunctionAs(const char16_t* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(UserFunction(name)));
 }
 
-// Screen capture (CaptureExclusion.cpp): whether windows are kept out of it, and keeping one out.
+// The screen around the windows (WindowScreen.cpp), each from Windows unless a test replaced it: whether the
+// program runs in a Remote Desktop session, the work area of the monitor under the mouse cursor, and whether high
+// contrast is on. Windows announces changes of the session to the windows that watch it (WM_WTSSESSION_CHANGE).
+bool RemoteSession();
+ScreenBox OpeningWorkArea();
+bool HighContrast();
+void WatchSessionChanges(HWND window);
+void StopWatchingSessionChanges(HWND window); // before the window goes
+
+// Screen capture (CaptureExclusion.cpp): whether windows are kept out of it, and keeping one out. Where capture is
+// no longer excluded, ExcludeFromCapture lets a window that was kept out be captured again.
 bool CaptureExcluded();
 void ExcludeFromCapture(HWND window);
+// The thread's message boxes follow CaptureExcluded again (the session changed while one is open).
+void RefreshMessageBoxCapture();
 void ForgetCaptureExclusion(HWND window); // before the window goes
-// While it lives, the message boxes of this thread are kept out of capture as they appear (when capture is
-// excluded at all).
+// While it lives, the message boxes of this thread are kept out of capture as they appear (while capture is
+// excluded).
 class MessageBoxCaptureScope {
 public:
     MessageBoxCaptureScope();

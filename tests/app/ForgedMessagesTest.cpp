@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <wtsapi32.h>
 
 #include <string>
 #include <vector>
@@ -182,6 +183,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
     ASSERT_EQ(ClipboardText(), password);
     const ULONGLONG copied = ::GetTickCount64();
     const WindowLayout layout = program.Layout();
+    const DWORD affinity = RequestedAffinity(program.Window());
 
     HWND target = TargetWindow(program, row.target);
     ASSERT_NE(target, nullptr) << "the row's window";
@@ -220,6 +222,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
     if (row.outcome == Outcome::Survives) {
         EXPECT_EQ(program.Text(PasswordDisplay), password);
         EXPECT_EQ(program.Layout(), layout) << "no value moved a control";
+        EXPECT_EQ(RequestedAffinity(program.Window()), affinity) << "no message changed the capture exclusion";
     }
     if (row.end == End::AtDeadline) {
         // The countdown still runs: the copy leaves at its deadline (with a margin for a busy machine), not later.
@@ -267,6 +270,12 @@ INSTANTIATE_TEST_SUITE_P(
         ForgedRow{"MainMove", Target::Main, WM_MOVE, 0, Carrier::LParam, Outcome::Survives, End::AtExit},
         ForgedRow{"MainLeftButtonUp", Target::Main, WM_LBUTTONUP, 0, Carrier::LParam, Outcome::Survives, End::AtExit},
         ForgedRow{"MainSysColorChange", Target::Main, WM_SYSCOLORCHANGE, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"MainSessionChange", Target::Main, WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT, Carrier::LParam,
+                  Outcome::Survives, End::AtExit},
+        ForgedRow{"MainSessionChangeCode", Target::Main, WM_WTSSESSION_CHANGE, 0, Carrier::WParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"MainThemeChanged", Target::Main, WM_THEMECHANGED, 0, Carrier::LParam, Outcome::Survives,
                   End::AtExit},
         ForgedRow{"MainQueryEndSession", Target::Main, WM_QUERYENDSESSION, 0, Carrier::LParam, Outcome::Survives,
                   End::AtExit},

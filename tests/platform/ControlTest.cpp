@@ -5,10 +5,14 @@
 #include "platform/win32/ControlLayer.h"
 #include "tests/common/TestNames.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 class ControlTest : public LayerTest {};
 
@@ -452,7 +456,120 @@ TEST_F(HyperlinkTest, DrawsItsTextInTheLinkColourWithAnUnderline) {
     EXPECT_EQ(SendMessageW(link_, WM_NCHITTEST, 0, 0), HTCLIENT);
 }
 
+// Under high contrast (behind the layer's seam: turning it on in Wine would change the colours of every program of
+// the Wine server) the link takes the system's colour of links, and the window repaints when Windows announces the
+// change to its top-level windows.
+struct ContrastCase {
+    const char* name;
+    UINT announcement;
+};
+
+class HighContrastTest : public HyperlinkTest, public ::testing::WithParamInterface<ContrastCase> {
+protected:
+    void TearDown() override {
+        OverrideHighContrast(-1);
+        HyperlinkTest::TearDown();
+    }
+    // The link's pixels on the line of its underline in `colour`, and the length of that line.
+    int UnderlinePixels(COLORREF colour, int* width = nullptr) const {
+        HDC dc = GetDC(link_);
+        SIZE text{};
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(link_, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint32W(dc, L"Example link", 12, &text);
+        SelectObject(dc, old);
+        int count = 0;
+        for (int x = 0; x < text.cx; ++x) {
+            count += GetPixel(dc, x, text.cy) == colour ? 1 : 0;
+        }
+        ReleaseDC(link_, dc);
+        if (width) {
+            *width = static_cast<int>(text.cx);
+        }
+        return count;
+    }
+    bool UnderlinedIn(COLORREF colour) const {
+        int width = 0;
+        const int count = UnderlinePixels(colour, &width);
+        return width > 0 && count > width * 9 / 10;
+    }
+    void Announce() { SendMessageW(window_, GetParam().announcement, 0, 0); }
+};
+
+TEST_P(HighContrastTest, TheLinkTakesTheSystemsLinkColourAndTheWindowRepaints) {
+    const COLORREF hotLight = GetSysColor(COLOR_HOTLIGHT);
+    ASSERT_NE(hotLight, static_cast<COLORREF>(0xFF0000)) << "the check needs two colours";
+    RedrawWindow(link_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ASSERT_TRUE(UnderlinedIn(0xFF0000)) << "the link's own colour before";
+
+    OverrideHighContrast(1);
+    Announce();
+    EXPECT_TRUE(PumpUntil([&] { return UnderlinedIn(hotLight); })) << "high contrast on";
+    layer::FindControl(0)->hovered = true; // under the mouse as well
+    RedrawWindow(link_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_TRUE(UnderlinedIn(hotLight)) << "hovered under high contrast";
+    layer::FindControl(0)->hovered = false;
+
+    OverrideHighContrast(0);
+    Announce();
+    EXPECT_TRUE(PumpUntil([&] { return UnderlinedIn(0xFF0000); })) << "high contrast off again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Announcements, HighContrastTest,
+                         ::testing::Values(ContrastCase{"SystemColoursChanged", WM_SYSCOLORCHANGE},
+                                           ContrastCase{"ThemeChanged", WM_THEMECHANGED}),
+                         quorix::test::RowName{});
+
+// A disabled link is drawn as before, high contrast or not.
+TEST_F(HyperlinkTest, ADisabledLinkIsDrawnTheSameUnderHighContrast) {
+    EnableWindow(link_, FALSE);
+    RECT client{};
+    GetClientRect(link_, &client);
+    const auto pixels = [&] {
+        RedrawWindow(link_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        std::vector<COLORREF> all;
+        HDC dc = GetDC(link_);
+        for (int y = 0; y < client.bottom; ++y) {
+            for (int x = 0; x < client.right; ++x) {
+                all.push_back(GetPixel(dc, x, y));
+            }
+        }
+        ReleaseDC(link_, dc);
+        return all;
+    };
+    const std::vector<COLORREF> plain = pixels();
+    OverrideHighContrast(1);
+    const std::vector<COLORREF> contrast = pixels();
+    OverrideHighContrast(-1);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(std::count(contrast.begin(), contrast.end(), GetSysColor(COLOR_HOTLIGHT)), 0);
+    EXPECT_TRUE(contrast == plain);
+}
+
 // --- Colours, fonts, tooltips ---
+
+// The colours a control was given give way to the theme's while high contrast is on.
+TEST_F(ControlTest, HighContrastKeepsTheThemesColoursForColouredControls) {
+    CreateTextControl(1, Rect{10, 10, 100, 20}, u"one");
+    SetControlColour(1, ColourText, 0x00FF00);
+    SetControlColour(1, ColourBack, 0x0000FF);
+    const auto answer = [&](COLORREF* text) {
+        HDC dc = GetDC(window_);
+        SetTextColor(dc, 0x123456);
+        const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+            window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ControlHandle(1))));
+        *text = GetTextColor(dc);
+        ReleaseDC(window_, dc);
+        return brush;
+    };
+    COLORREF text = 0;
+    EXPECT_EQ(answer(&text), layer::FindControl(1)->backBrush);
+    EXPECT_EQ(text, static_cast<COLORREF>(0x00FF00));
+    OverrideHighContrast(1);
+    const HBRUSH contrast = answer(&text);
+    OverrideHighContrast(-1);
+    EXPECT_NE(contrast, layer::FindControl(1)->backBrush);
+    EXPECT_NE(text, static_cast<COLORREF>(0x00FF00));
+}
 
 TEST_F(ControlTest, ControlsOfTheSameBackColourShareOneBrushFreedWithTheLastUser) {
     CreateTextControl(1, Rect{10, 10, 100, 20}, u"one");

@@ -6,7 +6,9 @@
 #include "tests/common/TestNames.h"
 
 #include <commctrl.h>
+#include <wtsapi32.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <set>
@@ -15,6 +17,8 @@
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 int handlerCalls = 0;
 std::vector<Event> handlerSaw;
@@ -1015,6 +1019,165 @@ TEST_F(WindowTest, SessionEndReachesTheHandlerThroughTheHiddenWindowToo) {
     SendMessageW(hidden, WM_ENDSESSION, TRUE, 0);
     EXPECT_EQ(sessionEnds, 1);
     SetSessionEndHandler(nullptr);
+}
+
+// --- The screen around the window ---
+
+// Gives Windows' own work area, session state and contrast back, also after a failed check.
+struct ScreenSeams {
+    ScreenSeams() = default;
+    ScreenSeams(const ScreenSeams&) = delete;
+    ScreenSeams& operator=(const ScreenSeams&) = delete;
+    ~ScreenSeams() {
+        OverrideOpeningWorkArea(nullptr);
+        OverrideRemoteSession(-1);
+        OverrideHighContrast(-1);
+    }
+};
+
+struct OpeningCase {
+    const char* name;
+    ScreenBox workArea; // of the monitor that holds the cursor
+    int dpi;            // that monitor's resolution
+};
+
+class OpeningTest : public WindowTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+// Centred on the work area of the cursor's monitor, at that monitor's resolution, and wholly inside the work area
+// where it fits (never under the taskbar).
+TEST_P(OpeningTest, CentresTheWindowOnTheWorkAreaOfTheCursorsMonitor) {
+    const OpeningCase& c = GetParam();
+    ScreenSeams seams;
+    OverrideOpeningWorkArea(&c.workArea);
+    OverrideWindowDpi(c.dpi); // Windows gives the window the resolution of the monitor it was put on
+    HWND opened = OpenTopWindow(7, Rect{0, 0, 420, 300}, u"Opened", WindowFlagCaption | WindowFlagCentre);
+    ASSERT_NE(opened, nullptr);
+    RECT client{};
+    GetClientRect(opened, &client);
+    EXPECT_EQ(client.right, UnitsToPixels(420, c.dpi));
+    EXPECT_EQ(client.bottom, UnitsToPixels(300, c.dpi));
+    RECT outer{};
+    GetWindowRect(opened, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    // A window larger than the work area keeps its caption on it.
+    EXPECT_EQ(outer.left, c.workArea.left + std::max(0, (c.workArea.right - c.workArea.left - width) / 2));
+    EXPECT_EQ(outer.top, c.workArea.top + std::max(0, (c.workArea.bottom - c.workArea.top - height) / 2));
+    if (width <= c.workArea.right - c.workArea.left && height <= c.workArea.bottom - c.workArea.top) {
+        EXPECT_LE(outer.right, c.workArea.right);
+        EXPECT_LE(outer.bottom, c.workArea.bottom);
+    }
+}
+
+// The design's "centred on the screen" for one monitor without a taskbar: the fixture's own window, opened on
+// Windows' work area, is checked against the whole screen in OpensAFixedSizeWindowWithTheInnerSizeCentredAndShown.
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, OpeningTest,
+    ::testing::Values(OpeningCase{"TaskbarAtTheBottom", ScreenBox{0, 0, 1024, 728}, 96},
+                      OpeningCase{"TaskbarAtTheLeft", ScreenBox{62, 0, 1024, 768}, 96},
+                      OpeningCase{"SecondMonitorLeftOfThePrimary", ScreenBox{-1280, -200, 0, 784}, 96},
+                      OpeningCase{"MonitorAt144Dpi", ScreenBox{1024, 0, 1024 + 1920, 1040}, 144},
+                      OpeningCase{"WorkAreaSmallerThanTheWindow", ScreenBox{100, 50, 400, 250}, 96}),
+    RowName{});
+
+DWORD RequestedAffinity(HWND window) {
+    return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(GetPropW(window, DisplayAffinityProperty)));
+}
+
+// Whether each window asked to be kept out of capture (Wine refuses the affinity itself: the request is what the
+// layer records).
+std::string Requests(std::initializer_list<HWND> windows) {
+    std::string kept;
+    for (HWND window : windows) {
+        kept += RequestedAffinity(window) != 0 ? 'K' : '-';
+    }
+    return kept;
+}
+
+// In a Remote Desktop session the viewer is the user: no window is kept out of capture there. The state is read
+// again when Windows announces a change of the session (a console session taken over remotely, and back).
+TEST_F(WindowTest, CaptureIsExcludedInALocalSessionOnlyAndFollowsAnnouncedChanges) {
+    ScreenSeams seams;
+    OverrideRemoteSession(0);
+    HWND local = OpenTopWindow(7, Rect{0, 0, 200, 100}, u"Local", WindowFlagCaption);
+    OverrideRemoteSession(1);
+    HWND remote = OpenTopWindow(8, Rect{0, 0, 200, 100}, u"Remote", WindowFlagCaption);
+    ASSERT_NE(local, nullptr);
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(Requests({window_, local, remote}), "KK-") << "before the change is announced";
+
+    SendMessageW(local, WM_WTSSESSION_CHANGE, WTS_REMOTE_CONNECT, 1);
+    EXPECT_EQ(Requests({window_, local, remote}), "---") << "taken over remotely";
+
+    OverrideRemoteSession(0);
+    PostMessageW(remote, WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1); // posted, as Windows announces it
+    EXPECT_TRUE(PumpUntil([&] {
+        return Requests({window_, local, remote}) == "KKK";
+    })) << "back at the console: "
+        << Requests({window_, local, remote});
+}
+
+// Any program can send or post the announcement with any parameters: it only makes the layer read the session
+// state again, so a forged one changes nothing.
+TEST_F(WindowTest, ForgedSessionChangesChangeNothing) {
+    ScreenSeams seams;
+    for (const int remote : {0, 1}) {
+        OverrideRemoteSession(remote);
+        SendMessageW(window_, WM_WTSSESSION_CHANGE, 0, 0); // the layer's state as it is now
+        const std::string before = Requests({window_});
+        ASSERT_EQ(before, remote ? "-" : "K");
+        std::atomic<bool> done{false};
+        std::thread forger([&] {
+            // The code that says the contrary of the state comes last.
+            const WPARAM contrary = remote ? WTS_CONSOLE_CONNECT : WTS_REMOTE_CONNECT;
+            const WPARAM same = remote ? WTS_REMOTE_CONNECT : WTS_CONSOLE_CONNECT;
+            for (const WPARAM code : {same, WPARAM{0xFFFFFFFF}, contrary}) {
+                for (const LPARAM session : {LPARAM{0}, LPARAM{-1}, LPARAM{0x1000}}) {
+                    PostMessageW(window_, WM_WTSSESSION_CHANGE, code, session);
+                    DWORD_PTR result = 0;
+                    SendMessageTimeoutW(window_, WM_WTSSESSION_CHANGE, code, session, SMTO_NORMAL, 5000, &result);
+                }
+            }
+            done = true;
+        });
+        EXPECT_TRUE(PumpUntil([&] { return done.load(); }, 10000));
+        forger.join();
+        Pump(); // the posted ones
+        EXPECT_EQ(Requests({window_}), before) << "remote " << remote;
+    }
+}
+
+// A message box shown in a remote session is left visible to its viewer, and is kept out once the session is a
+// local one again.
+TEST_F(WindowTest, MessageBoxFollowsTheSession) {
+    ScreenSeams seams;
+    OverrideRemoteSession(1);
+    SendMessageW(window_, WM_WTSSESSION_CHANGE, 0, 0);
+    std::string seen;
+    std::thread watcher([&] {
+        HWND box = nullptr;
+        for (int i = 0; i < 1000 && !box; ++i) {
+            box = FindWindowW(L"#32770", L"Box caption");
+            if (!box || !IsWindowVisible(box)) {
+                box = nullptr;
+                Sleep(10);
+            }
+        }
+        if (!box) {
+            return;
+        }
+        seen += Requests({box});
+        OverrideRemoteSession(0);
+        PostMessageW(window_, WM_WTSSESSION_CHANGE, WTS_CONSOLE_CONNECT, 1);
+        for (int i = 0; i < 1000 && RequestedAffinity(box) == 0; ++i) {
+            Sleep(10);
+        }
+        seen += Requests({box});
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    });
+    ShowMessageBox(u"Box caption", u"Seen remotely", MB_OK);
+    watcher.join();
+    EXPECT_EQ(seen, "-K");
 }
 
 // --- Layer lifetime ---
