@@ -11,6 +11,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 constexpr std::uint64_t CopyAt = 1'000'000; // an arbitrary moment of the monotonic clock
 
 struct SecondsCase {

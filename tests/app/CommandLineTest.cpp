@@ -9,6 +9,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 struct SplitCase {
     const char* name;
     std::u16string line;

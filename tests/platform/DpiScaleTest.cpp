@@ -13,6 +13,8 @@
 namespace quorix {
 namespace {
 
+using quorix::test::PrintTo; // a failing case shows its row by name
+
 struct ScaleCase {
     const char* name;
     int value;
