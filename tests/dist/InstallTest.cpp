@@ -414,30 +414,39 @@ constexpr int kBackButton = 3;
 constexpr int kFolderField = 1019; // the directory page's folder field
 constexpr int kMessageText = 0xFFFF;
 
+// Starts the installer with /D=folder, accepts the licence and presses Next on the directory page: the installer
+// must show a message and stay on that page. Gives the message's text; the installer is ended.
+std::wstring MessageOfTheDirectoryPage(const std::wstring& folder) {
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + folder);
+    EXPECT_TRUE(setup.process);
+    std::wstring text;
+    [&] {
+        HWND installer = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
+        ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
+        HWND field = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
+        EXPECT_EQ(WindowText(field), folder);
+
+        ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
+            << "no message on the directory page";
+        text = WindowText(::GetDlgItem(box, kMessageText));
+        ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
+        EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
+    }();
+    ::TerminateProcess(setup.process.get(), 0);
+    EXPECT_TRUE(WaitForExit(setup, 30000));
+    return text;
+}
+
 // On the directory page, Next with a folder outside Program Files shows why and stays on the page.
 TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
     const std::wstring outside = L"C:\\QuorixOutside";
-    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + outside);
-    ASSERT_TRUE(setup.process);
-    HWND installer = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
-    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
-    HWND field = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
-    EXPECT_EQ(WindowText(field), outside);
-
-    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
-        << "no message about the folder";
-    EXPECT_NE(WindowText(::GetDlgItem(box, kMessageText)).find(ProgramFiles()), std::wstring::npos);
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
-    EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
+    EXPECT_NE(MessageOfTheDirectoryPage(outside).find(ProgramFiles()), std::wstring::npos);
     EXPECT_FALSE(PathExists(outside));
-
-    ::TerminateProcess(setup.process.get(), 0);
-    EXPECT_TRUE(WaitForExit(setup, 30000));
 }
 
 // On the directory page, Next with another folder while a copy is installed names the installed copy and stays on
@@ -446,28 +455,9 @@ TEST_F(InstallTest, DirectoryPageNamesTheInstalledCopyForASecondFolder) {
     ASSERT_NO_FATAL_FAILURE(Install());
     const std::wstring second = ProgramFiles() + L"\\QuorixTestSecond";
     RemoveTree(second);
-    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {}, L"/D=" + second);
-    ASSERT_TRUE(setup.process);
-    HWND installer = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (installer = VisibleDialogWith(setup, kBackButton)) != nullptr; }, 30000));
-    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0); // accepts the licence
-    HWND field = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (field = FindDescendant(installer, kFolderField)) != nullptr; }, 30000));
-    EXPECT_EQ(WindowText(field), second);
-
-    ::PostMessageW(::GetDlgItem(installer, kNextButton), BM_CLICK, 0, 0);
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = VisibleDialogWith(setup, kMessageText)) != nullptr; }, 30000))
-        << "no message about the installed copy";
-    const std::wstring text = WindowText(::GetDlgItem(box, kMessageText));
+    const std::wstring text = MessageOfTheDirectoryPage(second);
     EXPECT_NE(text.find(programFolder_.substr(0, programFolder_.size() - 1)), std::wstring::npos) << Narrow(text);
-    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(WaitUntil([&] { return VisibleDialogWith(setup, kMessageText) == nullptr; }, 30000));
-    EXPECT_EQ(FindDescendant(installer, kFolderField), field) << "left the directory page";
     EXPECT_FALSE(PathExists(second));
-
-    ::TerminateProcess(setup.process.get(), 0);
-    EXPECT_TRUE(WaitForExit(setup, 30000));
     EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
 }
 

@@ -262,7 +262,8 @@ struct LetGoCase {
     detail::FileReading reading;
 };
 
-class LockedFileLetGo : public SettingsFileWin, public ::testing::WithParamInterface<LetGoCase> {
+// A handle another program holds on a file, let go of in the wait before a chosen try (letGoAfter waits).
+class HeldUntilAWait : public SettingsFileWin {
 protected:
     static inline UniqueFile held;
     static inline int waits = 0;
@@ -273,6 +274,8 @@ protected:
         }
     }
 };
+
+class LockedFileLetGo : public HeldUntilAWait, public ::testing::WithParamInterface<LetGoCase> {};
 
 TEST_P(LockedFileLetGo, ReadsTheFileWhenItIsFreeWithinTheTries) {
     WriteRaw("[General]\r\nLanguage = Deutsch\r\n[Password]\r\n");
@@ -309,17 +312,7 @@ struct HeldCase {
     bool saved;
 };
 
-class HeldDuringSave : public SettingsFileWin, public ::testing::WithParamInterface<HeldCase> {
-protected:
-    static inline UniqueFile held;
-    static inline int waits = 0;
-    static inline int letGoAfter = 0;
-    static void Wait(std::uint32_t) {
-        if (++waits == letGoAfter) {
-            held.reset();
-        }
-    }
-};
+class HeldDuringSave : public HeldUntilAWait, public ::testing::WithParamInterface<HeldCase> {};
 
 TEST_P(HeldDuringSave, IsTriedAgainUntilTheOtherProgramLetsGo) {
     const HeldCase& c = GetParam();
