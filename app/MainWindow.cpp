@@ -120,6 +120,7 @@ void FillControls(AppState& state) {
     FitCopyButton();
     DisableControl(CopyButton);
     ShowStrength(state);
+    ShowSpinCaptions(state);
 }
 
 void BuildStatusAndShortcuts(const AppState& state) {
@@ -214,6 +215,15 @@ void ShowStrength(AppState& state) {
     }
     SetControlText(StrengthLine, StrengthLineText(ComputeStrength(next), state.Texts));
     state.StrengthShownFor = std::move(next);
+}
+
+void ShowSpinCaptions(const AppState& state) {
+    for (const SpinCaption& pair : SpinCaptions) {
+        const std::u16string text = LookupTextFor(state.Texts, LayoutTextKey(pair.caption), GetControlText(pair.spin));
+        if (GetControlText(pair.caption) != text) {
+            SetControlText(pair.caption, text);
+        }
+    }
 }
 
 void ShowHelpHint(const AppState& state) {

@@ -73,6 +73,11 @@ void ShowPassword(const AppState& state);
 // control 24; computes it only when those rules changed since it was last shown.
 void ShowStrength(AppState& state);
 
+// The captions beside the spin fields (chars, equal, seq, seconds) in the form for the number each field shows
+// (LookupTextFor): "other" while a field shows no number (-1 for no limit, or typing that is not one yet). A caption
+// is set only when its text changes, so nothing flickers.
+void ShowSpinCaptions(const AppState& state);
+
 // Status line: a space and the text of "f1".
 void ShowHelpHint(const AppState& state);
 
