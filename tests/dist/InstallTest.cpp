@@ -7,6 +7,11 @@
 // which folders the installer accepts, not that Windows keeps other users out of them. Wine also runs every
 // program in one session, so the running-copy check is shown with the mutex that every copy holds (held by the
 // test where it stands for a copy this session cannot see), not with a copy in another user's session.
+//
+// The installer speaks the language of the user's locale, as the program does for "Language = auto". Wine reports
+// the locale of the Unix environment a process starts in, and programs started from this one share it: CTest runs
+// these tests in the default locale (en-US) and some of them again under fr_CA (tests.cmake), which takes the
+// French texts by the regional fallback. On Windows the locale is the region format of the user account.
 #include "tests/dist/DistDriver.h"
 
 #include "QuorixVersion.h"
@@ -91,6 +96,32 @@ bool RunningMutexExists() {
     return mutex || ::GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
+// What the installer shows in the locales the tests run under.
+struct InstallerLanguageCase {
+    const wchar_t* locale;          // as Windows names it
+    const wchar_t* captureShortcut; // the Start-menu entry that allows screen capture, without ".lnk"
+    const wchar_t* outsideText;     // the beginning of the refusal of a folder outside Program Files
+};
+
+constexpr InstallerLanguageCase InstallerLanguages[] = {
+    {L"en-US", L"Quorix (screen capture allowed)", L"Please choose a folder inside "},
+    {L"fr-CA", L"Quorix (capture d\u2019\u00e9cran autoris\u00e9e)", L"Veuillez choisir un dossier dans "},
+};
+
+// The row of this process's locale; nothing when the tests run under another one.
+const InstallerLanguageCase* InstallerLanguageOfThisLocale() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    if (::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) {
+        return nullptr;
+    }
+    for (const InstallerLanguageCase& row : InstallerLanguages) {
+        if (std::wstring(name) == row.locale) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,8 +129,10 @@ protected:
         programFolder_ = SpecialFolder(CSIDL_PROGRAM_FILES) + L"Quorix\\";
         settingsFolder_ = SpecialFolder(CSIDL_APPDATA) + L"Quorix\\";
         shortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix.lnk";
-        // Named in the installer's language, English here.
-        captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix (screen capture allowed).lnk";
+        language_ = InstallerLanguageOfThisLocale();
+        ASSERT_NE(language_, nullptr) << "runs under a locale of the table (LANG and LOCPATH), not under this one";
+        // Named in the installer's language.
+        captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + language_->captureShortcut + L".lnk";
         ASSERT_NE(programFolder_, L"Quorix\\");
         ASSERT_NE(settingsFolder_, L"Quorix\\");
         RemoveEarlierInstallation();
@@ -171,6 +204,7 @@ protected:
     std::wstring settingsFolder_;
     std::wstring shortcut_;
     std::wstring captureShortcut_;
+    const InstallerLanguageCase* language_ = nullptr;
 };
 
 // The language file and the help page of every row of the table of languages, as paths relative to the program
@@ -293,6 +327,56 @@ TEST_F(InstallTest, ReinstallsOverItsOwnInstallation) {
     ASSERT_NO_FATAL_FAILURE(Install());
     EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
 }
+
+// The entry that allows screen capture is found by the name that the registration records, since an installation
+// in another language named it otherwise: an update replaces that entry with its own, and the uninstaller removes
+// it. A record that names anything but a shortcut directly in the Start menu's programs folder deletes nothing.
+struct RecordedEntryCase {
+    const char* name;
+    const wchar_t* entry; // relative to the Start menu's programs folder
+    bool removed;
+};
+
+class RecordedEntryTest : public InstallTest, public ::testing::WithParamInterface<RecordedEntryCase> {};
+
+bool SetRegistryText(const wchar_t* name, const std::wstring& value) {
+    return ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, kUninstallKey, name, REG_SZ, value.c_str(),
+                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+TEST_P(RecordedEntryTest, IsRemovedOnUpdateAndUninstallOnlyInTheStartMenu) {
+    const std::wstring programs = SpecialFolder(CSIDL_COMMON_PROGRAMS);
+    const std::wstring entry = programs + GetParam().entry;
+    const std::wstring subfolder = programs + L"QuorixTestFolder\\";
+    ::CreateDirectoryW(subfolder.c_str(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Install());
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "uninstall");
+        // As an installation in another language left it, or a record that names something else.
+        ASSERT_TRUE(WriteBytes(entry, "an entry"));
+        ASSERT_TRUE(SetRegistryText(L"CaptureShortcut", entry));
+        if (update) {
+            ASSERT_NO_FATAL_FAILURE(Install());
+            EXPECT_EQ(ShortcutArguments(captureShortcut_), L"--allow-screen-capture");
+            EXPECT_EQ(RegistryText(L"CaptureShortcut"), captureShortcut_);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Uninstall());
+        }
+        EXPECT_EQ(PathExists(entry), !GetParam().removed);
+    }
+    // With a record that names something else, the uninstaller leaves the installed entry: not this test's point.
+    ::DeleteFileW(captureShortcut_.c_str());
+    ::DeleteFileW(entry.c_str());
+    RemoveTree(subfolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RecordedEntryTest,
+    ::testing::Values(RecordedEntryCase{"Another_languages_entry", L"Quorix (Bildschirmaufnahme erlaubt).lnk", true},
+                      RecordedEntryCase{"Outside_the_programs_folder", L"..\\QuorixTestOutside.lnk", false},
+                      RecordedEntryCase{"In_a_subfolder", L"QuorixTestFolder\\Quorix.lnk", false},
+                      RecordedEntryCase{"No_shortcut", L"QuorixTestEntry.txt", false}),
+    quorix::test::RowName{});
 
 TEST_F(InstallTest, RefusesAFolderOfAnotherProgram) {
     const std::wstring other = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTestOther\\";
@@ -445,7 +529,9 @@ std::wstring MessageOfTheDirectoryPage(const std::wstring& folder) {
 // On the directory page, Next with a folder outside Program Files shows why and stays on the page.
 TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
     const std::wstring outside = L"C:\\QuorixOutside";
-    EXPECT_NE(MessageOfTheDirectoryPage(outside).find(ProgramFiles()), std::wstring::npos);
+    const std::wstring text = MessageOfTheDirectoryPage(outside);
+    EXPECT_NE(text.find(ProgramFiles()), std::wstring::npos) << Narrow(text);
+    EXPECT_TRUE(text.starts_with(language_->outsideText)) << "not in the locale's language: " << Narrow(text);
     EXPECT_FALSE(PathExists(outside));
 }
 
