@@ -8,7 +8,7 @@ so every !include, !define and !macro is resolved):
   - the choice by locale tries every row's tag, longest first, each leading to a language of its own, with English
     when none matches (in the installer and the uninstaller alike);
   - every language has every text of ours that English has, once, not empty, with English's variables and line
-    breaks;
+    breaks, and every message box and the finish page show such a text;
   - the name of the entry that allows screen capture is a file name (none of \\ / : * ? " < > |, no control
     character, no "$", not ending in a dot or a blank) and is the name that the row's help page gives it.
 Exit code 0 when all holds, 1 naming each fault, 2 when a file cannot be read or makensis fails.
@@ -91,6 +91,13 @@ def main(script, source):
                       r"\$\{LANG_ENGLISH\}", text)) != 2:
         faults.append("the installer or the uninstaller does not begin its choice with English")
     language_of_tag = {tag: language for tag, un, language in trials if not un}
+
+    # A message box shows a text of the language in use, never a fixed one.
+    for box in re.findall(r'^\s*MessageBox \S+ "(.*?)"', text, re.M):
+        if not re.fullmatch(r"\$\(\^?\w+\)", box):
+            faults.append("a message box shows a fixed text: " + box)
+    if not re.search(r'"\$\(FinishText\)"', text):
+        faults.append("the finish page does not show FinishText")
 
     # Our texts: LangString <name> ${LANG_<language>} "<text>" (NSIS's own are written with quoted names).
     strings = {}
