@@ -101,21 +101,24 @@ struct InstallerLanguageCase {
     const wchar_t* locale;          // as Windows names it
     const wchar_t* captureShortcut; // the Start-menu entry that allows screen capture, without ".lnk"
     const wchar_t* outsideText;     // the beginning of the refusal of a folder outside Program Files
+    const wchar_t* runningText;     // the beginning of the refusal while a copy runs
 };
 
 constexpr InstallerLanguageCase InstallerLanguages[] = {
-    {L"en-US", L"Quorix (screen capture allowed)", L"Please choose a folder inside "},
-    {L"fr-CA", L"Quorix (capture d\u2019\u00e9cran autoris\u00e9e)", L"Veuillez choisir un dossier dans "},
+    {L"en-US", L"Quorix (screen capture allowed)", L"Please choose a folder inside ", L"Quorix is running."},
+    {L"fr-CA", L"Quorix (capture d\u2019\u00e9cran autoris\u00e9e)", L"Veuillez choisir un dossier dans ",
+     L"Quorix est en cours d\u2019ex\u00e9cution."},
 };
+
+std::wstring ThisLocale() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    return ::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0 ? L"" : name;
+}
 
 // The row of this process's locale; nothing when the tests run under another one.
 const InstallerLanguageCase* InstallerLanguageOfThisLocale() {
-    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
-    if (::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0) {
-        return nullptr;
-    }
     for (const InstallerLanguageCase& row : InstallerLanguages) {
-        if (std::wstring(name) == row.locale) {
+        if (ThisLocale() == row.locale) {
             return &row;
         }
     }
@@ -130,7 +133,8 @@ protected:
         settingsFolder_ = SpecialFolder(CSIDL_APPDATA) + L"Quorix\\";
         shortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix.lnk";
         language_ = InstallerLanguageOfThisLocale();
-        ASSERT_NE(language_, nullptr) << "runs under a locale of the table (LANG and LOCPATH), not under this one";
+        ASSERT_NE(language_, nullptr) << "runs under a locale of the table (LANG and LOCPATH), not under "
+                                      << Narrow(ThisLocale());
         // Named in the installer's language.
         captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + language_->captureShortcut + L".lnk";
         ASSERT_NE(programFolder_, L"Quorix\\");
@@ -318,6 +322,56 @@ TEST_F(InstallTest, RefusesWhileAnyCopyHoldsTheRunningMutex) {
     EXPECT_TRUE(UninstallKeyExists());
     copy.reset();
     ASSERT_NO_FATAL_FAILURE(Uninstall());
+}
+
+// A visible message box of any process (the uninstaller's work is done by a copy of it, another process).
+HWND AnyMessageBox() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            if (ClassName(window) == L"#32770" && ::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF)) {
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Shown with a window, the refusal while a copy runs is in the locale's language, from the installer and from the
+// uninstaller (whose work is done by a copy of it, another process); nothing is installed or removed.
+std::wstring AnswerTheMessage() {
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (box = AnyMessageBox()) != nullptr; }, 60000)) << "no message";
+    if (box == nullptr) {
+        return {};
+    }
+    const std::wstring text = WindowText(::GetDlgItem(box, 0xFFFF));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
+TEST_F(InstallTest, RefusesInTheLocalesLanguageWhileACopyRuns) {
+    UniqueHandle copy(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {});
+    ASSERT_TRUE(setup.process);
+    std::wstring text = AnswerTheMessage();
+    EXPECT_TRUE(text.starts_with(language_->runningText)) << "installer: " << Narrow(text);
+    ASSERT_TRUE(WaitForExit(setup, 60000)) << "the installer did not end";
+    EXPECT_FALSE(PathExists(programFolder_ + L"Quorix.exe")) << "installed while a copy runs";
+
+    copy.reset();
+    ASSERT_NO_FATAL_FAILURE(Install());
+    copy.reset(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(RunAndWait(programFolder_ + L"Uninstall.exe", L"", 60000, &exitCode));
+    text = AnswerTheMessage();
+    EXPECT_TRUE(text.starts_with(language_->runningText)) << "uninstaller: " << Narrow(text);
+    ASSERT_TRUE(WaitForNoProcessNamed(L"Un.exe", 60000)) << "the uninstaller did not end";
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe")) << "uninstalled while a copy runs";
 }
 
 // The folder of an earlier installation is taken again (an update); the folder of another program is not, even

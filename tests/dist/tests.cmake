@@ -177,11 +177,13 @@ quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist
     WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED quorix_package TIMEOUT 300)
 target_compile_definitions(dist_install_tests PRIVATE
     QUORIX_INSTALLER="${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}-setup.exe")
-# The installer's language under another locale: the Start-menu entry and the directory page's refusal in French,
-# which fr_CA takes by the regional fallback. Wine takes a process's locale from the Unix environment it starts in;
-# the locales are built by the fixture quorix_locales (tests/app/CMakeLists.txt, which lists fr_CA).
+# The installer's language under another locale: the Start-menu entry, the directory page's refusal and the
+# installer's and the uninstaller's refusal while a copy runs, in French, which fr_CA takes by the regional fallback.
+# Wine takes a process's locale from the Unix environment it starts in; the locales are built by the fixture
+# quorix_locales (tests/app/CMakeLists.txt, which lists fr_CA). Wine's display language follows the same setting, so
+# a display language other than the locale's (Windows allows it) cannot be shown here.
 add_test(NAME dist.install_in_locale.fr_CA COMMAND dist_install_tests
-    "--gtest_filter=InstallTest.InstallRunAndUninstall:InstallTest.DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles")
+    "--gtest_filter=InstallTest.InstallRunAndUninstall:InstallTest.DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles:InstallTest.RefusesInTheLocalesLanguageWhileACopyRuns")
 set_tests_properties(dist.install_in_locale.fr_CA PROPERTIES
     ENVIRONMENT "LANG=fr_CA.UTF-8;LOCPATH=${CMAKE_BINARY_DIR}/locales"
     FIXTURES_REQUIRED "quorix_package;quorix_locales" RUN_SERIAL TRUE RESOURCE_LOCK desktop LABELS dist TIMEOUT 300)
