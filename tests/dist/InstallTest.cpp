@@ -180,12 +180,22 @@ protected:
 
     void Uninstall() {
         ASSERT_NO_FATAL_FAILURE(RunUninstaller());
-        EXPECT_TRUE(UninstallEnds(programFolder_)) << "the program folder or its registration is still there";
+        EXPECT_TRUE(UninstallEnds(programFolder_))
+            << "the program folder or its registration is still there; " << UninstallState(programFolder_);
     }
 
     // The uninstaller's copy may not be listed yet when the wait for its end begins (a process that is still
     // starting has no name in the list): wait for its last two steps instead, the program folder removed and then
     // the registration.
+    // What a failed uninstallation left, for its message: whether the uninstaller is still there, a copy of it still
+    // runs, or the running copies' mutex exists (then it refuses silently).
+    static std::string UninstallState(const std::wstring& folder) {
+        return std::string("uninstaller ") + (PathExists(folder + L"Uninstall.exe") ? "present" : "gone") +
+               ", registration " + (UninstallKeyExists() ? "present" : "gone") + ", running mutex " +
+               (RunningMutexExists() ? "exists" : "absent") + ", Un.exe " +
+               (WaitForNoProcessNamed(L"Un.exe", 0) ? "not running" : "running");
+    }
+
     static bool UninstallEnds(const std::wstring& folder) {
         return WaitUntil([&] { return !PathExists(folder) && !UninstallKeyExists(); }, 60000);
     }
@@ -482,7 +492,7 @@ TEST_P(OtherFolderTest, IsAccepted) {
         0)
         << "the entry names another folder, or one with forward slashes";
     ASSERT_NO_FATAL_FAILURE(RunUninstaller(folder));
-    EXPECT_TRUE(UninstallEnds(folder));
+    EXPECT_TRUE(UninstallEnds(folder)) << UninstallState(folder);
     EXPECT_FALSE(PathExists(folder));
     EXPECT_FALSE(UninstallKeyExists());
     RemoveTree(tools);
