@@ -1,5 +1,6 @@
 ; English: the installer's and the uninstaller's own texts; NSIS's English language file gives the rest.
-; Every language's file holds the same LangStrings, each with the same variables ($INSTDIR, $PROGRAMFILES64, $1).
+; Every language's file holds the same LangStrings, each with the same variables ($INSTDIR, $PROGRAMFILES64, and $1,
+; the folder of the copy that is installed already).
 ; CAPTURE_SHORTCUT is a file name in the Start menu (none of \ / : * ? " < > |), named so in the help page.
 !insertmacro MUI_LANGUAGE "English"
 !define /redef CAPTURE_SHORTCUT "${PRODUCT} (screen capture allowed)"

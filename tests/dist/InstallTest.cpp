@@ -397,7 +397,8 @@ TEST_F(InstallTest, ReinstallsOverItsOwnInstallation) {
 // it. A record that names anything but a shortcut directly in the Start menu's programs folder deletes nothing.
 struct RecordedEntryCase {
     const char* name;
-    const wchar_t* entry; // relative to the Start menu's programs folder
+    const wchar_t* entry;    // a file relative to the Start menu's programs folder
+    const wchar_t* recorded; // what the record names there, when not the entry
     bool removed;
 };
 
@@ -418,7 +419,7 @@ TEST_P(RecordedEntryTest, IsRemovedOnUpdateAndUninstallOnlyInTheStartMenu) {
         SCOPED_TRACE(update ? "update" : "uninstall");
         // As an installation in another language left it, or a record that names something else.
         ASSERT_TRUE(WriteBytes(entry, "an entry"));
-        ASSERT_TRUE(SetRegistryText(L"CaptureShortcut", entry));
+        ASSERT_TRUE(SetRegistryText(L"CaptureShortcut", GetParam().recorded ? programs + GetParam().recorded : entry));
         if (update) {
             ASSERT_NO_FATAL_FAILURE(Install());
             EXPECT_EQ(ShortcutArguments(captureShortcut_), L"--allow-screen-capture");
@@ -436,10 +437,12 @@ TEST_P(RecordedEntryTest, IsRemovedOnUpdateAndUninstallOnlyInTheStartMenu) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, RecordedEntryTest,
-    ::testing::Values(RecordedEntryCase{"Another_languages_entry", L"Quorix (Bildschirmaufnahme erlaubt).lnk", true},
-                      RecordedEntryCase{"Outside_the_programs_folder", L"..\\QuorixTestOutside.lnk", false},
-                      RecordedEntryCase{"In_a_subfolder", L"QuorixTestFolder\\Quorix.lnk", false},
-                      RecordedEntryCase{"No_shortcut", L"QuorixTestEntry.txt", false}),
+    ::testing::Values(RecordedEntryCase{"Another_languages_entry", L"Quorix (Bildschirmaufnahme erlaubt).lnk", nullptr,
+                                        true},
+                      RecordedEntryCase{"Outside_the_programs_folder", L"..\\QuorixTestOutside.lnk", nullptr, false},
+                      RecordedEntryCase{"In_a_subfolder", L"QuorixTestFolder\\Quorix.lnk", nullptr, false},
+                      RecordedEntryCase{"No_shortcut", L"QuorixTestEntry.txt", nullptr, false},
+                      RecordedEntryCase{"Wildcard", L"QuorixTestEntry.lnk", L"Quorix*.lnk", false}),
     quorix::test::RowName{});
 
 TEST_F(InstallTest, RefusesAFolderOfAnotherProgram) {
