@@ -291,6 +291,35 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     EXPECT_TRUE(PathExists(settingsFolder_ + L"Quorix.ini")) << "the uninstaller removed the user's settings";
 }
 
+// The uninstaller removes what the installer placed, not what the user put into the program folder: the folder and
+// that file stay, the registration goes.
+TEST_F(InstallTest, UninstallKeepsWhatTheUserPutIntoTheFolder) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_TRUE(WriteBytes(programFolder_ + L"notes.txt", "the user's notes"));
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller());
+    EXPECT_TRUE(WaitUntil([] { return !UninstallKeyExists(); }, 60000)) << "Windows still lists the program";
+    EXPECT_FALSE(PathExists(programFolder_ + L"Quorix.exe"));
+    EXPECT_FALSE(PathExists(programFolder_ + L"Uninstall.exe"));
+    EXPECT_EQ(ReadBytes(programFolder_ + L"notes.txt"), std::optional<std::string>("the user's notes"));
+    RemoveTree(programFolder_);
+}
+
+// The uninstaller that was started may still hold its file when its copy has done the rest (it ends only after
+// starting the copy): the folder goes once that file is free. Held here by the test, for as long as it takes the
+// copy to remove the program; before, the copy gave up on the folder at once and left it behind, now and then.
+TEST_F(InstallTest, UninstallRemovesTheFolderOnceItsUninstallerIsFree) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    const std::wstring uninstaller = programFolder_ + L"Uninstall.exe";
+    UniqueHandle held(::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held && held.get() != INVALID_HANDLE_VALUE);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(RunAndWait(uninstaller, L"/S", 60000, &exitCode));
+    EXPECT_TRUE(WaitUntil([&] { return !PathExists(programFolder_ + L"Quorix.exe"); }, 60000));
+    held.reset();
+    EXPECT_TRUE(UninstallEnds(programFolder_)) << UninstallState(programFolder_);
+}
+
 // Files in use cannot be removed: while the program runs (it holds the running copies' mutex), the uninstaller
 // leaves everything as it is.
 TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
