@@ -193,7 +193,22 @@ protected:
         return std::string("uninstaller ") + (PathExists(folder + L"Uninstall.exe") ? "present" : "gone") +
                ", registration " + (UninstallKeyExists() ? "present" : "gone") + ", running mutex " +
                (RunningMutexExists() ? "exists" : "absent") + ", Un.exe " +
-               (WaitForNoProcessNamed(L"Un.exe", 0) ? "not running" : "running");
+               (WaitForNoProcessNamed(L"Un.exe", 0) ? "not running" : "running") +
+               ", left in the folder:" + FolderEntries(folder);
+    }
+
+    static std::string FolderEntries(const std::wstring& folder) {
+        std::string names;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW((folder + L"*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            names += " " + Narrow(entry.cFileName);
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+        return names;
     }
 
     static bool UninstallEnds(const std::wstring& folder) {
@@ -305,17 +320,19 @@ TEST_F(InstallTest, UninstallKeepsWhatTheUserPutIntoTheFolder) {
 }
 
 // The uninstaller that was started may still hold its file when its copy has done the rest (it ends only after
-// starting the copy): the folder goes once that file is free. Held here by the test, for as long as it takes the
-// copy to remove the program; before, the copy gave up on the folder at once and left it behind, now and then.
+// starting the copy), and Windows does not delete a program file in use: the folder goes once that file is free.
+// Held here by the test, without sharing deletion, until the copy has removed everything else.
 TEST_F(InstallTest, UninstallRemovesTheFolderOnceItsUninstallerIsFree) {
     ASSERT_NO_FATAL_FAILURE(Install());
     const std::wstring uninstaller = programFolder_ + L"Uninstall.exe";
-    UniqueHandle held(::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
+    UniqueHandle held(
+        ::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held && held.get() != INVALID_HANDLE_VALUE);
     DWORD exitCode = 1;
     ASSERT_TRUE(RunAndWait(uninstaller, L"/S", 60000, &exitCode));
-    EXPECT_TRUE(WaitUntil([&] { return !PathExists(programFolder_ + L"Quorix.exe"); }, 60000));
+    // The copy deletes the uninstaller last: once nothing else is left, it has tried (or is about to).
+    EXPECT_TRUE(WaitUntil([&] { return FolderEntries(programFolder_) == " . .. Uninstall.exe"; }, 60000))
+        << FolderEntries(programFolder_);
     held.reset();
     EXPECT_TRUE(UninstallEnds(programFolder_)) << UninstallState(programFolder_);
 }
