@@ -1,6 +1,8 @@
 # Reads i18n/languages.csv, the one table of shipped languages, at configure time and gives:
 #   QUORIX_LANGUAGE_FILES   lang/<file name>.lng of every row, relative to the source folder
 #   QUORIX_HELP_PAGES       doc/Quorix_<help page>.htm of every row
+#   QUORIX_LANGUAGE_TAGS, QUORIX_HELP_CODES   the locale tag and the help-page code of every row (the installer's
+#                           languages, packaging/Packaging.cmake)
 #   ${QUORIX_GENERATED_DIR}/ShippedLanguageRows.inc   the rows as C++ initialisers of ShippedLanguage
 # Editing the table runs the configuration again.
 set(QUORIX_LANGUAGES_TABLE ${PROJECT_SOURCE_DIR}/i18n/languages.csv)
@@ -9,6 +11,8 @@ set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEP
 file(STRINGS ${QUORIX_LANGUAGES_TABLE} language_lines ENCODING UTF-8)
 set(QUORIX_LANGUAGE_FILES)
 set(QUORIX_HELP_PAGES)
+set(QUORIX_LANGUAGE_TAGS)
+set(QUORIX_HELP_CODES)
 set(language_rows "")
 set(header_seen FALSE)
 foreach(line IN LISTS language_lines)
@@ -33,6 +37,8 @@ foreach(line IN LISTS language_lines)
     string(SUBSTRING "${CMAKE_MATCH_4}" 1 -1 rule_rest)
     string(TOUPPER "${rule_initial}" rule_initial)
     list(APPEND QUORIX_LANGUAGE_FILES "lang/${name}.lng")
+    list(APPEND QUORIX_LANGUAGE_TAGS "${tag}")
+    list(APPEND QUORIX_HELP_CODES "${help}")
     list(APPEND QUORIX_HELP_PAGES "doc/Quorix_${help}.htm")
     string(APPEND language_rows "    {u\"${tag}\", u\"${name}\", u\"${help}\", PluralRule::${rule_initial}${rule_rest}},\n")
 endforeach()

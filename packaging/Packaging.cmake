@@ -40,6 +40,68 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
     set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/resources/Quorix.ico)
 endif()
 
+# makensis treats every warning as an error: a text that one language lacks (warning 6040) stops the build.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-WX")
+
+# The installer's languages, one for each row of i18n/languages.csv (English first: NSIS's default language). A row's
+# texts are packaging/installer/<help page>.nsh, which names NSIS's own language file for the rest (MUI_LANGUAGE).
+# Written with the choice of the language by the user's locale into InstallerLanguages.nsh, which
+# CPackPerGenerator.cmake puts into the script.
+function(quorix_write_installer_languages output)
+    set(first "")
+    set(others "")
+    set(trials "")
+    list(LENGTH QUORIX_LANGUAGE_TAGS count)
+    math(EXPR last "${count} - 1")
+    foreach(row RANGE ${last})
+        list(GET QUORIX_LANGUAGE_FILES ${row} language_file)
+        list(GET QUORIX_LANGUAGE_TAGS ${row} tag)
+        list(GET QUORIX_HELP_CODES ${row} help)
+        set(texts_file ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/installer/${help}.nsh)
+        if(NOT EXISTS ${texts_file})
+            message(FATAL_ERROR "The installer has no texts for ${language_file}: ${texts_file} is missing")
+        endif()
+        set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts_file})
+        file(READ ${texts_file} texts)
+        if(NOT texts MATCHES "\n!insertmacro MUI_LANGUAGE \"([A-Za-z]+)\"\n")
+            message(FATAL_ERROR "${texts_file} names no NSIS language file (!insertmacro MUI_LANGUAGE \"<name>\")")
+        endif()
+        string(TOUPPER "${CMAKE_MATCH_1}" nsis_language)
+        set(block "; ---- ${language_file}, locale tag ${tag}: packaging/installer/${help}.nsh\n${texts}\n")
+        if(language_file STREQUAL "lang/English.lng")
+            set(first "${block}")
+        else()
+            string(APPEND others "${block}")
+        endif()
+        # Sorted longest tag first: a key that orders by falling length, then by tag.
+        string(LENGTH "${tag}" length)
+        math(EXPR order "1000 - ${length}")
+        list(APPEND trials "${order}|${tag}|${nsis_language}")
+    endforeach()
+    if(first STREQUAL "")
+        message(FATAL_ERROR "i18n/languages.csv has no row for English, the installer's language for other locales")
+    endif()
+    list(SORT trials)
+    set(choice "")
+    foreach(trial IN LISTS trials)
+        string(REPLACE "|" ";" trial "${trial}")
+        list(GET trial 1 tag)
+        list(GET trial 2 nsis_language)
+        string(APPEND choice "  StrCpy $1 \"${tag}\"\n  Call \${UN}LocaleBeginsWithTag\n  StrCmp $2 1 0 +3\n"
+            "    StrCpy $LANGUAGE \${LANG_${nsis_language}}\n    Goto \${DONE}\n")
+    endforeach()
+    file(CONFIGURE OUTPUT ${output} @ONLY CONTENT
+"; Generated from i18n/languages.csv and packaging/installer/ by packaging/Packaging.cmake: edit those, not this.
+${first}${others}
+; Sets $LANGUAGE to the language of the locale tag that the locale name $0 begins with and jumps to DONE, trying
+; the longest tag first; does nothing when no tag matches.
+!macro QUORIX_LANGUAGE_OF_LOCALE UN DONE
+${choice}!macroend
+")
+endfunction()
+quorix_write_installer_languages(${QUORIX_GENERATED_DIR}/InstallerLanguages.nsh)
+set(CPACK_QUORIX_INSTALLER_LANGUAGES ${QUORIX_GENERATED_DIR}/InstallerLanguages.nsh)
+
 # Kept apart: including CPack leaves CPACK_PACKAGE_FILE_NAME set to the source package's name.
 set(QUORIX_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}")
 include(CPack)

@@ -7,6 +7,11 @@
 // which folders the installer accepts, not that Windows keeps other users out of them. Wine also runs every
 // program in one session, so the running-copy check is shown with the mutex that every copy holds (held by the
 // test where it stands for a copy this session cannot see), not with a copy in another user's session.
+//
+// The installer speaks the language of the user's locale, as the program does for "Language = auto". Wine reports
+// the locale of the Unix environment a process starts in, and programs started from this one share it: CTest runs
+// these tests in the default locale (en-US) and some of them again under fr_CA (tests.cmake), which takes the
+// French texts by the regional fallback. On Windows the locale is the region format of the user account.
 #include "tests/dist/DistDriver.h"
 
 #include "QuorixVersion.h"
@@ -91,6 +96,35 @@ bool RunningMutexExists() {
     return mutex || ::GetLastError() != ERROR_FILE_NOT_FOUND;
 }
 
+// What the installer shows in the locales the tests run under.
+struct InstallerLanguageCase {
+    const wchar_t* locale;          // as Windows names it
+    const wchar_t* captureShortcut; // the Start-menu entry that allows screen capture, without ".lnk"
+    const wchar_t* outsideText;     // the beginning of the refusal of a folder outside Program Files
+    const wchar_t* runningText;     // the beginning of the refusal while a copy runs
+};
+
+constexpr InstallerLanguageCase InstallerLanguages[] = {
+    {L"en-US", L"Quorix (screen capture allowed)", L"Please choose a folder inside ", L"Quorix is running."},
+    {L"fr-CA", L"Quorix (capture d\u2019\u00e9cran autoris\u00e9e)", L"Veuillez choisir un dossier dans ",
+     L"Quorix est en cours d\u2019ex\u00e9cution."},
+};
+
+std::wstring ThisLocale() {
+    wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+    return ::GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH) == 0 ? L"" : name;
+}
+
+// The row of this process's locale; nothing when the tests run under another one.
+const InstallerLanguageCase* InstallerLanguageOfThisLocale() {
+    for (const InstallerLanguageCase& row : InstallerLanguages) {
+        if (ThisLocale() == row.locale) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 class InstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,8 +132,11 @@ protected:
         programFolder_ = SpecialFolder(CSIDL_PROGRAM_FILES) + L"Quorix\\";
         settingsFolder_ = SpecialFolder(CSIDL_APPDATA) + L"Quorix\\";
         shortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix.lnk";
-        // Named in the installer's language, English here.
-        captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + L"Quorix (screen capture allowed).lnk";
+        language_ = InstallerLanguageOfThisLocale();
+        ASSERT_NE(language_, nullptr) << "runs under a locale of the table (LANG and LOCPATH), not under "
+                                      << Narrow(ThisLocale());
+        // Named in the installer's language.
+        captureShortcut_ = SpecialFolder(CSIDL_COMMON_PROGRAMS) + language_->captureShortcut + L".lnk";
         ASSERT_NE(programFolder_, L"Quorix\\");
         ASSERT_NE(settingsFolder_, L"Quorix\\");
         RemoveEarlierInstallation();
@@ -143,12 +180,37 @@ protected:
 
     void Uninstall() {
         ASSERT_NO_FATAL_FAILURE(RunUninstaller());
-        EXPECT_TRUE(UninstallEnds(programFolder_)) << "the program folder or its registration is still there";
+        EXPECT_TRUE(UninstallEnds(programFolder_))
+            << "the program folder or its registration is still there; " << UninstallState(programFolder_);
     }
 
     // The uninstaller's copy may not be listed yet when the wait for its end begins (a process that is still
     // starting has no name in the list): wait for its last two steps instead, the program folder removed and then
     // the registration.
+    // What a failed uninstallation left, for its message: whether the uninstaller is still there, a copy of it still
+    // runs, or the running copies' mutex exists (then it refuses silently).
+    static std::string UninstallState(const std::wstring& folder) {
+        return std::string("uninstaller ") + (PathExists(folder + L"Uninstall.exe") ? "present" : "gone") +
+               ", registration " + (UninstallKeyExists() ? "present" : "gone") + ", running mutex " +
+               (RunningMutexExists() ? "exists" : "absent") + ", Un.exe " +
+               (WaitForNoProcessNamed(L"Un.exe", 0) ? "not running" : "running") +
+               ", left in the folder:" + FolderEntries(folder);
+    }
+
+    static std::string FolderEntries(const std::wstring& folder) {
+        std::string names;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW((folder + L"*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) {
+            return names;
+        }
+        do {
+            names += " " + Narrow(entry.cFileName);
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+        return names;
+    }
+
     static bool UninstallEnds(const std::wstring& folder) {
         return WaitUntil([&] { return !PathExists(folder) && !UninstallKeyExists(); }, 60000);
     }
@@ -171,6 +233,7 @@ protected:
     std::wstring settingsFolder_;
     std::wstring shortcut_;
     std::wstring captureShortcut_;
+    const InstallerLanguageCase* language_ = nullptr;
 };
 
 // The language file and the help page of every row of the table of languages, as paths relative to the program
@@ -243,6 +306,37 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
     EXPECT_TRUE(PathExists(settingsFolder_ + L"Quorix.ini")) << "the uninstaller removed the user's settings";
 }
 
+// The uninstaller removes what the installer placed, not what the user put into the program folder: the folder and
+// that file stay, the registration goes.
+TEST_F(InstallTest, UninstallKeepsWhatTheUserPutIntoTheFolder) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    ASSERT_TRUE(WriteBytes(programFolder_ + L"notes.txt", "the user's notes"));
+    ASSERT_NO_FATAL_FAILURE(RunUninstaller());
+    EXPECT_TRUE(WaitUntil([] { return !UninstallKeyExists(); }, 60000)) << "Windows still lists the program";
+    EXPECT_FALSE(PathExists(programFolder_ + L"Quorix.exe"));
+    EXPECT_FALSE(PathExists(programFolder_ + L"Uninstall.exe"));
+    EXPECT_EQ(ReadBytes(programFolder_ + L"notes.txt"), std::optional<std::string>("the user's notes"));
+    RemoveTree(programFolder_);
+}
+
+// The uninstaller that was started may still hold its file when its copy has done the rest (it ends only after
+// starting the copy), and Windows does not delete a program file in use: the folder goes once that file is free.
+// Held here by the test, without sharing deletion, until the copy has removed everything else.
+TEST_F(InstallTest, UninstallRemovesTheFolderOnceItsUninstallerIsFree) {
+    ASSERT_NO_FATAL_FAILURE(Install());
+    const std::wstring uninstaller = programFolder_ + L"Uninstall.exe";
+    UniqueHandle held(
+        ::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held && held.get() != INVALID_HANDLE_VALUE);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(RunAndWait(uninstaller, L"/S", 60000, &exitCode));
+    // The copy deletes the uninstaller last: once nothing else is left, it has tried (or is about to).
+    EXPECT_TRUE(WaitUntil([&] { return FolderEntries(programFolder_) == " . .. Uninstall.exe"; }, 60000))
+        << FolderEntries(programFolder_);
+    held.reset();
+    EXPECT_TRUE(UninstallEnds(programFolder_)) << UninstallState(programFolder_);
+}
+
 // Files in use cannot be removed: while the program runs (it holds the running copies' mutex), the uninstaller
 // leaves everything as it is.
 TEST_F(InstallTest, UninstallerRefusesWhileProgramRuns) {
@@ -286,6 +380,56 @@ TEST_F(InstallTest, RefusesWhileAnyCopyHoldsTheRunningMutex) {
     ASSERT_NO_FATAL_FAILURE(Uninstall());
 }
 
+// A visible message box of any process (the uninstaller's work is done by a copy of it, another process).
+HWND AnyMessageBox() {
+    HWND found = nullptr;
+    ::EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            if (ClassName(window) == L"#32770" && ::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF)) {
+                *reinterpret_cast<HWND*>(param) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Shown with a window, the refusal while a copy runs is in the locale's language, from the installer and from the
+// uninstaller (whose work is done by a copy of it, another process); nothing is installed or removed.
+std::wstring AnswerTheMessage() {
+    HWND box = nullptr;
+    EXPECT_TRUE(WaitUntil([&] { return (box = AnyMessageBox()) != nullptr; }, 60000)) << "no message";
+    if (box == nullptr) {
+        return {};
+    }
+    const std::wstring text = WindowText(::GetDlgItem(box, 0xFFFF));
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    return text;
+}
+
+TEST_F(InstallTest, RefusesInTheLocalesLanguageWhileACopyRuns) {
+    UniqueHandle copy(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    Program setup = StartProgram(HostPath(QUORIX_INSTALLER), {});
+    ASSERT_TRUE(setup.process);
+    std::wstring text = AnswerTheMessage();
+    EXPECT_TRUE(text.starts_with(language_->runningText)) << "installer: " << Narrow(text);
+    ASSERT_TRUE(WaitForExit(setup, 60000)) << "the installer did not end";
+    EXPECT_FALSE(PathExists(programFolder_ + L"Quorix.exe")) << "installed while a copy runs";
+
+    copy.reset();
+    ASSERT_NO_FATAL_FAILURE(Install());
+    copy.reset(::CreateMutexW(nullptr, FALSE, kRunningMutex));
+    ASSERT_TRUE(copy);
+    DWORD exitCode = 1;
+    ASSERT_TRUE(RunAndWait(programFolder_ + L"Uninstall.exe", L"", 60000, &exitCode));
+    text = AnswerTheMessage();
+    EXPECT_TRUE(text.starts_with(language_->runningText)) << "uninstaller: " << Narrow(text);
+    ASSERT_TRUE(WaitForNoProcessNamed(L"Un.exe", 60000)) << "the uninstaller did not end";
+    EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe")) << "uninstalled while a copy runs";
+}
+
 // The folder of an earlier installation is taken again (an update); the folder of another program is not, even
 // inside Program Files: the uninstaller would later remove what Quorix put among that program's files.
 TEST_F(InstallTest, ReinstallsOverItsOwnInstallation) {
@@ -293,6 +437,59 @@ TEST_F(InstallTest, ReinstallsOverItsOwnInstallation) {
     ASSERT_NO_FATAL_FAILURE(Install());
     EXPECT_TRUE(PathExists(programFolder_ + L"Quorix.exe"));
 }
+
+// The entry that allows screen capture is found by the name that the registration records, since an installation
+// in another language named it otherwise: an update replaces that entry with its own, and the uninstaller removes
+// it. A record that names anything but a shortcut directly in the Start menu's programs folder deletes nothing.
+struct RecordedEntryCase {
+    const char* name;
+    const wchar_t* entry;    // a file relative to the Start menu's programs folder
+    const wchar_t* recorded; // what the record names there, when not the entry
+    bool removed;
+};
+
+class RecordedEntryTest : public InstallTest, public ::testing::WithParamInterface<RecordedEntryCase> {};
+
+bool SetRegistryText(const wchar_t* name, const std::wstring& value) {
+    return ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, kUninstallKey, name, REG_SZ, value.c_str(),
+                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+TEST_P(RecordedEntryTest, IsRemovedOnUpdateAndUninstallOnlyInTheStartMenu) {
+    const std::wstring programs = SpecialFolder(CSIDL_COMMON_PROGRAMS);
+    const std::wstring entry = programs + GetParam().entry;
+    const std::wstring subfolder = programs + L"QuorixTestFolder\\";
+    ::CreateDirectoryW(subfolder.c_str(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(Install());
+    for (const bool update : {true, false}) {
+        SCOPED_TRACE(update ? "update" : "uninstall");
+        // As an installation in another language left it, or a record that names something else.
+        ASSERT_TRUE(WriteBytes(entry, "an entry"));
+        ASSERT_TRUE(SetRegistryText(L"CaptureShortcut", GetParam().recorded ? programs + GetParam().recorded : entry));
+        if (update) {
+            ASSERT_NO_FATAL_FAILURE(Install());
+            EXPECT_EQ(ShortcutArguments(captureShortcut_), L"--allow-screen-capture");
+            EXPECT_EQ(RegistryText(L"CaptureShortcut"), captureShortcut_);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Uninstall());
+        }
+        EXPECT_EQ(PathExists(entry), !GetParam().removed);
+    }
+    // With a record that names something else, the uninstaller leaves the installed entry: not this test's point.
+    ::DeleteFileW(captureShortcut_.c_str());
+    ::DeleteFileW(entry.c_str());
+    RemoveTree(subfolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, RecordedEntryTest,
+    ::testing::Values(RecordedEntryCase{"Another_languages_entry", L"Quorix (Bildschirmaufnahme erlaubt).lnk", nullptr,
+                                        true},
+                      RecordedEntryCase{"Outside_the_programs_folder", L"..\\QuorixTestOutside.lnk", nullptr, false},
+                      RecordedEntryCase{"In_a_subfolder", L"QuorixTestFolder\\Quorix.lnk", nullptr, false},
+                      RecordedEntryCase{"No_shortcut", L"QuorixTestEntry.txt", nullptr, false},
+                      RecordedEntryCase{"Wildcard", L"QuorixTestEntry.lnk", L"Quorix*.lnk", false}),
+    quorix::test::RowName{});
 
 TEST_F(InstallTest, RefusesAFolderOfAnotherProgram) {
     const std::wstring other = SpecialFolder(CSIDL_PROGRAM_FILES) + L"QuorixTestOther\\";
@@ -344,7 +541,7 @@ TEST_P(OtherFolderTest, IsAccepted) {
         0)
         << "the entry names another folder, or one with forward slashes";
     ASSERT_NO_FATAL_FAILURE(RunUninstaller(folder));
-    EXPECT_TRUE(UninstallEnds(folder));
+    EXPECT_TRUE(UninstallEnds(folder)) << UninstallState(folder);
     EXPECT_FALSE(PathExists(folder));
     EXPECT_FALSE(UninstallKeyExists());
     RemoveTree(tools);
@@ -445,7 +642,9 @@ std::wstring MessageOfTheDirectoryPage(const std::wstring& folder) {
 // On the directory page, Next with a folder outside Program Files shows why and stays on the page.
 TEST_F(InstallTest, DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles) {
     const std::wstring outside = L"C:\\QuorixOutside";
-    EXPECT_NE(MessageOfTheDirectoryPage(outside).find(ProgramFiles()), std::wstring::npos);
+    const std::wstring text = MessageOfTheDirectoryPage(outside);
+    EXPECT_NE(text.find(ProgramFiles()), std::wstring::npos) << Narrow(text);
+    EXPECT_TRUE(text.starts_with(language_->outsideText)) << "not in the locale's language: " << Narrow(text);
     EXPECT_FALSE(PathExists(outside));
 }
 

@@ -5,7 +5,8 @@
 #   - The packages: cpack makes the ZIP and the installer (the fixture quorix_package); the ZIP's content is
 #     checked, the installer script starts no program, and the installer is installed, run and uninstalled under
 #     Wine, and refuses folders outside Program Files. Made again in another folder, both packages are the same
-#     bytes.
+#     bytes. The installer has every text of ours in every language of the table, its Start-menu names are file
+#     names and the help pages' names, and it speaks the language of the user's locale (run under fr_CA).
 #   - Quorix.exe and the test programs link the library's own error functions; Quorix.exe replaces only the
 #     terminate handler. The stripped Quorix.exe in the ZIP is at most 352 KiB.
 #   - Ending the Windows session saves the settings and empties the clipboard.
@@ -167,8 +168,24 @@ foreach(launch MUI_FINISHPAGE_RUN Exec)
     set_tests_properties(dist.installer_script_rejects_${launch} PROPERTIES LABELS dist TIMEOUT 60)
 endforeach()
 
+# The installer's languages as makensis reads the generated script (makensis itself treats warnings as errors,
+# Packaging.cmake, so a text that one language lacks already stops the package).
+add_test(NAME dist.installer_languages COMMAND python3 ${dist_dir}/check_installer_languages.py
+    ${dist_package_dir}/_CPack_Packages/win64/NSIS/project.nsi ${PROJECT_SOURCE_DIR})
+set_tests_properties(dist.installer_languages PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 60)
+
 # Installs into the shared Wine prefix (Program Files, the registry, the Start menu): runs alone.
 quorix_add_test(dist_install_tests SOURCES ${dist_dir}/InstallTest.cpp LIBS dist_driver quorix_core advapi32 ole32 uuid
     WINDOWS_ONLY GUI PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED quorix_package TIMEOUT 300)
 target_compile_definitions(dist_install_tests PRIVATE
     QUORIX_INSTALLER="${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}-setup.exe")
+# The installer's language under another locale: the Start-menu entry, the directory page's refusal and the
+# installer's and the uninstaller's refusal while a copy runs, in French, which fr_CA takes by the regional fallback.
+# Wine takes a process's locale from the Unix environment it starts in; the locales are built by the fixture
+# quorix_locales (tests/app/CMakeLists.txt, which lists fr_CA). Wine's display language follows the same setting, so
+# a display language other than the locale's (Windows allows it) cannot be shown here.
+add_test(NAME dist.install_in_locale.fr_CA COMMAND dist_install_tests
+    "--gtest_filter=InstallTest.InstallRunAndUninstall:InstallTest.DirectoryPageExplainsAndKeepsAFolderOutsideProgramFiles:InstallTest.RefusesInTheLocalesLanguageWhileACopyRuns")
+set_tests_properties(dist.install_in_locale.fr_CA PROPERTIES
+    ENVIRONMENT "LANG=fr_CA.UTF-8;LOCPATH=${CMAKE_BINARY_DIR}/locales"
+    FIXTURES_REQUIRED "quorix_package;quorix_locales" RUN_SERIAL TRUE RESOURCE_LOCK desktop LABELS dist TIMEOUT 300)
