@@ -315,7 +315,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptySeparator", {"--words", "6", "--separator", ""}, "", "", "--separator"},
         BadCase{"SeparatorOfFive", {"--words", "6", "--separator", "-----"}, "", "", "--separator"},
         BadCase{"InvisibleSeparator", {"--words", "6", "--separator", "\xE2\x80\x8B"}, "", "", "U+200B"},
-        BadCase{"SeparatorNotUtf8", {"--words", "6", "--separator", "\xFF"}, "", "", "--separator"},
         BadCase{"UnknownList", {"--words", "6", "--word-list", "Klingon"}, "", "", "no word list named 'Klingon'"},
         BadCase{"ListNameOfADevice", {"--words", "6", "--word-list", "NUL"}, "", "", "no list name"},
         BadCase{"SettingsListUnknown",
@@ -346,6 +345,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "larger than 1 MiB"},
         BadCase{"ListWordListsNotAlone", {"--list-word-lists", "-n", "2"}, "", "", "--list-word-lists takes no other"}),
     RowName{});
+
+// Windows hands a program its arguments as UTF-16, so only a POSIX system can pass bytes that are not UTF-8.
+#ifndef _WIN32
+TEST(CliPassphraseBadInputBytes, SeparatorThatIsNotUtf8IsRefused) {
+    const ProcessResult result = RunCliProgram({"--words", "6", "--separator", "\xFF"});
+    EXPECT_EQ(result.Status, 2);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_NE(result.Err.find("--separator"), std::string::npos) << result.Err;
+}
+#endif
 
 // Rules that cannot make a passphrase: status 1.
 TEST(CliPassphraseImpossible, EverySpecialCharacterInTheSeparator) {
