@@ -241,14 +241,27 @@ void BM_PassphraseRequiredDefault(benchmark::State& state) {
     PasswordRules rules;
     rules.Passphrase = true;
     const WordList& list = EnglishSizedList();
+    const PassphraseShape shape = PassphraseShapeOf(rules, list); // made once, as quorix-cli makes it
     RandomSource random;
     for (auto _ : state) {
-        GeneratedPassword result = GeneratePassphrase(rules, list, random);
+        GeneratedPassword result = GeneratePassphrase(shape, list, random);
         if (result.Status != GenerationStatus::Generated) {
             state.SkipWithError("no passphrase");
             break;
         }
         benchmark::DoNotOptimize(result.Text.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What a passphrase of the window adds when it makes the shape anew: one look at every word.
+void BM_PassphraseShapeDefault(benchmark::State& state) {
+    PasswordRules rules;
+    rules.Passphrase = true;
+    const WordList& list = EnglishSizedList();
+    for (auto _ : state) {
+        PassphraseShape shape = PassphraseShapeOf(rules, list);
+        benchmark::DoNotOptimize(shape.AddSpecial.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -264,7 +277,8 @@ void BM_StrengthPassphraseDefault(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-// Reading a list of the shipped size from its bytes, as word mode does once when it starts.
+// Reading a list of the shipped size from its bytes, as word mode does once when it starts (against the goal of
+// the slowest figures: it is not done again while the rules change).
 void BM_ReadWordList7772(benchmark::State& state) {
     const std::string bytes = ListOfSize(7772);
     for (auto _ : state) {
@@ -277,6 +291,7 @@ void BM_ReadWordList7772(benchmark::State& state) {
 BENCHMARK(BM_Baseline);
 BENCHMARK(BM_PassphraseRequiredDefault);
 BENCHMARK(BM_StrengthPassphraseDefault);
+BENCHMARK(BM_PassphraseShapeDefault);
 BENCHMARK(BM_ReadWordList7772);
 BENCHMARK(BM_RequiredDefault);
 BENCHMARK(BM_AllowedLength16);
@@ -374,16 +389,16 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_DrawsThroughView16", "BM_DrawsDirect16", "  (cost of the type-erased view)");
     reporter.PrintRatio("BM_PassphraseRequiredDefault", "BM_RequiredDefault", "  (six words against 12 characters)");
     std::printf("\nThe strength figure against one password with the default rules (CPU time):\n");
-    for (const char* name :
-         {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul", "BM_StrengthAllowed20",
-          "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once", "BM_StrengthRequiredDigitsCapitals20",
-          "BM_StrengthAllowedDigitsCapitals20", "BM_StrengthPassphraseDefault", "BM_ReadWordList7772"}) {
+    for (const char* name : {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul",
+                             "BM_StrengthAllowed20", "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once",
+                             "BM_StrengthRequiredDigitsCapitals20", "BM_StrengthAllowedDigitsCapitals20",
+                             "BM_StrengthPassphraseDefault", "BM_PassphraseShapeDefault", "BM_ReadWordList7772"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 5000);
     }
     // Where a dead end is possible (the exact chain runs) and the longest rules.
-    for (const char* name : {"BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1",
-                             "BM_StrengthRequired80/2", "BM_StrengthRequired80/3", "BM_StrengthAllowed80/1",
-                             "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
+    for (const char* name : {"BM_ReadWordList7772", "BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8",
+                             "BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
+                             "BM_StrengthAllowed80/1", "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 100000);
     }
     // The hardest rules, each; then the slowest of them.

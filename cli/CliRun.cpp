@@ -68,9 +68,12 @@ int Failed(const CliStreams& streams, GenerationStatus status, bool passphrase =
 
 int WritePasswords(const CliRequest& request, const CliStreams& streams, RandomSource& random) {
     OutputBuffer buffer;
+    // The shape of the passphrases is made once: it looks at every word of the list.
+    const PassphraseShape shape =
+        request.Rules.Passphrase ? PassphraseShapeOf(request.Rules, request.Words) : PassphraseShape{};
     for (std::int64_t i = 0; i < request.Count; ++i) {
         GeneratedPassword password = request.Rules.Passphrase
-                                         ? GeneratePassphrase(request.Rules, request.Words, random)
+                                         ? GeneratePassphrase(shape, request.Words, random)
                                          : GeneratePassword(request.Rules.Option, request.Rules, request.Pool, random);
         if (password.Status != GenerationStatus::Generated) {
             // what is still in the buffer is wiped, not written
