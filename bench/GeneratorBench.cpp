@@ -389,10 +389,10 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_DrawsThroughView16", "BM_DrawsDirect16", "  (cost of the type-erased view)");
     reporter.PrintRatio("BM_PassphraseRequiredDefault", "BM_RequiredDefault", "  (six words against 12 characters)");
     std::printf("\nThe strength figure against one password with the default rules (CPU time):\n");
-    for (const char* name : {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul",
-                             "BM_StrengthAllowed20", "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once",
-                             "BM_StrengthRequiredDigitsCapitals20", "BM_StrengthAllowedDigitsCapitals20",
-                             "BM_StrengthPassphraseDefault", "BM_PassphraseShapeDefault", "BM_ReadWordList7772"}) {
+    for (const char* name :
+         {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul", "BM_StrengthAllowed20",
+          "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once", "BM_StrengthRequiredDigitsCapitals20",
+          "BM_StrengthAllowedDigitsCapitals20", "BM_StrengthPassphraseDefault", "BM_PassphraseShapeDefault"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 5000);
     }
     // Where a dead end is possible (the exact chain runs) and the longest rules.
