@@ -395,8 +395,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     parse.Request.MinBits = texts.MinBits.empty() ? DefaultMinBits : *WholeNumber(texts.MinBits);
     parse.Request.Rules = settings.Rules;
     ApplyOptions(texts, parse.Request.Rules);
-    parse.Request.Pool =
-        PreparedPool(BuildCharacterPool(parse.Request.Rules.CharacterClasses, parse.Request.Rules.SpecialCharacters));
+    parse.Request.Pool = PreparedPool(parse.Request.Rules);
     return SettleLength(texts, std::move(parse));
 }
 

@@ -1,5 +1,7 @@
 #include "generator/Strength.h"
 
+#include "platform/portable/CodePoints.h"
+
 // Every bound below is argued in doc/strength-proof.md; the section names there match the function names here.
 #include <algorithm>
 #include <array>
@@ -16,17 +18,7 @@ namespace {
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // ---------------------------------------------------------------------------------------------------------------
-// The pool as the generator draws from it: one code point per position.
-
-// The characters of one class as code points, as the generator's pool holds them: the special set without the
-// characters that are no password characters (SpecialSetCodePoints), a surrogate pair one character.
-std::vector<char32_t> ClassCharacters(std::u16string_view text, bool special) {
-    if (special) {
-        const std::u32string points = SpecialSetCodePoints(text);
-        return {points.begin(), points.end()};
-    }
-    return {text.begin(), text.end()};
-}
+// The pool as the generator draws from it (ClassSetsOf): one code point per position.
 
 struct Pool {
     std::vector<std::vector<char32_t>> Classes; // the selected classes that hold characters, in pool order
@@ -42,13 +34,11 @@ struct Pool {
 
 Pool MakePool(const PasswordRules& rules) {
     Pool pool;
-    for (const CharacterClass& c : ClassSets(rules.SpecialCharacters)) {
-        if (rules.CharacterClasses & c.Bit) {
-            std::vector<char32_t> set = ClassCharacters(c.Set, c.Bit == ClassSpecial);
-            if (!set.empty()) {
-                pool.Positions.insert(pool.Positions.end(), set.begin(), set.end());
-                pool.Classes.push_back(std::move(set));
-            }
+    for (const CharacterClass& c : ClassSetsOf(rules)) {
+        const std::u32string points = CodePointsOf(c.Set);
+        if (!points.empty()) {
+            pool.Positions.insert(pool.Positions.end(), points.begin(), points.end());
+            pool.Classes.emplace_back(points.begin(), points.end());
         }
     }
     // (character, class) as one key, character << 2 | class, sorted by character and then class: a radix sort of
