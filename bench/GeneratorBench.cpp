@@ -23,8 +23,7 @@ namespace quorix {
 namespace {
 
 void RunGenerator(benchmark::State& state, std::int64_t mode, const PasswordRules& rules) {
-    const PreparedPool pool(
-        BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters)); // as the window keeps it
+    const PreparedPool pool(rules); // as the window keeps it
     RandomSource random;
     for (auto _ : state) {
         GeneratedPassword result = GeneratePassword(mode, rules, pool, random);
@@ -65,7 +64,7 @@ void BM_RequiredHardest(benchmark::State& state) {
 
 // The baseline: no rules, no wiping, nothing but the draw.
 void BM_Baseline(benchmark::State& state) {
-    const std::u16string pool = BuildCharacterPool(AllClasses, DefaultSpecialSet);
+    const std::u16string pool = BuildCharacterPool(PasswordRules{});
     const unsigned size = static_cast<unsigned>(pool.size());
     const unsigned accepted = 256 - 256 % size;
     std::array<unsigned char, 4096> block{};

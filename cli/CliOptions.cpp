@@ -577,8 +577,7 @@ CliParse ParseCommandLine(const std::vector<std::string>& args, const std::vecto
     parse.Request.MinBits = texts.MinBits.empty() ? DefaultMinBits : *WholeNumber(texts.MinBits);
     parse.Request.Rules = settings.Rules;
     ApplyOptions(texts, parse.Request.Rules);
-    parse.Request.Pool =
-        PreparedPool(BuildCharacterPool(parse.Request.Rules.CharacterClasses, parse.Request.Rules.SpecialCharacters));
+    parse.Request.Pool = PreparedPool(parse.Request.Rules);
     if (!parse.Request.Rules.Passphrase) {
         if (!texts.Separator.empty() || !texts.WordList.empty()) {
             return Problem(ExitBadInput, std::string(texts.Separator.empty() ? "--word-list" : "--separator") +

@@ -18,7 +18,7 @@ struct CliRequest {
     bool Strength = false;                 // --strength: write the figures of the rules instead of passwords
     std::int64_t MinBits = DefaultMinBits; // --min-bits: rules whose min-entropy bound is lower make no password
     PasswordRules Rules; // the settings file's (or default) rules fitted to the window's ranges, then the options
-    PreparedPool Pool;   // BuildCharacterPool of Rules
+    PreparedPool Pool;   // the pool of Rules
     WordList Words;      // word mode (Rules.Passphrase): the list the passphrases are drawn from
 };
 

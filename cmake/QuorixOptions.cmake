@@ -1,5 +1,9 @@
 # Compiler and linker options shared by every target of the project.
 add_library(quorix_options INTERFACE)
+# A record filled with braces must name every field or leave it to its default member initialiser: a field added
+# without one (PasswordRules, Settings) stops the build wherever a record is filled, instead of a warning that scrolls
+# past. Every build, the fuzz build's clang included.
+target_compile_options(quorix_options INTERFACE -Wmissing-field-initializers -Werror=missing-field-initializers)
 # Generated headers and resources (QuorixVersion.h, Quorix.manifest); windres looks for resource files there too.
 target_include_directories(quorix_options INTERFACE ${QUORIX_GENERATED_DIR})
 

@@ -59,17 +59,16 @@ Case ReadCase(FuzzedDataProvider& input) {
     c.Rules.MaxSequence = RuleNumber(input);
     const bool ownPool = input.ConsumeBool();
     c.Rules.SpecialCharacters = Utf16Text(input, 40);
-    c.Pool = ownPool ? Utf16Text(input, 200) : BuildCharacterPool(c.Rules.CharacterClasses, c.Rules.SpecialCharacters);
+    c.Pool = ownPool ? Utf16Text(input, 200) : BuildCharacterPool(c.Rules);
     return c;
 }
 
 // The sets of the selected classes that have characters; the special set without what no password may hold.
 std::vector<std::u32string> RequiredSets(const Case& c) {
     std::vector<std::u32string> sets;
-    for (const CharacterClass& required : ClassSets(c.Rules.SpecialCharacters)) {
-        const std::u32string set =
-            required.Bit == ClassSpecial ? SpecialSetCodePoints(required.Set) : CodePointsOf(required.Set);
-        if ((c.Rules.CharacterClasses & required.Bit) && !set.empty()) {
+    for (const CharacterClass& required : ClassSetsOf(c.Rules)) {
+        const std::u32string set = CodePointsOf(required.Set);
+        if (!set.empty()) {
             sets.push_back(set);
         }
     }

@@ -4,8 +4,6 @@
 #include "platform/portable/CodePoints.h"
 
 #include <algorithm>
-#include <cstring>
-#include <iterator>
 #include <span>
 
 namespace quorix {
@@ -51,12 +49,14 @@ template <typename Char> bool PassesRunRule(std::basic_string_view<Char> text, s
     return true;
 }
 
-// The pool as one generation sees it: its positions, one element per character, and the special set that required
-// mode forces a character from, in the same element type.
+// The pool as one generation sees it: its positions, one element per character, and the classes that required mode
+// forces a character from, with the positions of the pool they lie in (the same pool, or the rules' own when the
+// pool given was built from other classes), in the same element type.
 template <typename Char> struct PoolOf {
     const PreparedPool& Prepared;
     std::basic_string_view<Char> Positions;
-    std::basic_string_view<Char> Special;
+    std::span<const PreparedPool::ClassPositions> Classes;
+    std::basic_string_view<Char> ClassCharacters;
 };
 
 bool HasUsesLeft(UseCount count, std::int64_t maxEqual) {
@@ -128,30 +128,19 @@ bool CountForcedUse(const PoolOf<Char>& pool, std::int64_t maxEqual, WorkingCopi
     return false;
 }
 
-// One forced character: the k-th of set, k drawn from 1 to its size; nothing for an empty set.
-template <typename Char, typename Set, typename Random>
-void ForceOne(bool selected, Set set, Random& random, WorkingCopies<Char>& work) {
-    if (selected && !set.empty()) {
-        ++work.Draws;
-        std::int64_t k = random.Between(static_cast<std::int64_t>(set.size()), 1);
-        work.Text.push_back(set[static_cast<std::size_t>(k - 1)]);
-    }
-}
-
-// Required mode, steps 2 and 3: one random character of each selected class, each counted at a pool position.
-// False when a drawn character has no use left.
+// Required mode, steps 2 and 3: one random character of each selected class that holds characters, the k-th of its
+// positions with k drawn from 1 to their number, each counted at a pool position. False when a drawn character has
+// no use left.
 template <typename Char, typename Random>
 bool AddForcedCharacters(const PasswordRules& rules, const PoolOf<Char>& pool, Random& random,
                          WorkingCopies<Char>& work) {
-    // The sizes are known here: a view made of the bare array would count its characters at every attempt.
-    static constexpr std::u16string_view Digits{DigitSet, std::size(DigitSet) - 1};
-    static constexpr std::u16string_view Upper{UpperSet, std::size(UpperSet) - 1};
-    static constexpr std::u16string_view Lower{LowerSet, std::size(LowerSet) - 1};
-    const std::int64_t classes = rules.CharacterClasses;
-    ForceOne((classes & ClassDigits) != 0, Digits, random, work);
-    ForceOne((classes & ClassUpper) != 0, Upper, random, work);
-    ForceOne((classes & ClassLower) != 0, Lower, random, work);
-    ForceOne((classes & ClassSpecial) != 0, pool.Special, random, work);
+    for (const PreparedPool::ClassPositions& c : pool.Classes) {
+        if (c.Count > 0) {
+            ++work.Draws;
+            std::int64_t k = random.Between(static_cast<std::int64_t>(c.Count), 1);
+            work.Text.push_back(pool.ClassCharacters[c.First + static_cast<std::size_t>(k - 1)]);
+        }
+    }
     return std::all_of(work.Text.begin(), work.Text.end(),
                        [&](Char c) { return CountForcedUse(pool, rules.MaxEqual, work, c); });
 }
@@ -273,68 +262,45 @@ template <typename Char, typename Random>
                                   : GenerateAllowed(rules, pool.Positions, random);
 }
 
-// Whether every unit is printable ASCII (U+0020 to U+007E), four units at a time: a lane below 0x20 wraps when 0x20
-// is taken away, a lane above 0x7E reaches 0x8000 when 0x7F81 is added, and a lane from 0x8000 up has that bit
-// already; each sets the top bit of its lane. A borrow or carry into the next lane comes only from a lane that
-// is marked itself, so printable text is never taken for anything else. The last four units are read once more
-// instead of one by one.
-bool AllPrintableAscii(std::u16string_view text) {
-    constexpr std::uint64_t Low = 0x0020'0020'0020'0020;
-    constexpr std::uint64_t High = 0x7F81'7F81'7F81'7F81;
-    constexpr std::uint64_t Top = 0x8000'8000'8000'8000;
-    const auto marks = [&](std::size_t at) {
-        std::uint64_t x = 0;
-        std::memcpy(&x, text.data() + at, sizeof x);
-        return x | (x - Low) | (x + High);
-    };
-    if (text.size() < 4) {
-        return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x20 && c <= 0x7E; });
+// The positions of a pool as code points: its own when it holds a pair, else its units widened into `widened`.
+std::u32string_view WidePositions(const PreparedPool& pool, std::u32string& widened) {
+    if (pool.HasPairs()) {
+        return pool.Wide();
     }
-    std::uint64_t marked = marks(text.size() - 4);
-    for (std::size_t i = 0; i + 4 < text.size(); i += 4) {
-        marked |= marks(i);
-    }
-    return (marked & Top) == 0;
+    widened.assign(pool.Text().begin(), pool.Text().end());
+    return widened;
 }
 
-// Whether the units of the special set can be drawn as they are by required mode's forced draw: each a character of
-// its own (no surrogate pair) that may stand in a password. Allowed mode and a rule set without the special class
-// do not draw from it. The set is usually the end of the pool, whose units were checked when it was prepared.
-bool SpecialUnitsAreCharacters(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool) {
-    if (mode != OptionRequired || (rules.CharacterClasses & ClassSpecial) == 0) {
-        return true;
-    }
-    const std::u16string_view special = rules.SpecialCharacters;
-    const std::u16string_view text = pool.Text();
-    if (pool.UnitsArePasswordCharacters() && special.size() <= text.size() &&
-        std::memcmp(text.data() + (text.size() - special.size()), special.data(), special.size() * sizeof(char16_t)) ==
-            0) {
-        return true;
-    }
-    return AllPrintableAscii(special) ||
-           std::all_of(special.begin(), special.end(), [](char16_t c) { return IsPasswordCharacter(c); });
-}
-
-// A character beyond U+FFFF in the pool or the special set, or a special set that still holds characters no password
-// may hold (the rules did not come from the window): positions and forced draw by code points. Rare, so it draws
+// A character beyond U+FFFF in the pool or in the classes forced from: positions by code points. Rare, so it draws
 // through the view alone and the program carries one copy of it.
 [[gnu::noinline]] GeneratedPassword GenerateByCodePoints(std::int64_t mode, const PasswordRules& rules,
-                                                         const PreparedPool& pool, RandomDraws random) {
-    std::u32string narrowPositions;
-    if (!pool.HasPairs()) {
-        narrowPositions.assign(pool.Text().begin(), pool.Text().end());
-    }
-    const std::u32string special = SpecialSetCodePoints(rules.SpecialCharacters);
-    const std::u32string_view positions = pool.HasPairs() ? pool.Wide() : std::u32string_view(narrowPositions);
-    return GenerateFrom(mode, rules, PoolOf<char32_t>{pool, positions, special}, random);
+                                                         const PreparedPool& pool, const PreparedPool& forced,
+                                                         RandomDraws random) {
+    std::u32string poolWidened, forcedWidened;
+    const std::u32string_view positions = WidePositions(pool, poolWidened);
+    const std::u32string_view forcedPositions = &forced == &pool ? positions : WidePositions(forced, forcedWidened);
+    return GenerateFrom(mode, rules, PoolOf<char32_t>{pool, positions, forced.Classes(), forcedPositions}, random);
 }
 
 template <typename Random>
-GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool, Random& random) {
-    if (pool.HasPairs() || !SpecialUnitsAreCharacters(mode, rules, pool)) {
-        return GenerateByCodePoints(mode, rules, pool, random);
+GeneratedPassword GenerateWith(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool,
+                               const PreparedPool& forced, Random& random) {
+    if (pool.HasPairs() || forced.HasPairs()) {
+        return GenerateByCodePoints(mode, rules, pool, forced, random);
     }
-    return GenerateFrom(mode, rules, PoolOf<char16_t>{pool, pool.Text(), rules.SpecialCharacters}, random);
+    return GenerateFrom(mode, rules, PoolOf<char16_t>{pool, pool.Text(), forced.Classes(), forced.Text()}, random);
+}
+
+// Required mode forces its characters from the classes of the rules (ClassSetsOf): the pool's own when it was built
+// from them, else those of the rules' pool, made for this call. The window's pool lags behind the rules while the
+// special field is typed in; a pool given as text knows no classes.
+template <typename Random>
+GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, const PreparedPool& pool, Random& random) {
+    if (mode != OptionRequired || pool.BuiltFrom(rules)) {
+        return GenerateWith(mode, rules, pool, pool, random);
+    }
+    const PreparedPool forced(rules);
+    return GenerateWith(mode, rules, pool, forced, random);
 }
 
 } // namespace

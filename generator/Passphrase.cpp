@@ -122,9 +122,12 @@ PassphraseShape PassphraseShapeOf(const PasswordRules& rules, const WordList& li
         }
         if (wanted & ClassSpecial) {
             const std::u32string separator = CodePointsOf(rules.Separator);
-            for (char32_t c : SpecialSetCodePoints(rules.SpecialCharacters)) {
-                if (separator.find(c) == std::u32string::npos && shape.AddSpecial.find(c) == std::u32string::npos) {
-                    shape.AddSpecial.push_back(c);
+            for (const CharacterClass& special : ClassSetsOf(rules)) {
+                for (char32_t c : special.Bit == ClassSpecial ? CodePointsOf(special.Set) : std::u32string()) {
+                    if (separator.find(c) == std::u32string::npos &&
+                        shape.AddSpecial.find(c) == std::u32string::npos) {
+                        shape.AddSpecial.push_back(c);
+                    }
                 }
             }
             if (shape.AddSpecial.empty()) {

@@ -23,17 +23,6 @@ std::u16string PasswordCharactersOnly(std::u16string_view specialText) {
     return kept;
 }
 
-std::u32string SpecialSetCodePoints(std::u16string_view specialText) {
-    std::u32string points;
-    for (std::size_t i = 0; i < specialText.size();) {
-        const char32_t c = NextCodePoint(specialText, i);
-        if (IsPasswordCharacter(c)) {
-            points.push_back(c);
-        }
-    }
-    return points;
-}
-
 std::optional<char32_t> FirstRefusedCharacter(std::u16string_view specialText) {
     for (std::size_t i = 0; i < specialText.size();) {
         const char32_t c = NextCodePoint(specialText, i);
@@ -44,21 +33,45 @@ std::optional<char32_t> FirstRefusedCharacter(std::u16string_view specialText) {
     return std::nullopt;
 }
 
-std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText) {
+std::vector<CharacterClass> ClassSetsOf(const PasswordRules& rules) {
+    std::vector<CharacterClass> classes;
+    if (rules.CharacterClasses & ClassDigits) {
+        classes.push_back({ClassDigits, DigitSet});
+    }
+    if (rules.CharacterClasses & ClassUpper) {
+        classes.push_back({ClassUpper, UpperSet});
+    }
+    if (rules.CharacterClasses & ClassLower) {
+        classes.push_back({ClassLower, LowerSet});
+    }
+    if (rules.CharacterClasses & ClassSpecial) {
+        classes.push_back({ClassSpecial, PasswordCharactersOnly(rules.SpecialCharacters)});
+    }
+    return classes;
+}
+
+bool SamePool(const PasswordRules& a, const PasswordRules& b) {
+    const std::int64_t classes = a.CharacterClasses & AllClasses;
+    return classes == (b.CharacterClasses & AllClasses) &&
+           ((classes & ClassSpecial) == 0 || a.SpecialCharacters == b.SpecialCharacters);
+}
+
+std::u16string BuildCharacterPool(const PasswordRules& rules) {
     std::u16string pool;
-    if (characterClasses & ClassDigits) {
-        pool += DigitSet;
-    }
-    if (characterClasses & ClassUpper) {
-        pool += UpperSet;
-    }
-    if (characterClasses & ClassLower) {
-        pool += LowerSet;
-    }
-    if (characterClasses & ClassSpecial) {
-        pool += PasswordCharactersOnly(specialText);
+    for (const CharacterClass& c : ClassSetsOf(rules)) {
+        pool += c.Set;
     }
     return pool;
+}
+
+PreparedPool::PreparedPool(const PasswordRules& rules) : PreparedPool(BuildCharacterPool(rules)) {
+    std::size_t first = 0;
+    for (const CharacterClass& c : ClassSetsOf(rules)) {
+        const std::size_t count = CodePointCount(c.Set);
+        classes_.push_back({c.Bit, first, count});
+        first += count;
+    }
+    source_ = rules;
 }
 
 PreparedPool::PreparedPool(std::u16string text) : text_(std::move(text)) {

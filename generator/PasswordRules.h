@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorix {
 
@@ -33,6 +35,9 @@ inline constexpr std::int64_t DefaultWords = 6;
 inline constexpr char16_t DefaultSeparator[] = u"-";
 inline constexpr std::size_t MaxSeparatorLength = 4; // code points
 
+// Every field has a default member initialiser (an empty text too, `{}`) and every PasswordRules is filled with
+// designated initialisers, so a new field breaks no call; the build stops at a brace list that leaves a field without
+// one unnamed (-Werror=missing-field-initializers).
 struct PasswordRules {
     std::int64_t Option = OptionRequired;
     std::int64_t CharacterClasses = AllClasses;
@@ -43,21 +48,17 @@ struct PasswordRules {
     bool Passphrase = false;                     // word mode: "New password" makes a passphrase
     std::int64_t Words = DefaultWords;           // WordsRange in generator/RuleRanges.h
     std::u16string Separator = DefaultSeparator; // 1 to MaxSeparatorLength code points, password characters only
-    std::u16string WordList;                     // the list's bare name; empty: the default list of the language in use
+    std::u16string WordList{};                   // the list's bare name; empty: the default list of the language in use
 
     friend bool operator==(const PasswordRules&, const PasswordRules&) = default;
 };
 
-// A character class: its bit in CharacterClasses and its characters.
+// A character class of a set of rules: its bit in CharacterClasses and the characters it gives the pool, as text
+// (a surrogate pair is one character).
 struct CharacterClass {
     std::int64_t Bit;
-    std::u16string_view Set;
+    std::u16string Set;
 };
-
-// The four classes in pool order; the special class holds specialText, which must outlive the result.
-inline std::array<CharacterClass, 4> ClassSets(std::u16string_view specialText) {
-    return {{{ClassDigits, DigitSet}, {ClassUpper, UpperSet}, {ClassLower, LowerSet}, {ClassSpecial, specialText}}};
-}
 
 // A character of a password is a code point: a surrogate pair is one character. A code point is a password character
 // only when it shows as itself: assigned, not default-ignorable, not joining or changing its neighbour, no space
@@ -72,16 +73,23 @@ bool IsPasswordCharacter(char32_t c);
 // this text.
 std::u16string PasswordCharactersOnly(std::u16string_view specialText);
 
-// The same set as code points, one per element: what the pool's special part holds, position by position.
-std::u32string SpecialSetCodePoints(std::u16string_view specialText);
-
 // The first code point of specialText that is no password character; none when every one is.
 std::optional<char32_t> FirstRefusedCharacter(std::u16string_view specialText);
 
-// The pool every password is drawn from: the set of each selected class, in the order digits, capitals,
-// lowercase, special (PasswordCharactersOnly of specialText). A plain concatenation: a character in two sets
-// occupies two positions.
-std::u16string BuildCharacterPool(std::int64_t characterClasses, std::u16string_view specialText);
+// What the pool holds, decided here alone: the classes the rules select, in pool order (digits, capitals, lowercase,
+// special), each with its characters: DigitSet, UpperSet, LowerSet, and the special set without the code points that
+// are no password characters (PasswordCharactersOnly), its duplicates kept. A selected class may hold no character
+// (an empty special set). The pool (BuildCharacterPool, PreparedPool), the forced characters of required mode (drawn
+// from the classes of a PreparedPool), the strength figure and quorix-cli all take the classes from here: a rule that
+// changes what the pool holds is written here and in SamePool, and nowhere else.
+std::vector<CharacterClass> ClassSetsOf(const PasswordRules& rules);
+
+// Whether ClassSetsOf gives the same classes for a and b: the fields it reads are equal.
+bool SamePool(const PasswordRules& a, const PasswordRules& b);
+
+// The pool every password is drawn from: the characters of ClassSetsOf(rules), one class after the other. A plain
+// concatenation: a character in two sets occupies two positions.
+std::u16string BuildCharacterPool(const PasswordRules& rules);
 
 // A pool ready for drawing. A position is a code point, so a character beyond U+FFFF (a surrogate pair) is one
 // position; a lone surrogate of a pool given as text is a position of its own. For the ASCII characters (where
@@ -91,8 +99,20 @@ class PreparedPool {
 public:
     static constexpr std::size_t None = std::u16string_view::npos;
 
+    // Where one class lies in the pool: its bit, its first position and how many positions it holds.
+    struct ClassPositions {
+        std::int64_t Bit;
+        std::size_t First;
+        std::size_t Count;
+
+        friend bool operator==(const ClassPositions&, const ClassPositions&) = default;
+    };
+
     PreparedPool() = default;
+    // A pool given as text (tests, a stale pool): it knows no classes.
     explicit PreparedPool(std::u16string text);
+    // The pool of rules (BuildCharacterPool), with the positions of each class of ClassSetsOf(rules).
+    explicit PreparedPool(const PasswordRules& rules);
 
     // The pool as UTF-16 text.
     std::u16string_view Text() const { return text_; }
@@ -117,6 +137,12 @@ public:
         return first_[c] == 0 ? None : first_[c] - std::size_t{1};
     }
 
+    // The classes of the rules the pool was built from, in pool order; empty for a pool given as text.
+    std::span<const ClassPositions> Classes() const { return classes_; }
+    // Whether the pool was built from rules with the same classes as rules (SamePool): its classes are then the ones
+    // required mode forces a character from.
+    bool BuiltFrom(const PasswordRules& rules) const { return source_ && SamePool(*source_, rules); }
+
     friend bool operator==(const PreparedPool& a, const PreparedPool& b) { return a.text_ == b.text_; }
 
 private:
@@ -125,6 +151,8 @@ private:
     bool unitsArePasswordCharacters_ = true;
     bool tabled_ = true;                     // false for pools too long for 16-bit positions: FirstPosition searches
     std::array<std::uint16_t, 128> first_{}; // position + 1 of each ASCII character, 0 for none
+    std::vector<ClassPositions> classes_;
+    std::optional<PasswordRules> source_; // the rules it was built from, none for a pool given as text
 };
 
 // The largest Length that a pool of poolLength positions (code points) allows with maxEqual uses per position: their

@@ -1,7 +1,8 @@
 #pragma once
 // The strength of the passwords the generator makes for a set of rules: a proven lower bound on the min-entropy of
 // its output (the headline), the Shannon entropy exact or bracketed, and the naive figure. Portable: no Windows
-// header. The methods and why each bound holds are in doc/strength-proof.md.
+// header. The methods are the files of generator/strength/ (one per method, behind ComputeStrength), and why each
+// bound holds is in doc/strength-proof.md, a section per file.
 #include "generator/PasswordRules.h"
 #include "generator/WordList.h"
 

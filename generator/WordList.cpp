@@ -133,7 +133,7 @@ std::int64_t ClassesGivenByWords(const WordList& list, std::u16string_view speci
     if (list.Words.empty()) {
         return 0;
     }
-    const std::u32string special = SpecialSetCodePoints(specialText);
+    const std::u32string special = CodePointsOf(PasswordCharactersOnly(specialText));
     std::int64_t given = ClassUpper | ClassSpecial;
     for (const std::u16string& word : list.Words) {
         if ((given & ClassUpper) && !HoldsCapital(word)) {

@@ -19,7 +19,9 @@ RuleEdit Unchanged(const PasswordRules& rules, const RulesWindowState& state) {
 
 // Pool from the classes and the special field's text, then the limit against the length field's number.
 void RebuildPool(RuleEdit& edit, std::u16string_view specialFieldText, std::u16string_view lengthFieldText) {
-    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(edit.Rules.CharacterClasses, specialFieldText));
+    PasswordRules shown = edit.Rules;
+    shown.SpecialCharacters = specialFieldText;
+    edit.State.CharacterPool = PreparedPool(shown);
     UpdateLengthLimit(edit, TextToInteger(lengthFieldText));
 }
 
@@ -63,7 +65,7 @@ RuleEdit StartRuleEditing(const PasswordRules& rules) {
     if (edit.Rules.SpecialCharacters != rules.SpecialCharacters) {
         edit.SpecialField = edit.Rules.SpecialCharacters;
     }
-    edit.State.CharacterPool = PreparedPool(BuildCharacterPool(rules.CharacterClasses, edit.Rules.SpecialCharacters));
+    edit.State.CharacterPool = PreparedPool(edit.Rules);
     UpdateLengthLimit(edit, rules.Length);
     return edit;
 }

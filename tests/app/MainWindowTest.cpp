@@ -407,22 +407,21 @@ TEST_P(FitSettings, BringsLoadedValuesIntoTheWindowsRanges) {
     EXPECT_EQ(settings.SecondsInClipboard, GetParam().fittedSeconds);
 }
 
-const std::u16string kSpecial = DefaultSpecialSet;
+// Each row names only the fields that differ from the defaults.
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitSettings,
     testing::Values(
-        FitCase{"DefaultsStay", {1, 15, kSpecial, 12, 4, 3}, 10, {1, 15, kSpecial, 12, 4, 3}, 10},
-        FitCase{"NoLimitsStay", {1, 15, kSpecial, 12, -1, -1}, 10, {1, 15, kSpecial, 12, -1, -1}, 10},
-        FitCase{"OptionFiveIsAllowed", {5, 15, kSpecial, 12, 4, 3}, 10, {2, 15, kSpecial, 12, 4, 3}, 10},
-        FitCase{"TooShort", {1, 15, kSpecial, 2, 4, 3}, 10, {1, 15, kSpecial, 4, 4, 3}, 10},
-        FitCase{"EqualZeroAndSequenceSeven", {1, 15, kSpecial, 12, 0, 7}, 10, {1, 15, kSpecial, 12, 1, 3}, 10},
-        FitCase{"EqualNineSequenceMinusFive", {1, 15, kSpecial, 12, 9, -5}, 10, {1, 15, kSpecial, 12, 4, 1}, 10},
-        FitCase{"NoClassGetsAllClasses", {1, 0, kSpecial, 12, 4, 3}, 10, {1, 15, kSpecial, 12, 4, 3}, 10},
-        FitCase{"OnlyUnknownBitsGetAllClasses", {1, 48, kSpecial, 12, 4, 3}, 10, {1, 15, kSpecial, 12, 4, 3}, 10},
-        FitCase{"UnknownBitBesideAClassStays", {1, 17, kSpecial, 12, 4, 3}, 10, {1, 17, kSpecial, 12, 4, 3}, 10},
-        FitCase{"SecondsZero", {1, 15, kSpecial, 12, 4, 3}, 0, {1, 15, kSpecial, 12, 4, 3}, 5},
-        FitCase{"SecondsHundred", {1, 15, kSpecial, 12, 4, 3}, 100, {1, 15, kSpecial, 12, 4, 3}, 60}),
+        FitCase{"DefaultsStay", {}, 10, {}, 10},
+        FitCase{"NoLimitsStay", {.MaxEqual = -1, .MaxSequence = -1}, 10, {.MaxEqual = -1, .MaxSequence = -1}, 10},
+        FitCase{"OptionFiveIsAllowed", {.Option = 5}, 10, {.Option = 2}, 10},
+        FitCase{"TooShort", {.Length = 2}, 10, {.Length = 4}, 10},
+        FitCase{"EqualZeroAndSequenceSeven", {.MaxEqual = 0, .MaxSequence = 7}, 10, {.MaxEqual = 1}, 10},
+        FitCase{"EqualNineSequenceMinusFive", {.MaxEqual = 9, .MaxSequence = -5}, 10, {.MaxSequence = 1}, 10},
+        FitCase{"NoClassGetsAllClasses", {.CharacterClasses = 0}, 10, {}, 10},
+        FitCase{"OnlyUnknownBitsGetAllClasses", {.CharacterClasses = 48}, 10, {}, 10},
+        FitCase{"UnknownBitBesideAClassStays", {.CharacterClasses = 17}, 10, {.CharacterClasses = 17}, 10},
+        FitCase{"SecondsZero", {}, 0, {}, 5}, FitCase{"SecondsHundred", {}, 100, {}, 60}),
     RowName{});
 
 // The arrows beside a spin field: the up-down control whose buddy is the field.

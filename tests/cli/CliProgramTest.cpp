@@ -129,7 +129,7 @@ std::int64_t LongestRun(const std::u32string& password) {
 
 // The rules counted in characters: a character beyond U+FFFF is one, printed whole.
 void CheckPassword(const std::u16string& text, const PasswordRules& rules) {
-    const std::u32string pool = Characters(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    const std::u32string pool = Characters(BuildCharacterPool(rules));
     const std::u32string password = Characters(text);
     EXPECT_EQ(static_cast<std::int64_t>(password.size()), rules.Length);
     std::map<char32_t, std::int64_t> uses;
@@ -147,15 +147,9 @@ void CheckPassword(const std::u16string& text, const PasswordRules& rules) {
         EXPECT_LE(LongestRun(password), rules.MaxSequence);
     }
     if (rules.Option == OptionRequired) {
-        const std::pair<std::int64_t, std::u16string_view> classes[] = {{ClassDigits, DigitSet},
-                                                                        {ClassUpper, UpperSet},
-                                                                        {ClassLower, LowerSet},
-                                                                        {ClassSpecial, rules.SpecialCharacters}};
-        for (auto [bit, set] : classes) {
-            if (rules.CharacterClasses & bit) {
-                EXPECT_NE(password.find_first_of(Characters(set)), std::u32string::npos)
-                    << "class " << bit << " missing";
-            }
+        for (const CharacterClass& c : ClassSetsOf(rules)) {
+            EXPECT_NE(password.find_first_of(Characters(c.Set)), std::u32string::npos)
+                << "class " << c.Bit << " missing";
         }
     }
 }
@@ -676,8 +670,11 @@ TEST(CliHelp, NamesEveryOptionWithItsRange) {
     for (const char* text : {"shows as itself", "combining marks", "every space but U+0020", "unassigned"}) {
         EXPECT_NE(result.Out.find(text), std::string::npos) << text;
     }
-    // The option lines hold the options and what they do, not the parser's notes on them.
-    EXPECT_EQ(result.Out.find("Excludes"), std::string::npos) << result.Out;
+    // The option lines hold the options and what they do, not the parser's notes on them (CLI11 appends
+    // " Excludes: --allowed" or " Needs: --special" to an option's line); a description may say "excludes" in words.
+    for (const char* note : {" Excludes: -", " Needs: -"}) {
+        EXPECT_EQ(result.Out.find(note), std::string::npos) << note << '\n' << result.Out;
+    }
 }
 
 TEST(CliVersion, PrintsNameAndVersion) {

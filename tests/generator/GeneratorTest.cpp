@@ -39,7 +39,7 @@ PasswordRules Make(const RuleValues& values) {
 
 GeneratedPassword Generate(std::int64_t mode, const PasswordRules& rules, std::uint32_t seed) {
     SeededSource random(seed);
-    return GeneratePassword(mode, rules, BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters), random);
+    return GeneratePassword(mode, rules, BuildCharacterPool(rules), random);
 }
 
 // The most steps in one direction in a row between code points, worked out independently of the generator.
@@ -127,7 +127,7 @@ class PropertyTest : public ::testing::TestWithParam<PropertyCase> {};
 TEST_P(PropertyTest, EveryPasswordObeysTheRules) {
     const PropertyCase& c = GetParam();
     const PasswordRules rules = Make(c.values);
-    const std::u32string pool = CodePointsOf(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    const std::u32string pool = CodePointsOf(BuildCharacterPool(rules));
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
         GeneratedPassword result = Generate(c.mode, rules, seed);
         ASSERT_EQ(result.Status, GenerationStatus::Generated) << seed;
@@ -425,7 +425,7 @@ bool FailingLater(void* buffer, std::size_t size) {
 TEST(GeneratorTest, NoPasswordWhenTheSystemGeneratorFails) {
     RandomSource random(FailingBytes);
     const PasswordRules rules;
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    const std::u16string pool = BuildCharacterPool(rules);
     for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
         GeneratedPassword result = GeneratePassword(mode, rules, pool, random);
         EXPECT_EQ(result.Status, GenerationStatus::RandomFailure);
@@ -438,7 +438,7 @@ TEST(GeneratorTest, FailureInTheMiddleOfAPasswordGivesNoPartialOne) {
     RandomSource random(FailingLater);
     PasswordRules rules;
     rules.Length = 80;
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    const std::u16string pool = BuildCharacterPool(rules);
     // One block of 4 KiB serves some 20 passwords of 80 characters; the one that runs past its end fails.
     GeneratedPassword result;
     int made = 0;
@@ -475,7 +475,7 @@ bool NonzeroBytes(void* buffer, std::size_t size) {
 TEST(GeneratorTest, TheRandomBytesOfAPasswordAreClearedWithIt) {
     RandomSource random(NonzeroBytes);
     const PasswordRules rules;
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    const std::u16string pool = BuildCharacterPool(rules);
     ASSERT_EQ(pool.size(), 81u);
     for (std::int64_t mode : {OptionRequired, OptionAllowed}) {
         ASSERT_EQ(GeneratePassword(mode, rules, pool, random).Status, GenerationStatus::Generated);
@@ -528,7 +528,7 @@ TEST(GeneratorTest, WorkingCopiesAreClearedWhenDestroyed) {
 
 TEST(GeneratorTest, SystemGeneratorPasswordsDiffer) {
     const PasswordRules rules;
-    const std::u16string pool = BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters);
+    const std::u16string pool = BuildCharacterPool(rules);
     GeneratedPassword a = GeneratePassword(OptionRequired, rules, pool, ProcessRandomSource());
     GeneratedPassword b = GeneratePassword(OptionRequired, rules, pool, ProcessRandomSource());
     EXPECT_EQ(a.Status, GenerationStatus::Generated);

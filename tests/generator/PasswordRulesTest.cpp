@@ -1,9 +1,11 @@
 #include "generator/PasswordRules.h"
+#include "platform/portable/CodePoints.h"
 #include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -44,7 +46,7 @@ class PoolTest : public ::testing::TestWithParam<PoolCase> {};
 
 TEST_P(PoolTest, ConcatenatesTheSelectedSetsInClassOrder) {
     const PoolCase& c = GetParam();
-    EXPECT_EQ(BuildCharacterPool(c.classes, c.special), c.expected);
+    EXPECT_EQ(BuildCharacterPool({.CharacterClasses = c.classes, .SpecialCharacters = c.special}), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     quorix::test::RowName{});
 
 TEST(PasswordRulesTest, DefaultPoolHasEightyOnePositions) {
-    EXPECT_EQ(BuildCharacterPool(AllClasses, DefaultSpecialSet).size(), 81u);
+    EXPECT_EQ(BuildCharacterPool(PasswordRules{}).size(), 81u);
 }
 
 // Each row: a pool, a character and the first position it holds there (PreparedPool::None for none). The pool
@@ -147,11 +149,14 @@ TEST(PasswordRulesTest, PreparedPoolPositionsAreCodePoints) {
     EXPECT_FALSE(PreparedPool(u"ab\ncd").UnitsArePasswordCharacters());
     EXPECT_TRUE(PreparedPool(u"ab \u00e9\uFFFD").UnitsArePasswordCharacters());
 
-    const PreparedPool plain(BuildCharacterPool(AllClasses, DefaultSpecialSet));
+    const PreparedPool plain(PasswordRules{});
     EXPECT_TRUE(plain.UnitsArePasswordCharacters());
     EXPECT_FALSE(plain.HasPairs());
     EXPECT_EQ(plain.size(), 81u);
-    EXPECT_EQ(PreparedPool(BuildCharacterPool(ClassDigits | ClassSpecial, u"\U0001F600\U0001F601")).size(), 12u);
+    EXPECT_EQ(PreparedPool(PasswordRules{.CharacterClasses = ClassDigits | ClassSpecial,
+                                         .SpecialCharacters = u"\U0001F600\U0001F601"})
+                  .size(),
+              12u);
 }
 
 // The special set as passwords take it: each row a set as typed (or read), what is kept, its code points and the
@@ -169,7 +174,10 @@ class SpecialSetTest : public ::testing::TestWithParam<SpecialSetCase> {};
 TEST_P(SpecialSetTest, KeepsThePasswordCharactersInTheirOrder) {
     const SpecialSetCase& c = GetParam();
     EXPECT_EQ(PasswordCharactersOnly(c.typed), c.kept);
-    EXPECT_EQ(SpecialSetCodePoints(c.typed), c.points);
+    const std::vector<CharacterClass> special =
+        ClassSetsOf({.CharacterClasses = ClassSpecial, .SpecialCharacters = c.typed});
+    ASSERT_EQ(special.size(), 1u);
+    EXPECT_EQ(CodePointsOf(special[0].Set), c.points);
     EXPECT_EQ(FirstRefusedCharacter(c.typed), c.refused);
     EXPECT_EQ(FirstRefusedCharacter(c.kept), std::nullopt);
 }

@@ -28,26 +28,41 @@ TEST_P(FitRules, BringsLoadedRulesIntoTheWindowsRanges) {
     EXPECT_EQ(rules, GetParam().fitted);
 }
 
-const std::u16string kSpecial = DefaultSpecialSet;
+// Each row names only the fields that differ from the defaults.
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitRules,
-    testing::Values(FitCase{"DefaultsStay", {1, 15, kSpecial, 12, 4, 3}, {1, 15, kSpecial, 12, 4, 3}},
-                    FitCase{"NoLimitsStay", {1, 15, kSpecial, 12, -1, -1}, {1, 15, kSpecial, 12, -1, -1}},
-                    FitCase{"RangeEndsStay", {2, 8, u"!", 4, 1, 1}, {2, 8, u"!", 4, 1, 1}},
-                    FitCase{"OptionFiveIsAllowed", {5, 15, kSpecial, 12, 4, 3}, {2, 15, kSpecial, 12, 4, 3}},
-                    FitCase{"OptionZeroIsAllowed", {0, 15, kSpecial, 12, 4, 3}, {2, 15, kSpecial, 12, 4, 3}},
-                    FitCase{"TooShort", {1, 15, kSpecial, 2, 4, 3}, {1, 15, kSpecial, 4, 4, 3}},
-                    FitCase{"SmallestLength", {1, 15, kSpecial, Smallest, 4, 3}, {1, 15, kSpecial, 4, 4, 3}},
-                    FitCase{"LongLengthIsLeftToTheLimit", {1, 15, kSpecial, 500, 4, 3}, {1, 15, kSpecial, 500, 4, 3}},
-                    FitCase{"EqualZeroAndSequenceSeven", {1, 15, kSpecial, 12, 0, 7}, {1, 15, kSpecial, 12, 1, 3}},
-                    FitCase{"EqualNineSequenceMinusFive", {1, 15, kSpecial, 12, 9, -5}, {1, 15, kSpecial, 12, 4, 1}},
-                    FitCase{"MinusTwoIsNoNoLimit", {1, 15, kSpecial, 12, -2, -2}, {1, 15, kSpecial, 12, 1, 1}},
-                    FitCase{"ExtremeLimits", {1, 15, kSpecial, 12, Largest, Smallest}, {1, 15, kSpecial, 12, 4, 1}},
-                    FitCase{"NoClassGetsAllClasses", {1, 0, kSpecial, 12, 4, 3}, {1, 15, kSpecial, 12, 4, 3}},
-                    FitCase{"OnlyUnknownBitsGetAllClasses", {1, 48, kSpecial, 12, 4, 3}, {1, 15, kSpecial, 12, 4, 3}},
-                    FitCase{"UnknownBitBesideAClassStays", {1, 17, kSpecial, 12, 4, 3}, {1, 17, kSpecial, 12, 4, 3}},
-                    FitCase{"ShortSpecialSetStays", {1, 8, u"ab", 12, 4, 3}, {1, 8, u"ab", 12, 4, 3}}),
+    testing::Values(FitCase{"DefaultsStay", {}, {}},
+                    FitCase{"NoLimitsStay", {.MaxEqual = -1, .MaxSequence = -1}, {.MaxEqual = -1, .MaxSequence = -1}},
+                    FitCase{"RangeEndsStay",
+                            {.Option = 2,
+                             .CharacterClasses = 8,
+                             .SpecialCharacters = u"!",
+                             .Length = 4,
+                             .MaxEqual = 1,
+                             .MaxSequence = 1},
+                            {.Option = 2,
+                             .CharacterClasses = 8,
+                             .SpecialCharacters = u"!",
+                             .Length = 4,
+                             .MaxEqual = 1,
+                             .MaxSequence = 1}},
+                    FitCase{"OptionFiveIsAllowed", {.Option = 5}, {.Option = 2}},
+                    FitCase{"OptionZeroIsAllowed", {.Option = 0}, {.Option = 2}},
+                    FitCase{"TooShort", {.Length = 2}, {.Length = 4}},
+                    FitCase{"SmallestLength", {.Length = Smallest}, {.Length = 4}},
+                    FitCase{"LongLengthIsLeftToTheLimit", {.Length = 500}, {.Length = 500}},
+                    FitCase{"EqualZeroAndSequenceSeven", {.MaxEqual = 0, .MaxSequence = 7}, {.MaxEqual = 1}},
+                    FitCase{"EqualNineSequenceMinusFive", {.MaxEqual = 9, .MaxSequence = -5}, {.MaxSequence = 1}},
+                    FitCase{
+                        "MinusTwoIsNoNoLimit", {.MaxEqual = -2, .MaxSequence = -2}, {.MaxEqual = 1, .MaxSequence = 1}},
+                    FitCase{"ExtremeLimits", {.MaxEqual = Largest, .MaxSequence = Smallest}, {.MaxSequence = 1}},
+                    FitCase{"NoClassGetsAllClasses", {.CharacterClasses = 0}, {}},
+                    FitCase{"OnlyUnknownBitsGetAllClasses", {.CharacterClasses = 48}, {}},
+                    FitCase{"UnknownBitBesideAClassStays", {.CharacterClasses = 17}, {.CharacterClasses = 17}},
+                    FitCase{"ShortSpecialSetStays",
+                            {.CharacterClasses = 8, .SpecialCharacters = u"ab"},
+                            {.CharacterClasses = 8, .SpecialCharacters = u"ab"}}),
     quorix::test::RowName{});
 
 } // namespace

@@ -88,7 +88,7 @@ TEST_P(StrengthLawTest, GeneratorFollowsTheEnumeratedLaw) {
     const oracle::OracleLaw law = oracle::Enumerate(rules);
     ASSERT_FALSE(law.Probability.empty());
 
-    const PreparedPool pool(BuildCharacterPool(rules.CharacterClasses, rules.SpecialCharacters));
+    const PreparedPool pool(rules); // as the window keeps it
     CountingSource random{SeededSource(c.seed)};
     std::unordered_map<std::u16string, int> drawn;
     // Bounded: the first password that is not made, or that takes far more draws than these rules need, fails the
