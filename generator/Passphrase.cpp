@@ -124,8 +124,7 @@ PassphraseShape PassphraseShapeOf(const PasswordRules& rules, const WordList& li
             const std::u32string separator = CodePointsOf(rules.Separator);
             for (const CharacterClass& special : ClassSetsOf(rules)) {
                 for (char32_t c : special.Bit == ClassSpecial ? CodePointsOf(special.Set) : std::u32string()) {
-                    if (separator.find(c) == std::u32string::npos &&
-                        shape.AddSpecial.find(c) == std::u32string::npos) {
+                    if (separator.find(c) == std::u32string::npos && shape.AddSpecial.find(c) == std::u32string::npos) {
                         shape.AddSpecial.push_back(c);
                     }
                 }
