@@ -28,6 +28,11 @@ inline constexpr char16_t UpperSet[] = u"ABCDEFGHJKLMNPQRSTUVWXYZ";  // without 
 inline constexpr char16_t LowerSet[] = u"abcdefghijkmnopqrstuvwxyz"; // without l
 inline constexpr char16_t DefaultSpecialSet[] = u"!#$%&()[]{}<>+-*/=?@^~";
 
+// Word mode: a passphrase of Words words joined by Separator.
+inline constexpr std::int64_t DefaultWords = 6;
+inline constexpr char16_t DefaultSeparator[] = u"-";
+inline constexpr std::size_t MaxSeparatorLength = 4; // code points
+
 struct PasswordRules {
     std::int64_t Option = OptionRequired;
     std::int64_t CharacterClasses = AllClasses;
@@ -35,6 +40,10 @@ struct PasswordRules {
     std::int64_t Length = 12;
     std::int64_t MaxEqual = 4;
     std::int64_t MaxSequence = 3;
+    bool Passphrase = false;                     // word mode: "New password" makes a passphrase
+    std::int64_t Words = DefaultWords;           // WordsRange in generator/RuleRanges.h
+    std::u16string Separator = DefaultSeparator; // 1 to MaxSeparatorLength code points, password characters only
+    std::u16string WordList;                     // the list's bare name; empty: the default list of the language in use
 
     friend bool operator==(const PasswordRules&, const PasswordRules&) = default;
 };

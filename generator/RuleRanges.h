@@ -19,6 +19,8 @@ inline constexpr FieldRange LengthRange{MinLength, MaxLength}; // the top also f
 // The MaxEqual and MaxSequence fields; NoLimit (-1) is kept apart from these ranges.
 inline constexpr FieldRange MaxEqualRange{1, 4};
 inline constexpr FieldRange MaxSequenceRange{1, 3};
+// The number of words of a passphrase.
+inline constexpr FieldRange WordsRange{3, 20};
 
 // Brings rules read from a settings file to the values the window's fields show, so that the window, the
 // command-line program and the generator agree: Option 1 or 2 (anything but 1 is 2), at least one of the four

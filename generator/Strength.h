@@ -3,6 +3,7 @@
 // its output (the headline), the Shannon entropy exact or bracketed, and the naive figure. Portable: no Windows
 // header. The methods and why each bound holds are in doc/strength-proof.md.
 #include "generator/PasswordRules.h"
+#include "generator/WordList.h"
 
 #include <cstdint>
 
@@ -57,5 +58,12 @@ struct StrengthWork {
 
 StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods);
 StrengthFigure ComputeStrength(const PasswordRules& rules, const StrengthMethods& methods, StrengthWork& work);
+
+// The figures for the passphrases GeneratePassphrase makes from rules and list (word mode; rules.Passphrase itself is
+// not looked at). The passphrases are uniform over the random choices (the words, and where something is added, the
+// place and the character of each addition): the min-entropy and the Shannon entropy are log2 of the number of
+// choices when the text tells every choice apart (Proven, exact), otherwise that less log2 of the largest number of
+// choices that can give one text (Proven, a lower bound). NaiveBits is log2 of the number of choices.
+StrengthFigure ComputeStrength(const PasswordRules& rules, const WordList& list);
 
 } // namespace quorix

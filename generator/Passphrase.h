@@ -1,0 +1,24 @@
+#pragma once
+// Making one passphrase from the rules and a word list. Portable: no Windows header.
+//
+// A passphrase is rules.Words words, each drawn uniformly and independently from the list, joined by
+// rules.Separator. With rules.Option OptionRequired ("must contain"), each selected class that the list does not give
+// by its words (ClassesGivenByWords) is added once, drawn after the words in this order: capital letters by writing
+// one word, drawn at random, with a capital first letter (CapitaliseFirst); digits by one random digit of DigitSet
+// after one random word; special characters by one random character of the special set, less the separator's
+// characters, after one random word. A digit and a special character after the same word stand digit first. With
+// any other option nothing is added; the lowercase class has no effect on words.
+#include "generator/Generator.h"
+#include "generator/PasswordRules.h"
+#include "generator/RandomSource.h"
+#include "generator/WordList.h"
+
+namespace quorix {
+
+// Generated: Text holds the passphrase. NothingAsked: the list is empty or Words is 0 or less. Impossible: the rules
+// cannot be met (the separator is empty, too long or holds no password character; a required class cannot be added:
+// capitals to a list that cannot gain them, special characters when every one of the set is in the separator or
+// the set is empty). RandomFailure as for GeneratePassword. Every word, index and draw is wiped before it returns.
+GeneratedPassword GeneratePassphrase(const PasswordRules& rules, const WordList& list, RandomDraws random);
+
+} // namespace quorix
