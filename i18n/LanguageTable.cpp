@@ -8,7 +8,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 30> EnglishTable{{
+constexpr std::array<BuiltInText, 41> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -39,6 +39,19 @@ constexpr std::array<BuiltInText, 30> EnglishTable{{
     {u"strengthRough", u"Strength: at least %s bits (rough)", TextAge::AddedLater},
     {u"strengthRoughWeak", u"Strength: at least %s bits (rough, weak)", TextAge::AddedLater},
     {u"strengthNone", u"Strength: no password possible with these rules", TextAge::AddedLater},
+    {u"passphrase", u"Make a passphrase of words", TextAge::AddedLater},
+    {u"words", u"words", TextAge::AddedLater},
+    {u"separator", u"Separator:", TextAge::AddedLater},
+    {u"wordList", u"Word list:", TextAge::AddedLater},
+    {u"wordListLine", u"Word list %s\\nLine %s is not a word. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListEncoding", u"Word list %s\\nLine %s is not UTF-8 text. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListLarge", u"Word list %s\\nThe file is larger than 1 MiB. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListFew", u"Word list %s\\nThe list holds fewer than 1024 different words. It cannot be used.",
+     TextAge::AddedLater},
+    {u"wordListUnread", u"Word list %s\\nThe file cannot be read.", TextAge::AddedLater},
+    {u"wordListMissing", u"The word list %s was not found. The list %s is used instead.", TextAge::AddedLater},
+    {u"wordListNone", u"No word list can be used. A passphrase needs a list of at least 1024 words in the folder\\n%s",
+     TextAge::AddedLater},
     {u"_END_", u""},
 }};
 
