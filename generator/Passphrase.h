@@ -11,9 +11,29 @@
 #include "generator/Generator.h"
 #include "generator/PasswordRules.h"
 #include "generator/RandomSource.h"
+#include "generator/RuleRanges.h"
 #include "generator/WordList.h"
 
+#include <cstdint>
+#include <string>
+
 namespace quorix {
+
+// What a passphrase of rules and list is drawn as: Words words of the list, and the additions. The generator and the
+// strength figure both work from it.
+struct PassphraseShape {
+    GenerationStatus Status = GenerationStatus::NothingAsked; // Generated: the rules make passphrases
+    std::int64_t Words = 0;
+    std::u16string Separator;
+    bool AddCapital = false;   // one word, drawn at random, with a capital first letter
+    bool AddDigit = false;     // one digit of DigitSet after one random word
+    std::u32string AddSpecial; // when not empty: one of these after one random word (distinct, in the set's order)
+};
+
+PassphraseShape PassphraseShapeOf(const PasswordRules& rules, const WordList& list);
+
+// Whether the separator can join words: 1 to MaxSeparatorLength code points, each a password character.
+bool IsSeparatorText(std::u16string_view separator);
 
 // Generated: Text holds the passphrase. NothingAsked: the list is empty or Words is 0 or less. Impossible: the rules
 // cannot be met (the separator is empty, too long or holds no password character; a required class cannot be added:
