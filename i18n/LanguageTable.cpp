@@ -45,7 +45,7 @@ constexpr std::array<BuiltInText, 41> EnglishTable{{
     {u"wordList", u"Word list:", TextAge::AddedLater},
     {u"wordListLine", u"Word list %s\\nLine %s is not a word. The list cannot be used.", TextAge::AddedLater},
     {u"wordListEncoding", u"Word list %s\\nLine %s is not UTF-8 text. The list cannot be used.", TextAge::AddedLater},
-    {u"wordListLarge", u"Word list %s\\nThe file is larger than 1 MiB. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListLarge", u"Word list %s\\nThe file is larger than 1 MB. The list cannot be used.", TextAge::AddedLater},
     {u"wordListFew", u"Word list %s\\nThe list holds fewer than 1024 different words. It cannot be used.",
      TextAge::AddedLater},
     {u"wordListUnread", u"Word list %s\\nThe file cannot be read.", TextAge::AddedLater},
