@@ -11,19 +11,20 @@ namespace {
 
 constexpr int VisibleItems = 8; // how many items the open list shows before it scrolls
 
-// The closed field exactly as high as its place: the combo box makes its field from the item height and its
-// borders, whose size depends on the theme, so the height is set, measured and set again once.
+// The closed field exactly as high as its place. The combo box makes its field from the item height and borders
+// whose size depends on the theme and the system (and does not report back the height it was given), so a height is
+// set, the field measured and the height set again by the difference.
 void FitFieldHeight(const ControlState& c) {
     const int wanted = ToPixelsY(c.units.h);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    auto fieldHeight = [&c] {
         RECT now{};
         GetWindowRect(c.handle, &now);
-        const int difference = wanted - (now.bottom - now.top);
-        if (difference == 0) {
-            return;
-        }
-        const auto item = static_cast<int>(SendMessageW(c.handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-        SendMessageW(c.handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(1, item + difference));
+        return static_cast<int>(now.bottom - now.top);
+    };
+    int item = static_cast<int>(SendMessageW(c.handle, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    for (int attempt = 0; attempt < 3 && fieldHeight() != wanted; ++attempt) {
+        SendMessageW(c.handle, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(1, item));
+        item = std::max(1, item + wanted - fieldHeight());
     }
 }
 
