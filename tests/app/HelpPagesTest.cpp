@@ -319,9 +319,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, HelpPage, testing::ValuesIn(ShippedHelpPages()),
 // ---- Each language's page ----------------------------------------------------------------------------------------
 
 // The texts of the window's controls: every one is named in the page as it is shown (without its access-key mark).
-constexpr std::u16string_view ControlTextKeys[] = {u"optRequired", u"optAllowed", u"digits", u"upper", u"lower",
-                                                   u"special",     u"length",     u"chars",  u"max",   u"equal",
-                                                   u"seq",         u"new",        u"copy",   u"for",   u"seconds"};
+constexpr std::u16string_view ControlTextKeys[] = {u"optRequired", u"optAllowed", u"digits",    u"upper",   u"lower",
+                                                   u"special",     u"length",     u"chars",     u"max",     u"equal",
+                                                   u"seq",         u"new",        u"copy",      u"for",     u"seconds",
+                                                   u"passphrase",  u"words",      u"separator", u"wordList"};
 
 class LanguageHelpPage : public testing::TestWithParam<std::filesystem::path> {};
 
