@@ -1,5 +1,9 @@
 #include "generator/RuleRanges.h"
 
+#include "generator/Passphrase.h"
+#include "generator/WordList.h"
+#include "platform/portable/CodePoints.h"
+
 #include <algorithm>
 
 namespace quorix {
@@ -19,6 +23,19 @@ void FitRulesToWindowRanges(PasswordRules& rules) {
     }
     if (rules.MaxSequence != NoLimit) {
         rules.MaxSequence = MaxSequenceRange.Clamp(rules.MaxSequence);
+    }
+    rules.Words = WordsRange.Clamp(rules.Words);
+    // The separator as the special set is taken: without what is no password character; then its first
+    // MaxSeparatorLength characters, or the default when none is left.
+    std::u16string separator = PasswordCharactersOnly(rules.Separator);
+    std::size_t end = 0;
+    for (std::size_t count = 0; end < separator.size() && count < MaxSeparatorLength; ++count) {
+        NextCodePoint(separator, end);
+    }
+    separator.resize(end);
+    rules.Separator = separator.empty() ? std::u16string(DefaultSeparator) : separator;
+    if (!IsWordListName(rules.WordList)) {
+        rules.WordList.clear();
     }
 }
 

@@ -25,8 +25,10 @@ inline constexpr FieldRange WordsRange{3, 20};
 // Brings rules read from a settings file to the values the window's fields show, so that the window, the
 // command-line program and the generator agree: Option 1 or 2 (anything but 1 is 2), at least one of the four
 // classes (none gives all four), Length at least MinLength, MaxEqual 1 to 4 and MaxSequence 1 to 3, each except
-// NoLimit, which the generator honours. A Length above the length limit is handled by the limit
-// (UpdateLengthLimit), the special set is taken as it is.
+// NoLimit, which the generator honours; Words in WordsRange; the separator without the characters that are no
+// password characters, cut to MaxSeparatorLength characters (the default "-" when none is left); a list name that
+// is no bare file name (IsWordListName) empty, for the default list. A Length above the length limit is handled by
+// the limit (UpdateLengthLimit), the special set is taken as it is.
 void FitRulesToWindowRanges(PasswordRules& rules);
 
 } // namespace quorix

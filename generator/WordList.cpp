@@ -2,6 +2,7 @@
 #include "generator/WordList.h"
 
 #include "platform/portable/CodePoints.h"
+#include "platform/portable/PathText.h"
 #include "platform/portable/Utf8.h"
 #include "platform/portable/WordLetters.h"
 
@@ -63,6 +64,10 @@ bool HoldsOneOf(std::u16string_view word, std::u32string_view set) {
 }
 
 } // namespace
+
+bool IsWordListName(std::u16string_view name) {
+    return IsBareFileName(name);
+}
 
 bool IsListWord(std::u16string_view word) {
     std::size_t count = 0;

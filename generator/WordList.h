@@ -48,6 +48,10 @@ struct WordListReading {
 // Reads a list named name from the bytes of its file.
 WordListReading ReadWordList(std::u16string_view name, std::string_view bytes);
 
+// Whether a list's name (as the settings file and quorix-cli give it) can name a file of a list folder: a bare
+// file name as a language name is (IsBareFileName of platform/portable/PathText.h), without its ".txt".
+bool IsWordListName(std::u16string_view name);
+
 // Whether text (one line without its line end, dice digits and white space removed) is a word of a list.
 bool IsListWord(std::u16string_view word);
 

@@ -35,11 +35,7 @@ LanguageLoadResult UseBuiltIn(LanguageTable& table, LanguageLoadResult result) {
 } // namespace
 
 bool IsLanguageName(std::u16string_view name) {
-    constexpr std::u16string_view NotInNames = u"\\/:<>\"|?*";
-    const bool badCharacter = std::any_of(name.begin(), name.end(), [&](char16_t c) {
-        return c < u' ' || NotInNames.find(c) != std::u16string_view::npos;
-    });
-    return !name.empty() && !badCharacter && name != u"." && name != u".." && !IsDeviceName(name);
+    return IsBareFileName(name);
 }
 
 std::u16string ApplyAmpersandRule(std::u16string_view text) {

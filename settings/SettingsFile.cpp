@@ -12,12 +12,17 @@ namespace {
 constexpr char16_t GeneralGroup[] = u"General";
 constexpr const char16_t* PasswordGroup = PasswordGroupName;
 
-// One key of the file: its group, its name and the field it holds, a text or a number.
+// One key of the file: its group, its name and the field it holds, a text, a number or a flag (a number, 1 for
+// true).
 struct SettingsKey {
     const char16_t* Group;
     const char16_t* Name;
     std::u16string* (*Text)(Settings&);
     std::int64_t* (*Number)(Settings&);
+    bool* (*Flag)(Settings&) = nullptr;
+    // Added after 1.00: a save adds the key to a group of the file that lacks it only when the key is saved as
+    // changed, so that the files of users who never use it stay as they are.
+    bool Later = false;
 };
 
 // Every key, in the order of the file; the groups follow one another.
@@ -30,6 +35,11 @@ constexpr SettingsKey Keys[] = {
     {PasswordGroup, u"Length", nullptr, [](Settings& s) { return &s.Rules.Length; }},
     {PasswordGroup, u"MaxEqual", nullptr, [](Settings& s) { return &s.Rules.MaxEqual; }},
     {PasswordGroup, u"MaxSequence", nullptr, [](Settings& s) { return &s.Rules.MaxSequence; }},
+    // Word mode, added after 1.00: a file without these keys reads as before, with the mode off.
+    {PasswordGroup, u"Passphrase", nullptr, nullptr, [](Settings& s) { return &s.Rules.Passphrase; }, true},
+    {PasswordGroup, u"Words", nullptr, [](Settings& s) { return &s.Rules.Words; }, nullptr, true},
+    {PasswordGroup, u"Separator", [](Settings& s) { return &s.Rules.Separator; }, nullptr, nullptr, true},
+    {PasswordGroup, u"Word list", [](Settings& s) { return &s.Rules.WordList; }, nullptr, nullptr, true},
 };
 
 bool StartsGroup(std::size_t index) {
@@ -40,13 +50,18 @@ bool StartsGroup(std::size_t index) {
 void ReadKey(const PreferenceReader& reader, const SettingsKey& key, Settings& defaults, Settings& out) {
     if (key.Text) {
         *key.Text(out) = ReadTextValue(reader, key.Name, *key.Text(defaults));
+    } else if (key.Flag) {
+        *key.Flag(out) = ReadIntegerValue(reader, key.Name, *key.Flag(defaults) ? 1 : 0) == 1;
     } else {
         *key.Number(out) = ReadIntegerValue(reader, key.Name, *key.Number(defaults));
     }
 }
 
 std::u16string KeyLine(const SettingsKey& key, Settings& values) {
-    return std::u16string(key.Name) + u" = " + (key.Text ? *key.Text(values) : DecimalText(*key.Number(values)));
+    const std::u16string value = key.Text   ? *key.Text(values)
+                                 : key.Flag ? DecimalText(*key.Flag(values) ? 1 : 0)
+                                            : DecimalText(*key.Number(values));
+    return std::u16string(key.Name) + u" = " + value;
 }
 
 SettingsKeys BitOf(std::size_t index) {
@@ -163,7 +178,7 @@ SettingsReadResult ReadSettings(std::u16string_view path, Settings& out) {
 std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group) {
     std::vector<std::u16string_view> names;
     for (const SettingsKey& key : Keys) {
-        if (key.Number && group == key.Group) {
+        if ((key.Number || key.Flag) && group == key.Group) {
             names.emplace_back(key.Name);
         }
     }
@@ -204,7 +219,9 @@ SettingsKeys KeysThatDiffer(const Settings& a, const Settings& b) {
     SettingsKeys differ = NoSettingsKeys;
     for (std::size_t i = 0; i < std::size(Keys); ++i) {
         const SettingsKey& key = Keys[i];
-        const bool same = key.Text ? *key.Text(left) == *key.Text(right) : *key.Number(left) == *key.Number(right);
+        const bool same = key.Text   ? *key.Text(left) == *key.Text(right)
+                          : key.Flag ? *key.Flag(left) == *key.Flag(right)
+                                     : *key.Number(left) == *key.Number(right);
         differ |= same ? NoSettingsKeys : BitOf(i);
     }
     return differ;
@@ -235,8 +252,10 @@ public:
         for (std::size_t i = first; i < last; ++i) {
             const std::size_t at = file_.FindKey(header, end, Utf16ToUtf8(Keys[i].Name));
             if (at == end) {
-                added_[lastKeyLine].push_back(KeyLine(Keys[i], values_));
-                changed_ = true;
+                if (!Keys[i].Later || (keys_ & BitOf(i)) != 0) {
+                    added_[lastKeyLine].push_back(KeyLine(Keys[i], values_));
+                    changed_ = true;
+                }
             } else if ((keys_ & BitOf(i)) != 0 && !HoldsValue(file_.Entries[at].Value, Keys[i], values_)) {
                 lines_[at] = KeyLine(Keys[i], values_);
                 changed_ = true;

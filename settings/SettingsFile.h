@@ -2,8 +2,10 @@
 // Reading and writing the settings file. Portable: the files are opened through the platform layer.
 //
 // The file holds two groups: "General" (Language, Seconds in clipboard) and "Password" (Option, Character
-// classes, Special characters, Length, MaxEqual, MaxSequence). Every value not found takes its default; values
-// are read and written without any range test.
+// classes, Special characters, Length, MaxEqual, MaxSequence, and the keys of word mode added after 1.00:
+// Passphrase, Words, Separator, Word list). Every value not found takes its default, so a file without the keys of
+// word mode reads with the mode off; values are read and written without any range test (Passphrase is on for 1
+// alone).
 //
 // A file is written whole only where there is none (WriteSettings). Over an existing settings file a save writes
 // only the keys it is given (SaveSettings): each over the value the file holds at that moment, every other line,
@@ -45,7 +47,8 @@ bool WriteSettings(std::u16string_view path, const Settings& settings);
 bool IsNoSettingsFile(const PreferenceReader& reader);
 
 // The keys of the file, one bit each in the order of the file: Language, Seconds in clipboard, Option, Character
-// classes (the four classes are one key), Special characters, Length, MaxEqual, MaxSequence.
+// classes (the four classes are one key), Special characters, Length, MaxEqual, MaxSequence, Passphrase, Words,
+// Separator, Word list.
 using SettingsKeys = std::uint32_t;
 inline constexpr SettingsKeys NoSettingsKeys = 0;
 // The bit of the key with that name (as the file writes it), 0 for any other name.
@@ -62,8 +65,8 @@ struct MergedSettings {
 // text in UTF-8 as the reader decoded it). Each of these keys replaces the line the reader would read it from (the
 // first such key in the first group of its name) unless that line already holds the same value as the reader reads
 // it. A key of the file's groups that the text lacks is added with its value from settings, after the last key of
-// its group; a missing group is added at the end, after an empty line. Every other line stays as it is (line ends
-// become CR LF when written).
+// its group (a key of word mode, added after 1.00, only when it is among keys); a missing group is added at the end,
+// after an empty line. Every other line stays as it is (line ends become CR LF when written).
 MergedSettings MergeSettingsLines(std::string_view fileText, const Settings& settings, SettingsKeys keys);
 
 // What SaveSettings did.
@@ -81,7 +84,7 @@ SettingsSaveResult SaveSettings(std::u16string_view path, const Settings& settin
 // The names of the keys of group (e.g. u"Password") whose values are numbers, in the order of the file.
 std::vector<std::u16string_view> NumberKeysOf(std::u16string_view group);
 
-// The eleven lines of the file, without line ends.
+// The fifteen lines of the file, without line ends.
 std::vector<std::u16string> SettingsFileLines(const Settings& settings);
 
 } // namespace quorix

@@ -21,10 +21,6 @@ inline constexpr char16_t DefaultWordList[] = u"English";
 // settings folder.
 std::vector<std::u16string> WordListFolders(std::u16string_view programFolder, const SettingsLocation& settings);
 
-// Whether a list's name can name a file of a list folder: a bare name checked as a language name is
-// (IsLanguageName).
-bool IsWordListName(std::u16string_view name);
-
 // The shipped lists' names: those of the language files whose language has a list in wordlists\.
 bool IsShippedWordList(std::u16string_view name);
 

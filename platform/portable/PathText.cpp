@@ -26,6 +26,14 @@ std::u16string DeviceStem(std::u16string_view name) {
 
 } // namespace
 
+bool IsBareFileName(std::u16string_view name) {
+    constexpr std::u16string_view NotInNames = u"\\/:<>\"|?*";
+    const bool badCharacter = std::any_of(name.begin(), name.end(), [&](char16_t c) {
+        return c < u' ' || NotInNames.find(c) != std::u16string_view::npos;
+    });
+    return !name.empty() && !badCharacter && name != u"." && name != u".." && !IsDeviceName(name);
+}
+
 bool IsDeviceName(std::u16string_view name) {
     const std::u16string upper = DeviceStem(name);
     static constexpr std::u16string_view Fixed[] = {u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$"};

@@ -24,6 +24,11 @@ std::u16string FilePart(std::u16string_view path);
 // the device for such a name in every folder.
 bool IsDeviceName(std::u16string_view name);
 
+// Whether name can only name a file of a known folder (a language file of lang\, a word list of wordlists\): a bare
+// file name that is not empty, holds no "\", "/", ":", control character or any of <>"|?*, is not "." or "..", and
+// is no device name (IsDeviceName).
+bool IsBareFileName(std::u16string_view name);
+
 // The device of Windows that a path names rather than a file; empty when it names none (a file, a folder or
 // nothing). A device name as the path's last part (see IsDeviceName; also after a drive, "C:NUL", or before a
 // stream, "CON:x"), given in upper case without its extension. A path in the system's own namespaces ("\\.\" or

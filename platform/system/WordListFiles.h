@@ -14,6 +14,9 @@ struct FoundTextFile {
     std::u16string Path; // the folder followed by the file name
 };
 
+// The largest file of a list that is read (1 MiB, the limit of the list reader).
+inline constexpr std::uint64_t MaxWordListFileBytes = 1024 * 1024;
+
 // The files "*.txt" of folder (which ends in its separator) that are files, not folders, in the order of their names
 // (code units); empty when the folder does not exist or cannot be listed. At most MaxListedTextFiles.
 inline constexpr std::size_t MaxListedTextFiles = 256;
@@ -31,5 +34,10 @@ WordFileReading ReadWordListFile(std::u16string_view path, std::string& bytes);
 
 // The folder of the running program, ending in its separator; empty when it cannot be told.
 std::u16string RunningProgramFolder();
+
+// The shared steps of ListTextFiles: whether a file name ends in ".txt" (letter case ignored) with a name before
+// it, and the order and limit of the result.
+bool HasTextExtension(std::u16string_view name);
+void SortAndLimit(std::vector<FoundTextFile>& files);
 
 } // namespace quorix

@@ -171,7 +171,8 @@ TEST_F(EndToEnd, FirstStartWarnsWithTheFullPathAndWritesTheFileAtExit) {
 
     std::string bytes = ReadFileBytes(copy.SettingsFile());
     EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF[General]\r\nLanguage = auto\r\n")) << bytes;
-    EXPECT_TRUE(bytes.ends_with("MaxSequence = 3\r\n")) << bytes;
+    EXPECT_TRUE(bytes.ends_with("MaxSequence = 3\r\nPassphrase = 0\r\nWords = 6\r\nSeparator = -\r\nWord list = \r\n"))
+        << bytes;
     SettingsReadResult result = SettingsReadResult::FileMissing;
     EXPECT_EQ(ReadBack(copy.SettingsFile(), &result), Settings{});
     EXPECT_EQ(result, SettingsReadResult::Read);

@@ -41,7 +41,11 @@ Settings Scrambled() {
                               .SpecialCharacters = u"x",
                               .Length = -9,
                               .MaxEqual = -9,
-                              .MaxSequence = -9},
+                              .MaxSequence = -9,
+                              .Passphrase = true,
+                              .Words = -9,
+                              .Separator = u"x",
+                              .WordList = u"x"},
                     .SecondsInClipboard = -9};
 }
 
@@ -145,6 +149,23 @@ const ReadCase ReadCases[] = {
     {"CommentsAndBlanksOnly", "; my settings\r\n\r\n  \t\r\n;\r\n", SettingsReadResult::GroupMissing, Keep},
     {"OneGroupBesideOthers", "[Window]\nx=1\n[password]\nLength = 20\n", SettingsReadResult::GroupMissing,
      [](Settings& s) { s.Rules.Length = 20; }},
+    // The keys of word mode: a file without them has the mode off (the rows above); only 1 turns it on.
+    {"WordMode", "[General]\n[Password]\nPassphrase = 1\nWords = 8\nSeparator = \xC2\xB7 \nWord list = Meine\n",
+     SettingsReadResult::Read,
+     [](Settings& s) {
+         s.Rules.Passphrase = true;
+         s.Rules.Words = 8;
+         s.Rules.Separator = u"\u00B7";
+         s.Rules.WordList = u"Meine";
+     }},
+    {"PassphraseTwoIsOff", "[General]\n[Password]\nPassphrase = 2\n", SettingsReadResult::Read, Keep},
+    {"PassphraseNotANumberIsOff", "[General]\n[Password]\nPassphrase = yes\n", SettingsReadResult::Read, Keep},
+    {"EmptySeparatorAndList", "[General]\n[Password]\nSeparator =\nWord list =\nWords = 300\n",
+     SettingsReadResult::Read,
+     [](Settings& s) {
+         s.Rules.Separator = u"";
+         s.Rules.Words = 300;
+     }},
     {"GeneralOnlyBesideANote", "a note\n[GENERAL]\nSeconds in clipboard = 30\n", SettingsReadResult::GroupMissing,
      [](Settings& s) { s.SecondsInClipboard = 30; }},
 };
@@ -160,14 +181,18 @@ TEST(SettingsFileTest, UnopenedReaderGivesDefaultsAndResultZero) {
 
 // ---- Writing ----
 
-TEST(SettingsFileTest, ElevenLinesInOrder) {
+TEST(SettingsFileTest, FifteenLinesInOrder) {
     const Settings settings{.Language = u"Deutsch",
                             .Rules = {.Option = 2,
                                       .CharacterClasses = 7,
                                       .SpecialCharacters = u" =;x ",
                                       .Length = 80,
                                       .MaxEqual = -1,
-                                      .MaxSequence = Min64},
+                                      .MaxSequence = Min64,
+                                      .Passphrase = true,
+                                      .Words = 20,
+                                      .Separator = u"\u00B7",
+                                      .WordList = u"Meine W\u00F6rter"},
                             .SecondsInClipboard = Max64};
     const std::vector<std::u16string> expected = {
         u"[General]",
@@ -181,6 +206,10 @@ TEST(SettingsFileTest, ElevenLinesInOrder) {
         u"Length = 80",
         u"MaxEqual = -1",
         u"MaxSequence = -9223372036854775808",
+        u"Passphrase = 1",
+        u"Words = 20",
+        u"Separator = \u00B7",
+        u"Word list = Meine W\u00F6rter",
     };
     EXPECT_EQ(SettingsFileLines(settings), expected);
 }
@@ -263,6 +292,10 @@ std::string UsersFileWith(std::string_view start, std::string_view line) {
     return text.replace(at, text.find('\n', at) - at, line);
 }
 
+void Words8(Settings& s) {
+    s.Rules.Words = 8;
+}
+
 const MergeCase MergeCases[] = {
     // An empty file, or a file of comments, gets every key: the same lines as a new file.
     {"EmptyFileGetsTheWholeFile", "", Keep, {}, DefaultText, true},
@@ -270,6 +303,13 @@ const MergeCase MergeCases[] = {
     {"BlankLineAfterCommentsIsUsed", "; mine\n\n", Keep, {}, "; mine\n\n" + DefaultText, true},
     // Nothing changed and nothing missing: the file stays as it is.
     {"NothingToWrite", UsersFile, Seconds30, {}, UsersFile, false},
+    // A key of word mode that the file lacks comes only when it is saved: the other three stay out.
+    {"ChangedWordModeKeyAdded",
+     UsersFile,
+     Words8,
+     {u"Words"},
+     UsersFileWith("Pronounceable = 1", "Pronounceable = 1\nWords = 8"),
+     true},
     // A changed key replaces its line; unknown keys, groups and comments stay.
     {"ChangedKeyReplacesItsLine", UsersFile, Length20, {u"Length"}, UsersFileWith("Length =", "Length = 20"), true},
     // A key the user did not change keeps the file's value, though this run holds another.
