@@ -46,7 +46,8 @@ bool ClipboardStillOurs() {
 }
 
 void ShowSecondsLeft(const AppState& state) {
-    SetStatusText(MainStatusBar, 0, u" " + FormatText(TextOf(state, u"clip"), DecimalText(state.SecondsLeft)));
+    const std::u16string seconds = DecimalText(state.SecondsLeft);
+    SetStatusText(MainStatusBar, 0, u" " + FormatText(LookupTextFor(state.Texts, u"clip", seconds), seconds));
 }
 
 // A block that was refused or never offered may hold the password when it is freed: clear it first.

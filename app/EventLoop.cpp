@@ -133,6 +133,7 @@ void HandleShortcut(AppState& state, std::int64_t item) {
         break;
     }
     ShowStrength(state);
+    ShowSpinCaptions(state);
 }
 
 void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type) {
@@ -175,8 +176,10 @@ void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type
     default:
         break;
     }
-    // Every event of a rule field (a keystroke in the length field too) may change the next password's rules.
+    // Every event of a rule field (a keystroke in the length field too) may change the next password's rules, and
+    // the number a caption stands beside.
     ShowStrength(state);
+    ShowSpinCaptions(state);
     ShowWordListNotice(state); // about lists this event read
 }
 

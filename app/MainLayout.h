@@ -86,4 +86,25 @@ constexpr Rect LayoutPlace(std::int64_t control) {
     return {};
 }
 
+// The language key of a control's caption in the layout; nullptr for a number the layout does not hold or a control
+// whose text comes from elsewhere.
+constexpr const char16_t* LayoutTextKey(std::int64_t control) {
+    for (const LayoutRow& row : MainLayout) {
+        if (row.control == control) {
+            return row.textKey;
+        }
+    }
+    return nullptr;
+}
+
+// The captions that stand beside a number: each shows the form of its text for the number its spin field shows.
+struct SpinCaption {
+    std::int64_t spin;
+    std::int64_t caption;
+};
+inline constexpr SpinCaption SpinCaptions[] = {
+    {LengthSpin, CharactersLabel}, {MaxEqualSpin, EqualLabel}, {MaxSequenceSpin, SequenceLabel},
+    {SecondsSpin, SecondsLabel},   {WordsSpin, WordsLabel},
+};
+
 } // namespace quorix

@@ -112,7 +112,6 @@ void FillWordModeControls(AppState& state) {
     rules.Separator = LeaveSeparatorField(DefaultSeparator, rules.Separator).Separator;
     SetControlState(PassphraseBox, rules.Passphrase ? 1 : 0);
     ShowSpinValue(WordsSpin, rules.Words);
-    ShowWordsCaption(state);
     SetControlText(SeparatorField, rules.Separator);
     SetControlItems(WordListBox, {WordListInUse(rules, state.LanguageName)}, 0);
     ShowWordMode(state);
@@ -144,6 +143,7 @@ void FillControls(AppState& state) {
     FitCopyButton();
     DisableControl(CopyButton);
     ShowStrength(state);
+    ShowSpinCaptions(state);
 }
 
 void BuildStatusAndShortcuts(const AppState& state) {
@@ -246,6 +246,15 @@ void ShowStrength(AppState& state) {
     SetControlText(StrengthLine, StrengthLineText(figure, state.Texts));
     state.StrengthShownFor = std::move(next);
     state.StrengthListShownFor = std::move(listName);
+}
+
+void ShowSpinCaptions(const AppState& state) {
+    for (const SpinCaption& pair : SpinCaptions) {
+        const std::u16string text = LookupTextFor(state.Texts, LayoutTextKey(pair.caption), GetControlText(pair.spin));
+        if (GetControlText(pair.caption) != text) {
+            SetControlText(pair.caption, text);
+        }
+    }
 }
 
 void ShowHelpHint(const AppState& state) {

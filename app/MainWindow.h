@@ -100,10 +100,12 @@ const WordList* WordListInWindow(AppState& state);
 void ShowWordListNotice(AppState& state);
 // Tells the user that no list can be used (with the notice of the lists just read, if any) and where lists belong.
 void ShowNoWordList(AppState& state);
-// The caption beside the number of words, in the form for the number the field shows.
-void ShowWordsCaption(const AppState& state);
 // The events of the frame's controls: the box, the number of words, the separator and the drop-down.
 void HandleWordModeEvent(AppState& state, std::int64_t control, std::int64_t type);
+// The captions beside the spin fields (chars, equal, seq, seconds) in the form for the number each field shows
+// (LookupTextFor): "other" while a field shows no number (-1 for no limit, or typing that is not one yet). A caption
+// is set only when its text changes, so nothing flickers.
+void ShowSpinCaptions(const AppState& state);
 
 // Status line: a space and the text of "f1".
 void ShowHelpHint(const AppState& state);

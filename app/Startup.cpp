@@ -8,6 +8,7 @@
 #include "generator/RuleRanges.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
+#include "i18n/ShippedLanguages.h"
 #include "platform/portable/Wipe.h"
 #include "platform/system/TextCase.h"
 #include "platform/system/Unique.h"
@@ -41,6 +42,10 @@ void LoadLanguageOrWarn(AppState& state) {
     LanguageLoadResult result = LanguageLoadResult::FileNotOpened;
     if (IsLanguageName(state.LanguageName)) {
         result = LoadLanguage(state.Texts, path);
+        if (result == LanguageLoadResult::Loaded) {
+            // The forms of a shipped language; a file the table does not name shows its texts' base forms.
+            state.Texts.Plurals = PluralRuleOfLanguage(state.LanguageName);
+        }
     } else {
         LoadLanguage(state.Texts, u""); // a path or a device is never opened: the built-in English texts
     }

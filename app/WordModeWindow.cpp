@@ -41,7 +41,6 @@ void HandleWordsSpin(AppState& state, std::int64_t type) {
     } else if (type == TypeChange) {
         rules.Words = WordsFromField(GetControlText(WordsSpin));
     }
-    ShowWordsCaption(state);
 }
 
 void HandleSeparatorField(AppState& state, std::int64_t type) {
@@ -115,10 +114,6 @@ void ShowNoWordList(AppState& state) {
     const std::vector<std::u16string> folders = WordListFolders(state.ProgramFolder, LocationOf(state));
     const std::u16string programFolder = folders.empty() ? std::u16string() : folders.front();
     ShowBoxWithTitle(state, FormatText(TextOf(state, WordListNoneKey), programFolder), MB_ICONWARNING);
-}
-
-void ShowWordsCaption(const AppState& state) {
-    SetControlText(WordsLabel, TextOf(state, u"words"));
 }
 
 void HandleWordModeEvent(AppState& state, std::int64_t control, std::int64_t type) {

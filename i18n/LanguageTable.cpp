@@ -8,7 +8,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 41> EnglishTable{{
+constexpr std::array<BuiltInText, 51> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -52,8 +52,25 @@ constexpr std::array<BuiltInText, 41> EnglishTable{{
     {u"wordListMissing", u"The word list %s was not found. The list %s is used instead.", TextAge::AddedLater},
     {u"wordListNone", u"No word list can be used. A passphrase needs a list of at least 1024 words in the folder\\n%s",
      TextAge::AddedLater},
+    // The forms for the number 1 of the texts that take one (NumberedKeys); every other number takes the key's own.
+    {u"chars_one", u"character", TextAge::PluralForm},
+    {u"equal_one", u"equal character", TextAge::PluralForm},
+    {u"seq_one", u"adjacent consecutive character", TextAge::PluralForm},
+    {u"seconds_one", u"second", TextAge::PluralForm},
+    {u"clip_one", u"Still in the clipboard for %s second", TextAge::PluralForm},
+    {u"strength_one", u"Strength: at least %s bit", TextAge::PluralForm},
+    {u"strengthWeak_one", u"Strength: at least %s bit (weak)", TextAge::PluralForm},
+    {u"strengthRough_one", u"Strength: at least %s bit (rough)", TextAge::PluralForm},
+    {u"strengthRoughWeak_one", u"Strength: at least %s bit (rough, weak)", TextAge::PluralForm},
+    {u"words_one", u"word", TextAge::PluralForm},
     {u"_END_", u""},
 }};
+
+constexpr std::u16string_view NumberedKeyList[] = {
+    u"chars",    u"equal",        u"seq",           u"seconds",           u"clip",
+    u"strength", u"strengthWeak", u"strengthRough", u"strengthRoughWeak", u"words"};
+
+constexpr PluralCategory FormCategories[] = {PluralCategory::One, PluralCategory::Few, PluralCategory::Many};
 
 // The character that a backslash followed by c stands for, or 0 when the pair is no escape.
 char16_t EscapedChar(char16_t c) {
@@ -81,15 +98,31 @@ void KeepPlaceholders(GroupTexts& texts, const std::u16string& key, const std::u
         text->second = english;
 }
 
+// The forms of key (upper-cased) whose placeholders differ from english are removed: their numbers take the key's
+// own text.
+void DropFormsThatDiffer(GroupTexts& texts, const std::u16string& key, const std::u16string& english) {
+    for (const PluralCategory category : FormCategories) {
+        const auto form = texts.find(key + UpperCaseText(PluralFormSuffix(category)));
+        if (form != texts.end() && !form->second.empty() && !SamePlaceholders(form->second, english)) {
+            texts.erase(form);
+        }
+    }
+}
+
 } // namespace
 
 std::span<const BuiltInText> BuiltInEnglishTable() {
     return EnglishTable;
 }
 
+std::span<const std::u16string_view> NumberedKeys() {
+    return NumberedKeyList;
+}
+
 void Clear(LanguageTable& table) {
     table.Groups.clear();
     table.CurrentGroup.reset();
+    table.Plurals = PluralRule::None;
 }
 
 void BeginGroup(LanguageTable& table, std::u16string_view name) {
@@ -122,6 +155,7 @@ std::u16string UnescapeText(std::u16string_view text) {
 void LoadBuiltInLanguage(LanguageTable& table) {
     const std::u16string groupMarker = UpperCaseText(GroupMarkerKey);
     const std::u16string endMarker = UpperCaseText(EndMarkerKey);
+    table.Plurals = PluralRule::English;
     for (const BuiltInText& pair : EnglishTable) {
         const std::u16string key = UpperCaseText(pair.Key);
         if (key == endMarker)
@@ -159,10 +193,11 @@ void KeepBuiltInPlaceholders(LanguageTable& table) {
         if (key == groupMarker) {
             const auto group = table.Groups.find(UpperCaseText(pair.Text));
             texts = group == table.Groups.end() ? nullptr : &group->second;
-        } else if (texts != nullptr) {
-            // Each text filled like this built-in one is checked against it: the key's own (and so would be other
-            // forms of the key, such as plural forms).
-            KeepPlaceholders(*texts, key, UnescapeText(pair.Text));
+        } else if (texts != nullptr && pair.Age != TextAge::PluralForm) {
+            // Each text filled like this built-in one is checked against it: the key's own and its forms.
+            const std::u16string english = UnescapeText(pair.Text);
+            KeepPlaceholders(*texts, key, english);
+            DropFormsThatDiffer(*texts, key, english);
         }
     }
 }
@@ -175,6 +210,16 @@ std::u16string LookupText(const LanguageTable& table, std::u16string_view key) {
     if (entry == group->second.end() || entry->second.empty())
         return TextNotFound;
     return entry->second;
+}
+
+std::u16string LookupTextFor(const LanguageTable& table, std::u16string_view key, std::u16string_view numberText) {
+    const PluralCategory category = PluralCategoryOf(table.Plurals, numberText);
+    if (category != PluralCategory::Other) {
+        std::u16string form = LookupText(table, std::u16string(key) + std::u16string(PluralFormSuffix(category)));
+        if (form != TextNotFound)
+            return form;
+    }
+    return LookupText(table, key);
 }
 
 } // namespace quorix

@@ -9,4 +9,13 @@ std::span<const ShippedLanguage> ShippedLanguages() {
     return Rows;
 }
 
+PluralRule PluralRuleOfLanguage(std::u16string_view languageName) {
+    for (const ShippedLanguage& row : ShippedLanguages()) {
+        if (row.Name == languageName) {
+            return row.Plurals;
+        }
+    }
+    return PluralRule::None;
+}
+
 } // namespace quorix

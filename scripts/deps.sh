@@ -12,6 +12,7 @@ packages=(
     clang-format-14 # scripts/check-format.sh: the C++ files are formatted as .clang-format says
     locales # the locale sources from which the tests build the locales they run the program under
     python3 unicode-data # scripts/make_letter_table.py: the character tables, made again by a test and compared
+    unicode-cldr-core # plurals.xml: the plural categories the tests hold each language's rule against
 )
 
 missing=()

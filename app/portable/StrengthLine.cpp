@@ -19,13 +19,11 @@ std::int64_t RoundedDown(double bits) {
     return static_cast<std::int64_t>(std::floor(bits < MostBitsShown ? bits : MostBitsShown));
 }
 
-std::u16string BuiltInTemplate(std::u16string_view key) {
-    for (const BuiltInText& pair : BuiltInEnglishTable()) {
-        if (pair.Key == key) {
-            return UnescapeText(pair.Text);
-        }
-    }
-    return {};
+// The built-in English text of the key in its form for the number.
+std::u16string BuiltInTemplate(std::u16string_view key, std::u16string_view number) {
+    LanguageTable english;
+    LoadBuiltInLanguage(english);
+    return LookupTextFor(english, key, number);
 }
 
 } // namespace
@@ -45,9 +43,9 @@ StrengthLineChoice ChooseStrengthLine(const StrengthFigure& figure) {
 std::u16string StrengthLineText(const StrengthFigure& figure, const LanguageTable& texts) {
     const StrengthLineChoice choice = ChooseStrengthLine(figure);
     const std::u16string number = DecimalText(choice.Bits);
-    std::u16string text = FormatText(LookupText(texts, choice.Key), number);
+    std::u16string text = FormatText(LookupTextFor(texts, choice.Key, number), number);
     if (text.empty()) {
-        text = FormatText(BuiltInTemplate(choice.Key), number);
+        text = FormatText(BuiltInTemplate(choice.Key, number), number);
     }
     return text;
 }

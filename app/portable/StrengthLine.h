@@ -30,8 +30,9 @@ struct StrengthLineChoice {
 // rough for a Rough figure.
 StrengthLineChoice ChooseStrengthLine(const StrengthFigure& figure);
 
-// The line in the table's language. A template that does not fill (a "%" the formatting cannot read) gives the
-// built-in English text, so the line never goes blank.
+// The line in the table's language, in the form of the text for the number of bits shown (a whole number:
+// LookupTextFor). A template that does not fill (a "%" the formatting cannot read) gives the built-in English text,
+// so the line never goes blank.
 std::u16string StrengthLineText(const StrengthFigure& figure, const LanguageTable& texts);
 
 } // namespace quorix

@@ -2,14 +2,21 @@
 #include "AppTestSupport.h"
 #include "ClipboardHolder.h"
 
+#include "ShippedLanguageFiles.h"
 #include "app/ClipboardTransfer.h"
+#include "i18n/LanguageFile.h"
+#include "i18n/ShippedLanguages.h"
 #include "platform/system/Unique.h"
 #include "platform/win32/Clipboard.h"
+#include "tests/common/TestNames.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace quorix::test {
 namespace {
+
+using quorix::test::PrintTo; // a failing case shows its row by name
 
 // What a clipboard format holds, read with the clipboard opened by nobody else.
 std::vector<unsigned char> ClipboardBytes(UINT format) {
@@ -81,7 +88,7 @@ TEST_F(ClipboardTransferTest, CountdownShowsEverySecondAndEmptiesTheClipboardAtI
     EXPECT_EQ(shown, (std::vector<std::string>{
                          " Still in the clipboard for 5 seconds", " Still in the clipboard for 4 seconds",
                          " Still in the clipboard for 3 seconds", " Still in the clipboard for 2 seconds",
-                         " Still in the clipboard for 1 seconds"}));
+                         " Still in the clipboard for 1 second"}));
     EXPECT_FALSE(Enabled(CopyButton));
     Tick();
     EXPECT_EQ(ClipboardBytes(CF_UNICODETEXT).size(), 0u);
@@ -89,6 +96,53 @@ TEST_F(ClipboardTransferTest, CountdownShowsEverySecondAndEmptiesTheClipboardAtI
     EXPECT_EQ(Narrow(StatusText()), " Press [F1] for help.");
     EXPECT_TRUE(Enabled(CopyButton));
 }
+
+// The status line in the form of the seconds it shows, with the shipped language files: English and German take
+// "one" for 1 only, French for 0 and 1 (the same at 1 and 2 here, in other words), Russian one, few and many.
+struct CountdownFormRow {
+    const char* name;
+    const char16_t* language; // a file of lang/
+    const char* atFive;
+    const char* atTwo;
+    const char* atOne;
+};
+
+class CountdownForms : public ClipboardTransferTest, public testing::WithParamInterface<CountdownFormRow> {};
+
+TEST_P(CountdownForms, StatusLineTakesTheFormOfTheSecondsLeft) {
+    const CountdownFormRow& row = GetParam();
+    const std::filesystem::path file =
+        SourceFolder() / "lang" / std::filesystem::path(std::u16string(row.language) + u".lng");
+    ASSERT_EQ(LoadLanguage(state.Texts, file.u16string()), LanguageLoadResult::Loaded);
+    state.Texts.Plurals = PluralRuleOfLanguage(row.language);
+    BuildWithSeconds(5);
+    TransferPassword(state);
+    EXPECT_EQ(Narrow(StatusText()), row.atFive);
+    Tick();
+    Tick();
+    Tick();
+    EXPECT_EQ(Narrow(StatusText()), row.atTwo);
+    Tick();
+    EXPECT_EQ(Narrow(StatusText()), row.atOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CountdownForms,
+    testing::Values(
+        CountdownFormRow{"English", u"English", " Still in the clipboard for 5 seconds",
+                         " Still in the clipboard for 2 seconds", " Still in the clipboard for 1 second"},
+        CountdownFormRow{"German", u"Deutsch", " Noch 5 Sekunden in der Zwischenablage",
+                         " Noch 2 Sekunden in der Zwischenablage", " Noch 1 Sekunde in der Zwischenablage"},
+        CountdownFormRow{"French", u"Fran\u00e7ais", " Encore 5 secondes dans le Presse-papiers",
+                         " Encore 2 secondes dans le Presse-papiers", " Encore 1 seconde dans le Presse-papiers"},
+        CountdownFormRow{"Russian", u"\u0420\u0443\u0441\u0441\u043a\u0438\u0439",
+                         " \u0412 \u0431\u0443\u0444\u0435\u0440\u0435 \u043e\u0431\u043c\u0435\u043d\u0430 "
+                         "\u0435\u0449\u0451 5 \u0441\u0435\u043a\u0443\u043d\u0434",
+                         " \u0412 \u0431\u0443\u0444\u0435\u0440\u0435 \u043e\u0431\u043c\u0435\u043d\u0430 "
+                         "\u0435\u0449\u0451 2 \u0441\u0435\u043a\u0443\u043d\u0434\u044b",
+                         " \u0412 \u0431\u0443\u0444\u0435\u0440\u0435 \u043e\u0431\u043c\u0435\u043d\u0430 "
+                         "\u0435\u0449\u0451 1 \u0441\u0435\u043a\u0443\u043d\u0434\u0443"}),
+    RowName{});
 
 TEST_F(ClipboardTransferTest, CountdownUsesTheSpinsOwnValue) {
     BuildWithSeconds(10);

@@ -232,9 +232,10 @@ TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
             return program.Enabled(CopyButton);
         },
         8000));
-    for (int seconds = 5; seconds >= 1; --seconds) {
+    for (int seconds = 5; seconds >= 2; --seconds) {
         EXPECT_TRUE(seen.count(L" Still in the clipboard for " + std::to_wstring(seconds) + L" seconds")) << seconds;
     }
+    EXPECT_TRUE(seen.count(L" Still in the clipboard for 1 second"));
     EXPECT_EQ(program.StatusText(), kHelpHint);
     EXPECT_EQ(ClipboardText(), L"");
     EXPECT_FALSE(ClipboardBytes(L"CanIncludeInClipboardHistory"));
@@ -679,6 +680,75 @@ TEST_F(EndToEnd, F1OpensTheHelpPageWithItsProgram) {
     EXPECT_NE(record.find(copy.Folder() + L"doc\\Quorix_en.htm"), std::wstring::npos)
         << "started as: " << std::string(record.begin(), record.end());
     EXPECT_FALSE(program.OpenBox());
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+// ---- Numbers in the grammar of the language ----
+
+// The status line counts down in the form of each number of seconds: English and German take another form at 1
+// than at 2, French at 0 and 1 (so that 1 and 2 differ there too).
+struct CountdownRow {
+    const char* name;
+    const char* language; // the Language line of the settings file (UTF-8)
+    const wchar_t* atTwo;
+    const wchar_t* atOne;
+};
+
+class CountdownInLanguage : public EndToEnd, public testing::WithParamInterface<CountdownRow> {};
+
+TEST_P(CountdownInLanguage, StatusLineTakesTheFormOfTheSecondsLeft) {
+    const CountdownRow& row = GetParam();
+    auto& [copy, program] = StartInCopy(L"countdown", WithLine(DefaultSettingsLines(5), 1, row.language));
+    NewPassword(program);
+    program.Click(CopyButton);
+    // Every text the status line shows until the countdown is over and the copy button is back.
+    std::set<std::wstring> seen;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            seen.insert(program.StatusText());
+            return seen.size() > 1 && program.Enabled(CopyButton);
+        },
+        15000));
+    EXPECT_TRUE(seen.count(row.atTwo)) << "at 2";
+    EXPECT_TRUE(seen.count(row.atOne)) << "at 1";
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, CountdownInLanguage,
+    testing::Values(CountdownRow{"English", "Language = English", L" Still in the clipboard for 2 seconds",
+                                 L" Still in the clipboard for 1 second"},
+                    CountdownRow{"German", "Language = Deutsch", L" Noch 2 Sekunden in der Zwischenablage",
+                                 L" Noch 1 Sekunde in der Zwischenablage"},
+                    CountdownRow{"French",
+                                 "Language = Fran\xC3\xA7"
+                                 "ais",
+                                 L" Encore 2 secondes dans le Presse-papiers",
+                                 L" Encore 1 seconde dans le Presse-papiers"}),
+    quorix::test::RowName{});
+
+// The caption beside the length follows the number read from the file and typed, in Russian, whose rule gives 21
+// one form, 22 and 4 another and 25 a third.
+TEST_F(EndToEnd, LengthCaptionTakesTheFormOfTheLengthInRussian) {
+    std::vector<std::string> lines =
+        WithLine(DefaultSettingsLines(), 1, "Language = \xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9");
+    auto& [copy, program] = StartInCopy(L"russian", WithLine(lines, 8, "Length = 21"));
+    EXPECT_EQ(program.Text(LengthSpin), L"21");
+    EXPECT_EQ(program.Text(CharactersLabel), L"\u0437\u043d\u0430\u043a"); // знак
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* caption;
+    } steps[] = {{L"22", L"\u0437\u043d\u0430\u043a\u0430"},       // знака
+                 {L"25", L"\u0437\u043d\u0430\u043a\u043e\u0432"}, // знаков
+                 {L"4", L"\u0437\u043d\u0430\u043a\u0430"}};       // знака
+    program.Focus(LengthSpin);
+    for (const auto& step : steps) {
+        ::SendMessageW(program.Control(LengthSpin), EM_SETSEL, 0, -1);
+        program.TypeText(step.typed);
+        EXPECT_TRUE(WaitUntil([&] { return program.Text(CharactersLabel) == step.caption; }))
+            << "typed " << step.typed << ", the caption shows " << program.Text(CharactersLabel);
+        EXPECT_EQ(program.Text(LengthSpin), step.typed);
+    }
     EXPECT_EQ(program.CloseAndWait(), 0);
 }
 

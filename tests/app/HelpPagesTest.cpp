@@ -6,8 +6,12 @@
 
 #include "ShippedLanguageFiles.h"
 
+#include "generator/RuleRanges.h"
 #include "i18n/LanguageFile.h"
+#include "i18n/ShippedLanguages.h"
+#include "platform/portable/TextNumber.h"
 #include "platform/portable/Utf8.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +328,18 @@ constexpr std::u16string_view ControlTextKeys[] = {u"optRequired", u"optAllowed"
                                                    u"seq",         u"new",        u"copy",      u"for",     u"seconds",
                                                    u"passphrase",  u"words",      u"separator", u"wordList"};
 
+// The captions beside a spin field, each with the numbers its field shows: the window shows the caption's form for
+// each of them, so the page names every one of those forms as well.
+struct NumberedCaption {
+    std::u16string_view key;
+    FieldRange shown;
+};
+constexpr NumberedCaption NumberedCaptions[] = {{u"chars", LengthRange},
+                                                {u"equal", MaxEqualRange},
+                                                {u"seq", MaxSequenceRange},
+                                                {u"seconds", SecondsRange},
+                                                {u"words", WordsRange}};
+
 class LanguageHelpPage : public testing::TestWithParam<std::filesystem::path> {};
 
 TEST_P(LanguageHelpPage, NamesEveryControlCaptionAsTheLanguageFileHasIt) {
@@ -331,12 +347,24 @@ TEST_P(LanguageHelpPage, NamesEveryControlCaptionAsTheLanguageFileHasIt) {
     ASSERT_TRUE(std::filesystem::is_regular_file(pageFile)) << pageFile.string();
     LanguageTable table;
     ASSERT_EQ(LoadLanguage(table, GetParam().u16string()), LanguageLoadResult::Loaded);
+    table.Plurals = PluralRuleOfLanguage(GetParam().stem().u16string());
     const Page page = ReadPage(pageFile);
-    for (const std::u16string_view key : ControlTextKeys) {
-        std::u16string caption = LookupText(table, key);
+    const auto expectNamed = [&](std::u16string caption) {
         std::erase(caption, u'&');
         EXPECT_TRUE(page.captions.contains(caption))
             << "no <span class=\"ui\">" << Utf16ToUtf8(caption) << "</span> in " << pageFile.filename().string();
+    };
+    for (const std::u16string_view key : ControlTextKeys) {
+        expectNamed(LookupText(table, key)); // also the form of a field that shows no number
+    }
+    for (const NumberedCaption& caption : NumberedCaptions) {
+        std::set<std::u16string> forms;
+        for (std::int64_t number = caption.shown.Min; number <= caption.shown.Max; ++number) {
+            forms.insert(LookupTextFor(table, caption.key, DecimalText(number)));
+        }
+        for (const std::u16string& form : forms) {
+            expectNamed(form);
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include "SelfAtDpi.h"
 #include "ShippedLanguageFiles.h"
 
+#include "app/MainLayout.h"
 #include "i18n/LanguageFile.h"
 
 #include <cstdlib>
@@ -33,19 +34,38 @@ int ExpectedDpi() {
     return value != nullptr ? std::atoi(value) : 96;
 }
 
-class LanguageFit : public MainWindowTest, public testing::WithParamInterface<std::filesystem::path> {};
-
-TEST_P(LanguageFit, EveryTextFitsItsControl) {
-    ASSERT_EQ(ScreenDpiX(), ExpectedDpi());
-    ASSERT_EQ(LoadLanguage(state.Texts, GetParam().u16string()), LanguageLoadResult::Loaded);
-    Build();
-    for (const std::int64_t control : TextControls) {
+class LanguageFit : public MainWindowTest, public testing::WithParamInterface<std::filesystem::path> {
+protected:
+    void ExpectFits(std::int64_t control) {
         const int needed = ControlWidth(control, WidthForText);
         const int width = ControlWidth(control, WidthCurrent);
         EXPECT_LE(needed * 100, width * (100 + FitAllowancePercent))
             << "control " << control << " \"" << Narrow(GetControlText(control)) << "\" needs " << needed << " of "
             << width << " at " << ScreenDpiX() << " DPI";
     }
+};
+
+TEST_P(LanguageFit, EveryTextFitsItsControl) {
+    ASSERT_EQ(ScreenDpiX(), ExpectedDpi());
+    ASSERT_EQ(LoadLanguage(state.Texts, GetParam().u16string()), LanguageLoadResult::Loaded);
+    Build();
+    for (const std::int64_t control : TextControls) {
+        ExpectFits(control);
+    }
+    // The captions beside the spin fields in each form the file has for a number, whichever numbers take it.
+    std::size_t forms = 0;
+    for (const SpinCaption& pair : SpinCaptions) {
+        const std::u16string key = LayoutTextKey(pair.caption);
+        for (const std::u16string_view suffix : {u"", u"_one", u"_few", u"_many"}) {
+            const std::u16string form = LookupText(state.Texts, key + std::u16string(suffix));
+            if (form != TextNotFound) {
+                SetControlText(pair.caption, form);
+                ExpectFits(pair.caption);
+                ++forms;
+            }
+        }
+    }
+    EXPECT_GE(forms, 2 * std::size(SpinCaptions)) << "each caption and its form for 1 at least";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LanguageFit, testing::ValuesIn(ShippedLanguageFiles()),

@@ -487,6 +487,108 @@ TEST_F(MainWindowTest, NoLimitFieldTakesTypedValuesInItsRange) {
     EXPECT_EQ(state.Current.Rules.MaxEqual, 4);
 }
 
+// ---- The captions beside the spin fields take the form of the number their field shows ----
+
+// Counts the WM_SETTEXT messages a control receives: a caption set again with the text it shows would be redrawn.
+LRESULT CALLBACK CountSetText(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+    if (message == WM_SETTEXT) {
+        ++*reinterpret_cast<int*>(count);
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+// A table whose forms name their category, under the Russian rule (one, few, many; "other" for no number).
+class SpinCaptionForms : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        for (const std::u16string key : {u"chars", u"equal", u"seq", u"seconds"}) {
+            SetText(state.Texts, key, key + u" other");
+            SetText(state.Texts, key + u"_one", key + u" one");
+            SetText(state.Texts, key + u"_few", key + u" few");
+            SetText(state.Texts, key + u"_many", key + u" many");
+        }
+        state.Texts.Plurals = PluralRule::Russian;
+    }
+
+    static std::string Caption(std::int64_t label) { return Narrow(GetControlText(label)); }
+
+    static std::vector<RECT> Places() {
+        std::vector<RECT> places;
+        for (std::int64_t control = LinkControl; control <= StrengthLine; ++control) {
+            RECT place{};
+            ::GetWindowRect(ControlHandle(control), &place);
+            places.push_back(place);
+        }
+        return places;
+    }
+};
+
+TEST_F(SpinCaptionForms, FollowTheNumbersReadTypedAndStepped) {
+    Settings settings;
+    settings.Rules.Length = 21;
+    settings.Rules.MaxEqual = 1;
+    settings.Rules.MaxSequence = NoLimit;
+    settings.SecondsInClipboard = 22;
+    Build(settings);
+    EXPECT_EQ(Caption(CharactersLabel), "chars one");
+    EXPECT_EQ(Caption(EqualLabel), "equal one");
+    EXPECT_EQ(Caption(SequenceLabel), "seq other") << "-1 shows no number";
+    EXPECT_EQ(Caption(SecondsLabel), "seconds few");
+    const std::vector<RECT> places = Places();
+    int setTexts = 0;
+    ASSERT_TRUE(
+        ::SetWindowSubclass(ControlHandle(CharactersLabel), CountSetText, 1, reinterpret_cast<DWORD_PTR>(&setTexts)));
+
+    Type(LengthSpin, u"22");
+    EXPECT_EQ(Caption(CharactersLabel), "chars few");
+    Type(LengthSpin, u"23");
+    EXPECT_EQ(Caption(CharactersLabel), "chars few");
+    EXPECT_EQ(setTexts, 1) << "a caption whose form stays is not set again";
+    Type(LengthSpin, u"25");
+    EXPECT_EQ(Caption(CharactersLabel), "chars many");
+    Type(LengthSpin, u"4");
+    EXPECT_EQ(Caption(CharactersLabel), "chars few");
+    Type(LengthSpin, u"");
+    EXPECT_EQ(Caption(CharactersLabel), "chars other") << "an empty field shows no number";
+    ::RemoveWindowSubclass(ControlHandle(CharactersLabel), CountSetText, 1);
+
+    ClickArrow(MaxSequenceSpin, true);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Narrow(GetControlText(MaxSequenceSpin)), "2");
+    EXPECT_EQ(Caption(SequenceLabel), "seq few");
+    ClickArrow(MaxSequenceSpin, false);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Caption(SequenceLabel), "seq one");
+    ClickArrow(SecondsSpin, false);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Narrow(GetControlText(SecondsSpin)), "21");
+    EXPECT_EQ(Caption(SecondsLabel), "seconds one");
+    ClickArrow(MaxEqualSpin, true);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Caption(EqualLabel), "equal few");
+
+    const std::vector<RECT> after = Places();
+    for (std::size_t control = 0; control < places.size(); ++control) {
+        EXPECT_TRUE(::EqualRect(&places[control], &after[control])) << "control " << control << " moved";
+    }
+}
+
+// A field the program itself changes (the length falling to the limit of the rules) takes its caption along.
+TEST_F(SpinCaptionForms, FollowAChangeThatTheRulesMake) {
+    Settings settings;
+    settings.Rules.CharacterClasses = ClassDigits | ClassUpper;
+    settings.Rules.Length = 22;
+    settings.Rules.MaxEqual = 1;
+    Build(settings);
+    EXPECT_EQ(Caption(CharactersLabel), "chars few");
+    SetControlState(UpperBox, 0); // what the click did to the box
+    HandleControlEvent(state, UpperBox, TypeClick);
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Narrow(GetControlText(LengthSpin)), "10") << "the ten digits, each once";
+    EXPECT_EQ(Caption(CharactersLabel), "chars many");
+}
+
 TEST_F(MainWindowTest, SecondsZeroFromTheFileShowFive) {
     Settings settings;
     settings.SecondsInClipboard = 0;

@@ -17,9 +17,9 @@ if ! listing=$(unzip -Z1 "$zip" 2>&1); then
 fi
 echo "$listing"
 # The language files and help pages the table of languages (i18n/languages.csv) names: a row is
-# "file name,locale tag,help page", after comment lines and the row that names the columns.
+# "file name,locale tag,help page,plural rule", after comment lines and the row that names the columns.
 shipped=()
-while IFS=, read -r name _ help; do
+while IFS=, read -r name _ help _; do
     [[ -z $name || $name == \#* || $name == "file name" ]] && continue
     shipped+=("Quorix/lang/$name.lng" "Quorix/doc/Quorix_${help%$'\r'}.htm")
 done <"$source_folder/i18n/languages.csv"

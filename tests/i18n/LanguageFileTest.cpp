@@ -47,7 +47,7 @@ std::vector<std::u16string_view> LaterKeys() {
 
 void ExpectBuiltInEnglish(const LanguageTable& table) {
     ASSERT_EQ(table.Groups.size(), 1u);
-    EXPECT_EQ(table.Groups.begin()->second.size(), 22u + LaterKeys().size());
+    EXPECT_EQ(table.Groups.begin()->second.size(), BuiltInEnglishTable().size() - 2); // every pair but the markers
     EXPECT_EQ(LookupText(table, u"digits"), u"Digits");
     EXPECT_EQ(LookupText(table, u"errHelp"), u"Help file not found:");
 }
@@ -248,6 +248,30 @@ TEST(LanguageFileTest, KeysAddedLaterFallBackToEnglishWhenTheFileLacksThem) {
     EXPECT_EQ(LookupText(table, u"errClear"), TextNotFound);
 }
 
+// ---- Forms of a text for a number ----
+
+// A form is never filled with English: a file without it shows its own text of the key for that number, and so
+// does a file whose form has other placeholders than the key's English text (the form is removed). A good form stays.
+TEST(LanguageFileTest, AFormTheFileLacksOrThatIsRefusedGivesTheFilesOwnText) {
+    LanguageTable table;
+    const std::string lines = "clip = \"Noch %s Sekunden\"\r\n"
+                              "seconds = \"Sekunden\"\r\n"
+                              "strength = \"St\xC3\xA4rke %s Bit\"\r\n"
+                              "strength_one = \"St\xC3\xA4rke ein Bit\"\r\n"
+                              "equal = \"gleiche\"\r\n"
+                              "equal_one = \"gleiches %s\"\r\n"
+                              "seq = \"folgende\"\r\n"
+                              "seq_one = \"folgendes\"\r\n";
+    ASSERT_EQ(LoadFromBytes(table, FileWithMainLines(lines)), LanguageLoadResult::Loaded);
+    table.Plurals = PluralRule::English;
+    EXPECT_EQ(LookupTextFor(table, u"clip", u"1"), u"Noch %s Sekunden") << "lacks the form";
+    EXPECT_EQ(LookupTextFor(table, u"seconds", u"1"), u"Sekunden") << "lacks the form";
+    EXPECT_EQ(LookupTextFor(table, u"strength", u"1"), u"St\u00e4rke %s Bit") << "form without its placeholder";
+    EXPECT_EQ(LookupTextFor(table, u"equal", u"1"), u"gleiche") << "form with a placeholder its key has not";
+    EXPECT_EQ(LookupTextFor(table, u"seq", u"1"), u"folgendes");
+    EXPECT_EQ(LookupTextFor(table, u"seq", u"2"), u"folgende");
+}
+
 // ---- Texts keep the placeholders of their English text ----
 
 // A file text of one key (UTF-8, without its quotes) and what the table holds for it after loading.
@@ -298,8 +322,11 @@ std::vector<PlaceholderCase> PlaceholderCases() {
         for (const Fault& fault : faults) {
             std::string text = fault.text;
             text.replace(text.find("{}"), 2, key);
+            // A form with other placeholders is removed (its numbers take the file's text of the key), a key's own
+            // text becomes the English one.
+            const std::u16string refused = pair.Age == TextAge::PluralForm ? std::u16string(TextNotFound) : english;
             cases.push_back(
-                {key + "_" + fault.name, std::u16string(pair.Key), text, fault.kept ? Utf8ToUtf16(text) : english});
+                {key + "_" + fault.name, std::u16string(pair.Key), text, fault.kept ? Utf8ToUtf16(text) : refused});
         }
         cases.push_back({key + "_Empty", std::u16string(pair.Key), "", TextNotFound});
     }

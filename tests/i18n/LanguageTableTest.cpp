@@ -49,14 +49,21 @@ TEST_F(BuiltInLanguageTest, EveryKeyHasAText) {
 }
 
 // The keys of 1.00 come first and are the only ones marked as from the first release: a key added later and
-// marked as from 1.00 would show the marker in every older language file instead of its English text.
+// marked as from 1.00 would show the marker in every older language file instead of its English text. The plural
+// forms come last, and they are exactly the keys that end in a form's suffix.
 TEST_F(BuiltInLanguageTest, OnlyTheKeysOfTheFirstReleaseAreMarkedAsSuch) {
     const auto pairs = BuiltInEnglishTable();
     std::size_t index = 0;
+    bool formSeen = false;
     for (const BuiltInText& pair : pairs.subspan(1, pairs.size() - 2)) {
         const bool firstRelease = index < std::size(FirstReleaseKeys);
+        const bool form = pair.Key.ends_with(u"_one") || pair.Key.ends_with(u"_few") || pair.Key.ends_with(u"_many");
+        formSeen = formSeen || form;
         SCOPED_TRACE(std::string(pair.Key.begin(), pair.Key.end()));
-        EXPECT_EQ(pair.Age, firstRelease ? TextAge::FirstRelease : TextAge::AddedLater);
+        EXPECT_EQ(pair.Age, firstRelease ? TextAge::FirstRelease
+                            : formSeen   ? TextAge::PluralForm
+                                         : TextAge::AddedLater);
+        EXPECT_EQ(form, pair.Age == TextAge::PluralForm);
         if (firstRelease) {
             EXPECT_EQ(pair.Key, FirstReleaseKeys[index]);
         }

@@ -37,6 +37,28 @@ std::vector<std::u16string> BuiltInKeys() {
     return keys;
 }
 
+// The forms ("<key>_few", ...) beyond the built-in ones that a language's rule gives whole numbers: those its files
+// hold for every key that takes forms (NumberedKeys). The rule is held against CLDR in PluralsTest.cpp.
+std::set<PluralCategory> CategoriesOfWholeNumbers(PluralRule rule) {
+    std::set<PluralCategory> categories;
+    for (int number = 0; number <= 1000; ++number) {
+        const std::string text = std::to_string(number);
+        categories.insert(PluralCategoryOf(rule, std::u16string(text.begin(), text.end())));
+    }
+    categories.erase(PluralCategory::Other);
+    return categories;
+}
+
+std::vector<std::u16string> FormKeys(PluralRule rule) {
+    std::vector<std::u16string> keys;
+    for (const std::u16string_view key : NumberedKeys()) {
+        for (const PluralCategory category : CategoriesOfWholeNumbers(rule)) {
+            keys.push_back(std::u16string(key) + std::u16string(PluralFormSuffix(category)));
+        }
+    }
+    return keys;
+}
+
 std::size_t CountOf(std::u16string_view text, std::u16string_view part) {
     std::size_t count = 0;
     for (auto at = text.find(part); at != std::u16string_view::npos; at = text.find(part, at + part.size()))
@@ -49,13 +71,27 @@ protected:
     void SetUp() override {
         LoadBuiltInLanguage(english);
         ASSERT_EQ(LoadLanguage(table, GetParam().u16string()), LanguageLoadResult::Loaded);
+        rule = PluralRuleOfLanguage(GetParam().stem().u16string());
+        table.Plurals = rule;
+    }
+    // The keys of the built-in table and the forms the language's rule needs besides.
+    std::set<std::u16string> KnownKeys() const {
+        std::set<std::u16string> known;
+        for (const std::u16string& key : BuiltInKeys()) {
+            known.insert(UpperCaseText(key));
+        }
+        for (const std::u16string& key : FormKeys(rule)) {
+            known.insert(UpperCaseText(key));
+        }
+        return known;
     }
     LanguageTable english;
     LanguageTable table;
+    PluralRule rule = PluralRule::None;
 };
 
 TEST_P(ShippedLanguageTest, SuppliesEveryTextWithItsPlaceholdersAndLineBreaks) {
-    EXPECT_EQ(table.Groups.at(UpperCaseText(MainGroupName)).size(), BuiltInKeys().size());
+    EXPECT_EQ(table.Groups.at(UpperCaseText(MainGroupName)).size(), KnownKeys().size());
     for (const std::u16string& key : BuiltInKeys()) {
         SCOPED_TRACE(std::string(key.begin(), key.end()));
         const std::u16string text = LookupText(table, key);
@@ -114,12 +150,33 @@ TEST_P(ShippedLanguageTest, HoldsEveryKeyItself) {
     ClosePreferenceFile(reader);
 }
 
-// A key the program does not know is a typing error in the file (its text would never be shown).
-TEST_P(ShippedLanguageTest, HoldsOnlyKeysTheProgramKnows) {
-    std::set<std::u16string> known;
-    for (const std::u16string& key : BuiltInKeys()) {
-        known.insert(UpperCaseText(key));
+// Every text that a number fills or stands beside has, besides the built-in "_one", each form that the language's
+// rule gives whole numbers, with the placeholders of the key's English text: none is missing (its numbers would take
+// the key's own text) and none was dropped for its placeholders.
+TEST_P(ShippedLanguageTest, HasTheFormsItsLanguageNeeds) {
+    ASSERT_NE(rule, PluralRule::None) << "a shipped language names its plural rule";
+    EXPECT_FALSE(CategoriesOfWholeNumbers(rule).empty());
+    PreferenceReader reader;
+    ASSERT_TRUE(OpenPreferenceFile(reader, GetParam().u16string()));
+    ASSERT_TRUE(SelectGroup(reader, MainGroupName));
+    constexpr std::u16string_view Absent = u"\x1F absent \x1F";
+    for (const std::u16string_view key : NumberedKeys()) {
+        for (const PluralCategory category : CategoriesOfWholeNumbers(rule)) {
+            const std::u16string form = std::u16string(key) + std::u16string(PluralFormSuffix(category));
+            SCOPED_TRACE(Utf16ToUtf8(form));
+            const std::u16string value = ReadTextValue(reader, form, Absent);
+            EXPECT_NE(value, Absent);
+            EXPECT_EQ(PlaceholdersOf(value), PlaceholdersOf(LookupText(english, key)));
+            EXPECT_NE(LookupText(table, form), TextNotFound);
+        }
     }
+    ClosePreferenceFile(reader);
+}
+
+// A key the program does not know is a typing error in the file (its text would never be shown); so is a form that
+// the language's rule never asks for.
+TEST_P(ShippedLanguageTest, HoldsOnlyKeysTheProgramKnows) {
+    const std::set<std::u16string> known = KnownKeys();
     for (const auto& [key, text] : table.Groups.at(UpperCaseText(MainGroupName))) {
         EXPECT_EQ(known.count(key), 1u) << "unknown key " << Utf16ToUtf8(key);
     }
