@@ -454,7 +454,7 @@ TEST_F(EndToEnd, SettingsFilesSavedByNotepadKeepTheirValues) {
                                 u"Option = 1\r\nCharacter classes = 15\r\nSpecial characters = \u20AC\u00E4!\r\n"
                                 u"Length = 20\r\nMaxEqual = 4\r\nMaxSequence = 3\r\n";
     ProgramCopy copy(TempFolder() + Unique(L"notepad"));
-    for (const std::string& bytes : {Utf16File(text), Utf16U8(text)}) {
+    for (const std::string& bytes : {Utf16File(text), Utf16ToUtf8(text)}) {
         WriteFileBytes(copy.SettingsFile(), bytes);
         RunningProgram program(copy.Exe());
         StartAndWait(program);
@@ -465,7 +465,7 @@ TEST_F(EndToEnd, SettingsFilesSavedByNotepadKeepTheirValues) {
         program.Click(DigitsBox);
         EXPECT_TRUE(WaitUntil([&] { return program.Checked(DigitsBox) == BST_UNCHECKED; }));
         EXPECT_EQ(program.CloseAndWait(), 0);
-        std::string expected = "\xEF\xBB\xBF" + Utf16U8(text);
+        std::string expected = "\xEF\xBB\xBF" + Utf16ToUtf8(text);
         expected.replace(expected.find("Character classes = 15"), 22, "Character classes = 14");
         EXPECT_EQ(ReadFileBytes(copy.SettingsFile()), expected);
     }
