@@ -247,8 +247,8 @@ std::string U8(const std::wstring& text) {
 }
 
 // The words of a shipped list, as the program reads them from wordlists\ beside it.
-std::set<std::wstring> ShippedWords(const char* file) {
-    const std::string bytes = ReadFileBytes(WinePath((std::string(QUORIX_SOURCE_DIR "/wordlists/") + file).c_str()));
+std::set<std::wstring> ShippedWords(const ProgramCopy& copy, const std::wstring& file) {
+    const std::string bytes = ReadFileBytes(copy.Folder() + L"wordlists\\" + file);
     std::set<std::wstring> words;
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = bytes.find('\n', start);
@@ -297,7 +297,8 @@ TEST_F(EndToEnd, PassphrasesFromTheShippedListsWithTheDropDownsKeys) {
     EXPECT_FALSE(program.OpenBox()) << "every shipped list is usable";
 
     const std::wstring passphrase = NewPassword(program);
-    const std::set<std::wstring> english = ShippedWords("English.txt");
+    const std::set<std::wstring> english = ShippedWords(copy, L"English.txt");
+    ASSERT_EQ(english.size(), 7772u);
     const std::vector<std::wstring> words = WordsOf(passphrase);
     EXPECT_EQ(words.size(), 6u) << U8(passphrase);
     for (const std::wstring& word : words) {
@@ -313,7 +314,8 @@ TEST_F(EndToEnd, PassphrasesFromTheShippedListsWithTheDropDownsKeys) {
         << U8(program.Text(WordListBox));
     EXPECT_EQ(program.FocusedNumber(), WordListBox);
     EXPECT_EQ(program.Checked(RequiredOption), BST_CHECKED) << "Down moved no option";
-    const std::set<std::wstring> portuguese = ShippedWords("Portugu\xC3\xAAs (Brasil).txt");
+    const std::set<std::wstring> portuguese = ShippedWords(copy, L"Portugu\u00eas (Brasil).txt");
+    ASSERT_EQ(portuguese.size(), 7776u);
     for (const std::wstring& word : WordsOf(NewPassword(program))) {
         EXPECT_TRUE(portuguese.contains(word)) << U8(word);
     }
