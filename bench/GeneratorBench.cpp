@@ -6,7 +6,9 @@
 // slowest rules of the window, and the hardest rules a settings file can give (special sets of 1,000 and 30,000
 // characters), each of these against the goal of at most 20,000 times one default password.
 #include "generator/Generator.h"
+#include "generator/Passphrase.h"
 #include "generator/Strength.h"
+#include "generator/WordList.h"
 #include "platform/system/SystemRandom.h"
 
 #include <benchmark/benchmark.h>
@@ -217,7 +219,80 @@ std::vector<HardRules> HardestRules() {
     return all;
 }
 
+// Word mode with a list the size of the shipped English one (7,772 words of three to five letters).
+std::string ListOfSize(std::size_t words) {
+    std::string text;
+    for (std::size_t i = 0; i < words; ++i) {
+        text += "11111\t";
+        for (std::size_t n = i + 26 * 27; n > 0; n /= 26) {
+            text += static_cast<char>('a' + n % 26);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+const WordList& EnglishSizedList() {
+    static const WordList list = ReadWordList(u"Bench", ListOfSize(7772)).List;
+    return list;
+}
+
+void BM_PassphraseRequiredDefault(benchmark::State& state) {
+    PasswordRules rules;
+    rules.Passphrase = true;
+    const WordList& list = EnglishSizedList();
+    const PassphraseShape shape = PassphraseShapeOf(rules, list); // made once, as quorix-cli makes it
+    RandomSource random;
+    for (auto _ : state) {
+        GeneratedPassword result = GeneratePassphrase(shape, list, random);
+        if (result.Status != GenerationStatus::Generated) {
+            state.SkipWithError("no passphrase");
+            break;
+        }
+        benchmark::DoNotOptimize(result.Text.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// What a passphrase of the window adds when it makes the shape anew: one look at every word.
+void BM_PassphraseShapeDefault(benchmark::State& state) {
+    PasswordRules rules;
+    rules.Passphrase = true;
+    const WordList& list = EnglishSizedList();
+    for (auto _ : state) {
+        PassphraseShape shape = PassphraseShapeOf(rules, list);
+        benchmark::DoNotOptimize(shape.AddSpecial.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_StrengthPassphraseDefault(benchmark::State& state) {
+    PasswordRules rules;
+    rules.Passphrase = true;
+    const WordList& list = EnglishSizedList();
+    for (auto _ : state) {
+        StrengthFigure figure = ComputeStrength(rules, list);
+        benchmark::DoNotOptimize(figure.MinEntropyBits);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Reading a list of the shipped size from its bytes, as word mode does once when it starts (against the goal of
+// the slowest figures: it is not done again while the rules change).
+void BM_ReadWordList7772(benchmark::State& state) {
+    const std::string bytes = ListOfSize(7772);
+    for (auto _ : state) {
+        WordListReading reading = ReadWordList(u"Bench", bytes);
+        benchmark::DoNotOptimize(reading.List.Words.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_Baseline);
+BENCHMARK(BM_PassphraseRequiredDefault);
+BENCHMARK(BM_StrengthPassphraseDefault);
+BENCHMARK(BM_PassphraseShapeDefault);
+BENCHMARK(BM_ReadWordList7772);
 BENCHMARK(BM_RequiredDefault);
 BENCHMARK(BM_AllowedLength16);
 BENCHMARK(BM_RequiredLength80);
@@ -312,16 +387,18 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_RequiredLength80", "BM_Baseline", "");
     reporter.PrintRatio("BM_RequiredHardest", "BM_Baseline", "");
     reporter.PrintRatio("BM_DrawsThroughView16", "BM_DrawsDirect16", "  (cost of the type-erased view)");
+    reporter.PrintRatio("BM_PassphraseRequiredDefault", "BM_RequiredDefault", "  (six words against 12 characters)");
     std::printf("\nThe strength figure against one password with the default rules (CPU time):\n");
-    for (const char* name : {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul",
-                             "BM_StrengthAllowed20", "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once",
-                             "BM_StrengthRequiredDigitsCapitals20", "BM_StrengthAllowedDigitsCapitals20"}) {
+    for (const char* name :
+         {"BM_StrengthRequiredDefault", "BM_StrengthAllowedDefault", "BM_StrengthRequired16Dul", "BM_StrengthAllowed20",
+          "BM_StrengthRequiredLower16Once", "BM_StrengthAllowedLower16Once", "BM_StrengthRequiredDigitsCapitals20",
+          "BM_StrengthAllowedDigitsCapitals20", "BM_StrengthPassphraseDefault", "BM_PassphraseShapeDefault"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 5000);
     }
     // Where a dead end is possible (the exact chain runs) and the longest rules.
-    for (const char* name : {"BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8", "BM_StrengthRequired80/1",
-                             "BM_StrengthRequired80/2", "BM_StrengthRequired80/3", "BM_StrengthAllowed80/1",
-                             "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
+    for (const char* name : {"BM_ReadWordList7772", "BM_StrengthAllowedDigits10Once", "BM_StrengthAllowedDeadEnd8",
+                             "BM_StrengthRequired80/1", "BM_StrengthRequired80/2", "BM_StrengthRequired80/3",
+                             "BM_StrengthAllowed80/1", "BM_StrengthAllowed80/2", "BM_StrengthAllowed80/3"}) {
         reporter.PrintCost(name, "BM_RequiredDefault", 100000);
     }
     // The hardest rules, each; then the slowest of them.

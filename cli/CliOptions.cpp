@@ -1,12 +1,15 @@
 #include "cli/CliOptions.h"
 
 #include "app/About.h"
+#include "app/portable/WordLists.h"
 #include "cli/CliRun.h"
 #include "cli/SettingsSource.h"
+#include "generator/Passphrase.h"
 #include "generator/RuleRanges.h"
 #include "platform/portable/CodePoints.h"
 #include "platform/portable/PathText.h"
 #include "platform/portable/Utf8.h"
+#include "platform/system/TextCase.h"
 #include "settings/SettingsFile.h"
 
 #include <CLI/CLI.hpp>
@@ -48,6 +51,14 @@ const std::string MaxEqualCounts =
 const std::string MaxSequenceTakes =
     std::to_string(MaxSequenceRange.Min) + " to " + std::to_string(MaxSequenceRange.Max) + ", or -1 for no limit";
 const std::string MinBitsTakes = "a whole number from 0 to " + std::to_string(LargestMinBits);
+const std::string WordsTakes =
+    "a whole number from " + std::to_string(WordsRange.Min) + " to " + std::to_string(WordsRange.Max);
+const std::string SeparatorTakes =
+    "1 to " + std::to_string(MaxSeparatorLength) + " password characters (UTF-8); " + LeftOut;
+const std::string WordListTakes = "the name of a list of --list-word-lists, or the path of a list file (a path holds "
+                                  "a / or \\ or ends in .txt): UTF-8, one word a line, at least " +
+                                  std::to_string(MinWordListWords) + " words of letters, each at most " +
+                                  std::to_string(MaxWordLength) + " long, at most 1 MiB";
 
 // The option values as given; empty when the option is absent.
 struct OptionTexts {
@@ -59,6 +70,10 @@ struct OptionTexts {
     std::string MaxSequence;
     std::string SettingsFile;
     std::string MinBits;
+    std::string Words;
+    std::string Separator;
+    std::string WordList;
+    bool ListWordLists = false;
     bool Strength = false;
     bool Required = false;
     bool Allowed = false;
@@ -161,6 +176,21 @@ CLI::Validator SpecialCheck() {
         "", "text");
 }
 
+CLI::Validator SeparatorCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (const std::optional<char32_t> half = EncodedSurrogate(text)) {
+                return RefusedCharacterProblem(*half);
+            }
+            if (!ValidUtf8(text) || !IsSeparatorText(Utf8ToUtf16(text))) {
+                const std::string refused = ValidUtf8(text) ? RefusedCharacterProblem(Utf8ToUtf16(text)) : "";
+                return refused.empty() ? "'" + text + "' is not accepted; it takes " + SeparatorTakes : refused;
+            }
+            return "";
+        },
+        "", "text");
+}
+
 CLI::Validator TextCheck(bool (*valid)(const std::string&), const std::string& takes) {
     return CLI::Validator(
         [=](std::string& text) -> std::string {
@@ -208,6 +238,30 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
            "reads it) whose rules are used as they are; options override single values")
         ->type_name("FILE")
         ->check(TextCheck([](const std::string& s) { return !s.empty(); }, "the path of a file"));
+    app.add_option("--words", texts.Words,
+                   Described("make passphrases of this many words, drawn from a word list, instead of passwords of "
+                             "characters (default " +
+                                 std::to_string(DefaultWords) +
+                                 " when a settings file turns word mode on); with --required each class of --classes "
+                                 "that the list's words do not give is added once: a capital first letter to one "
+                                 "word, one digit and one special character after a word",
+                             WordsTakes))
+        ->type_name("N")
+        ->check(NumberCheck(WordsRange.Min, WordsRange.Max, false, WordsTakes));
+    app.add_option("--separator", texts.Separator,
+                   Described("what joins the words of a passphrase (default " + Utf16ToUtf8(DefaultSeparator) + ")",
+                             SeparatorTakes))
+        ->type_name("TEXT")
+        ->check(SeparatorCheck());
+    app.add_option("--word-list", texts.WordList,
+                   Described("the word list of passphrases (default: the list of the settings file, else the list of "
+                             "its language, else English)",
+                             WordListTakes))
+        ->type_name("NAME|FILE")
+        ->check(TextCheck([](const std::string& s) { return !s.empty(); }, WordListTakes));
+    app.add_flag("--list-word-lists", texts.ListWordLists,
+                 "write the word lists found beside quorix-cli (wordlists/), one a line: name, number of words and "
+                 "path, separated by tabs; each list that is not offered is named on standard error with the reason");
     app.add_flag("--strength", texts.Strength,
                  "write no password but the strength of the final rules: a proven lower bound on the min-entropy "
                  "(each guess of someone who knows the rules succeeds with a chance of at most 2^-bits), the Shannon "
@@ -262,6 +316,15 @@ std::string CommandLineProblem(const CLI::App& app, const OptionTexts& texts) {
     if (texts.Required && texts.Allowed) {
         return "--required and --allowed exclude each other; give one of them";
     }
+    if (!texts.Words.empty()) {
+        for (const auto& [given, name] :
+             {std::pair{&texts.Length, "--length"}, std::pair{&texts.MaxEqual, "--max-equal"},
+              std::pair{&texts.MaxSequence, "--max-sequence"}}) {
+            if (!given->empty()) {
+                return std::string(name) + " does not apply to passphrases (--words); give one of them";
+            }
+        }
+    }
     return "";
 }
 
@@ -282,6 +345,16 @@ void ApplyOptions(const OptionTexts& texts, PasswordRules& rules) {
     }
     if (!texts.MaxSequence.empty()) {
         rules.MaxSequence = *WholeNumber(texts.MaxSequence);
+    }
+    // Word mode: --words turns it on; an option of character passwords turns a settings file's mode off.
+    if (!texts.Words.empty()) {
+        rules.Passphrase = true;
+        rules.Words = *WholeNumber(texts.Words);
+    } else if (!texts.Length.empty() || !texts.MaxEqual.empty() || !texts.MaxSequence.empty()) {
+        rules.Passphrase = false;
+    }
+    if (!texts.Separator.empty()) {
+        rules.Separator = Utf8ToUtf16(texts.Separator);
     }
 }
 
@@ -330,21 +403,115 @@ CliParse AloneProblem(const std::vector<std::string>& args, std::initializer_lis
 
 // A settings path that names a device of Windows rather than a file: Windows opens the device for it in every
 // folder. Empty when it names none.
-std::string DeviceProblem(const std::string& path) {
+std::string DeviceProblem(const std::string& path, const std::string& option = "--settings") {
     const std::u16string device = DeviceNameIn(Utf8ToUtf16(path));
     if (device.empty()) {
         return "";
     }
     if (IsPathSeparator(device.front())) { // "\\.\COM1": the path is the device's
-        return "--settings: '" + path + "' is the path of a device, not of a file";
+        return option + ": '" + path + "' is the path of a device, not of a file";
     }
-    return "--settings: '" + path + "' names the device " + Utf16ToUtf8(device) +
+    return option + ": '" + path + "' names the device " + Utf16ToUtf8(device) +
            ", not a file (Windows keeps that name for the device in every folder and with any extension)";
+}
+
+// Why a list file is not offered, after "word list '<path>' ".
+std::string WordListProblem(WordFileReading file, const WordListReading& reading) {
+    if (file == WordFileReading::NotOpened) {
+        return "cannot be opened (it does not exist, is a folder, or is locked)";
+    }
+    if (file == WordFileReading::TooLarge || reading.Problem == WordListProblem::TooLarge) {
+        return "is larger than 1 MiB, or not a file on a disk";
+    }
+    switch (reading.Problem) {
+    case WordListProblem::NotUtf8:
+        return "is not UTF-8 at line " + std::to_string(reading.Line);
+    case WordListProblem::NotAWord:
+        return "holds at line " + std::to_string(reading.Line) + " no word (letters only, at most " +
+               std::to_string(MaxWordLength) + ", after dice digits if any)";
+    case WordListProblem::TooFewWords:
+        return "holds " + std::to_string(reading.Words) + " distinct words, fewer than " +
+               std::to_string(MinWordListWords);
+    default:
+        return "";
+    }
+}
+
+bool IsWordListPath(const std::string& text) {
+    const std::u16string wide = Utf8ToUtf16(text);
+    return text.find_first_of("/\\") != std::string::npos || (wide.size() > 4 && HasTextExtension(wide));
+}
+
+// --list-word-lists: the usable lists on standard output, the others on standard error.
+CliParse ListWordLists(const std::vector<std::u16string>& folders) {
+    CliParse parse;
+    for (const FoundWordList& list : FindWordLists(folders)) {
+        if (list.Usable()) {
+            parse.Output += Utf16ToUtf8(list.Name) + "\t" + std::to_string(list.Reading.List.Words.size()) + "\t" +
+                            Utf16ToUtf8(list.Path) + "\n";
+        } else {
+            parse.Notes += std::string(ProgramName) + ": word list '" + Utf16ToUtf8(list.Path) +
+                           "' is not offered: it " + WordListProblem(list.File, list.Reading) + "\n";
+        }
+    }
+    if (parse.Output.empty() && parse.Notes.empty()) {
+        parse.Notes = std::string(ProgramName) + ": no word list found\n";
+    }
+    return parse;
+}
+
+// The list of word mode: --word-list as a file or a name, else the settings file's list, else the list of the
+// settings file's language, else English. Sets problem when there is none to use.
+WordList LoadWordList(const OptionTexts& texts, const Settings& settings, const std::vector<std::u16string>& folders,
+                      std::string& problem) {
+    if (!texts.WordList.empty() && IsWordListPath(texts.WordList)) {
+        if (const std::string device = DeviceProblem(texts.WordList, "--word-list"); !device.empty()) {
+            problem = device;
+            return {};
+        }
+        std::string bytes;
+        const std::u16string path = Utf8ToUtf16(texts.WordList);
+        const WordFileReading file = ReadWordListFile(path, bytes);
+        std::u16string name = FilePart(path);
+        if (HasTextExtension(name)) {
+            name.resize(name.size() - 4);
+        }
+        WordListReading reading = file == WordFileReading::Read ? ReadWordList(name, bytes) : WordListReading{};
+        if (file != WordFileReading::Read || reading.Problem != WordListProblem::None) {
+            problem = "--word-list: '" + texts.WordList + "' " + WordListProblem(file, reading);
+            return {};
+        }
+        return std::move(reading.List);
+    }
+    const std::u16string name =
+        !texts.WordList.empty() ? Utf8ToUtf16(texts.WordList) : WordListInUse(settings.Rules, settings.Language);
+    const std::string option = texts.WordList.empty() ? "word list" : "--word-list";
+    if (!IsWordListName(name)) {
+        problem = option + ": '" + Utf16ToUtf8(name) + "' is no list name; it takes " + WordListTakes;
+        return {};
+    }
+    const std::vector<FoundWordList> found = FindWordLists(folders);
+    if (const FoundWordList* list = FindUsableList(found, name)) {
+        return list->Reading.List;
+    }
+    for (const FoundWordList& list : found) {
+        if (LowerCaseText(list.Name) == LowerCaseText(name)) { // there, but not usable
+            problem =
+                option + ": word list '" + Utf16ToUtf8(list.Path) + "' " + WordListProblem(list.File, list.Reading);
+            return {};
+        }
+    }
+    problem = option + ": no word list named '" + Utf16ToUtf8(name) + "' (see " + ProgramName + " --list-word-lists)";
+    return {};
 }
 
 } // namespace
 
 CliParse ParseCommandLine(const std::vector<std::string>& args) {
+    return ParseCommandLine(args, WordListFolders(RunningProgramFolder(), SettingsLocation{}));
+}
+
+CliParse ParseCommandLine(const std::vector<std::string>& args, const std::vector<std::u16string>& wordlistFolders) {
     CLI::App app("Makes random passwords with the rules of Quorix and writes them to standard output, one per line "
                  "(UTF-8).",
                  ProgramName);
@@ -373,6 +540,12 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     if (const std::string problem = CommandLineProblem(app, texts); !problem.empty()) {
         return Problem(ExitBadInput, problem + SeeHelp());
     }
+    if (texts.ListWordLists) {
+        if (args.size() != 1) {
+            return AloneProblem(args, {"--list-word-lists"});
+        }
+        return ListWordLists(wordlistFolders);
+    }
 
     Settings settings;
     if (!texts.SettingsFile.empty()) {
@@ -397,7 +570,22 @@ CliParse ParseCommandLine(const std::vector<std::string>& args) {
     ApplyOptions(texts, parse.Request.Rules);
     parse.Request.Pool =
         PreparedPool(BuildCharacterPool(parse.Request.Rules.CharacterClasses, parse.Request.Rules.SpecialCharacters));
-    return SettleLength(texts, std::move(parse));
+    if (!parse.Request.Rules.Passphrase) {
+        if (!texts.Separator.empty() || !texts.WordList.empty()) {
+            return Problem(ExitBadInput, std::string(texts.Separator.empty() ? "--word-list" : "--separator") +
+                                             " applies to passphrases; give --words too" + SeeHelp());
+        }
+        return SettleLength(texts, std::move(parse));
+    }
+    if (!texts.WordList.empty() && !IsWordListPath(texts.WordList)) {
+        parse.Request.Rules.WordList = Utf8ToUtf16(texts.WordList);
+    }
+    std::string problem;
+    parse.Request.Words = LoadWordList(texts, settings, wordlistFolders, problem);
+    if (!problem.empty()) {
+        return Problem(ExitBadInput, problem);
+    }
+    return parse;
 }
 
 } // namespace quorix

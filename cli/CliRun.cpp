@@ -2,6 +2,7 @@
 
 #include "cli/CliOptions.h"
 #include "generator/Generator.h"
+#include "generator/Passphrase.h"
 #include "generator/Strength.h"
 #include "platform/portable/Utf8.h"
 #include "platform/portable/Wipe.h"
@@ -50,10 +51,15 @@ int WriteFailure(const CliStreams& streams) {
     return Report(streams, ExitSystemFailure, "standard output cannot be written");
 }
 
-int Failed(const CliStreams& streams, GenerationStatus status) {
+int Failed(const CliStreams& streams, GenerationStatus status, bool passphrase = false) {
     if (status == GenerationStatus::RandomFailure) {
         return Report(streams, ExitRandomFailure,
                       "the system's random generator failed; no further password was written");
+    }
+    if (passphrase) {
+        return Report(streams, ExitImpossible,
+                      "these rules cannot make a passphrase: the word list's words cannot take a capital letter, or "
+                      "every special character is in the separator (try other --classes, --special or --separator)");
     }
     return Report(streams, ExitImpossible,
                   "these rules cannot make a password: too few characters to choose from, or runs of consecutive "
@@ -62,10 +68,16 @@ int Failed(const CliStreams& streams, GenerationStatus status) {
 
 int WritePasswords(const CliRequest& request, const CliStreams& streams, RandomSource& random) {
     OutputBuffer buffer;
+    // The shape of the passphrases is made once: it looks at every word of the list.
+    const PassphraseShape shape =
+        request.Rules.Passphrase ? PassphraseShapeOf(request.Rules, request.Words) : PassphraseShape{};
     for (std::int64_t i = 0; i < request.Count; ++i) {
-        GeneratedPassword password = GeneratePassword(request.Rules.Option, request.Rules, request.Pool, random);
+        GeneratedPassword password = request.Rules.Passphrase
+                                         ? GeneratePassphrase(shape, request.Words, random)
+                                         : GeneratePassword(request.Rules.Option, request.Rules, request.Pool, random);
         if (password.Status != GenerationStatus::Generated) {
-            return Failed(streams, password.Status); // what is still in the buffer is wiped, not written
+            // what is still in the buffer is wiped, not written
+            return Failed(streams, password.Status, request.Rules.Passphrase);
         }
         const std::size_t needed = 3 * password.Text.size() + 1;
         WriteResult result = buffer.Fits(needed) ? WriteResult::Written : buffer.WriteTo(streams.Out);
@@ -111,9 +123,10 @@ int CheckStrength(const CliRequest& request, const CliStreams& streams) {
     if (!request.Strength && request.MinBits == 0) {
         return -1;
     }
-    const StrengthFigure figure = ComputeStrength(request.Rules);
+    const StrengthFigure figure =
+        request.Rules.Passphrase ? ComputeStrength(request.Rules, request.Words) : ComputeStrength(request.Rules);
     if (figure.Kind == StrengthKind::NoPassword) {
-        return request.Strength ? Failed(streams, GenerationStatus::Impossible) : -1;
+        return request.Strength ? Failed(streams, GenerationStatus::Impossible, request.Rules.Passphrase) : -1;
     }
     if (request.Strength) {
         return WriteStrength(figure, streams);
@@ -136,7 +149,13 @@ int RunCli(const std::vector<std::string>& args, const CliStreams& streams, Rand
         streams.Err(line.data(), line.size());
         return parse.Status;
     }
-    if (!parse.Output.empty()) {
+    if (!parse.Notes.empty()) {
+        streams.Err(parse.Notes.data(), parse.Notes.size());
+    }
+    if (!parse.Output.empty() || !parse.Notes.empty()) {
+        if (parse.Output.empty()) {
+            return ExitOk;
+        }
         return streams.Out(parse.Output.data(), parse.Output.size()) == WriteResult::Failed ? WriteFailure(streams)
                                                                                             : ExitOk;
     }

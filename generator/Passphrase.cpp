@@ -137,9 +137,13 @@ PassphraseShape PassphraseShapeOf(const PasswordRules& rules, const WordList& li
 }
 
 GeneratedPassword GeneratePassphrase(const PasswordRules& rules, const WordList& list, RandomDraws random) {
+    return GeneratePassphrase(PassphraseShapeOf(rules, list), list, random);
+}
+
+GeneratedPassword GeneratePassphrase(const PassphraseShape& shape, const WordList& list, RandomDraws random) {
     GeneratedPassword result;
-    const PassphraseShape shape = PassphraseShapeOf(rules, list);
-    result.Status = shape.Status;
+    result.Status = list.Words.empty() && shape.Status == GenerationStatus::Generated ? GenerationStatus::NothingAsked
+                                                                                      : shape.Status;
     if (shape.Status != GenerationStatus::Generated) {
         return result;
     }

@@ -41,4 +41,8 @@ bool IsSeparatorText(std::u16string_view separator);
 // the set is empty). RandomFailure as for GeneratePassword. Every word, index and draw is wiped before it returns.
 GeneratedPassword GeneratePassphrase(const PasswordRules& rules, const WordList& list, RandomDraws random);
 
+// The same with the shape made once (PassphraseShapeOf of the rules and list), for many passphrases of one set of
+// rules: making the shape looks at every word of the list.
+GeneratedPassword GeneratePassphrase(const PassphraseShape& shape, const WordList& list, RandomDraws random);
+
 } // namespace quorix

@@ -150,9 +150,16 @@ std::int64_t ClassesGivenByWords(const WordList& list, std::u16string_view speci
 }
 
 bool CanGainCapitals(const WordList& list) {
-    return !list.Words.empty() && std::all_of(list.Words.begin(), list.Words.end(), [](const std::u16string& word) {
+    // Words in the order of a dictionary share their first letter with the word before: each is looked up once.
+    char32_t checked = 0;
+    return !list.Words.empty() && std::all_of(list.Words.begin(), list.Words.end(), [&](const std::u16string& word) {
         std::size_t i = 0;
-        return !word.empty() && IsCapitalLetter(SimpleUppercase(NextCodePoint(word, i)));
+        const char32_t first = word.empty() ? 0 : NextCodePoint(word, i);
+        if (first != 0 && first == checked) {
+            return true;
+        }
+        checked = first;
+        return first != 0 && IsCapitalLetter(SimpleUppercase(first));
     });
 }
 

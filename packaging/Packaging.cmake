@@ -1,8 +1,8 @@
 # Packages of the Windows build, made by `cpack` in the build folder (scripts/package.sh does it all):
 #   Quorix-<version>-win64.zip        the portable program folder Quorix\ (Quorix.exe, quorix-cli.exe, lang\, doc\,
-#                                     LICENSE)
+#                                     wordlists\, LICENSE)
 #   Quorix-<version>-win64-setup.exe  a 64-bit installer for all users, with an uninstaller
-# The program folder's files come from the install() rules in app/ (Quorix.exe, lang\, doc\, LICENSE) and cli/
+# The program folder's files come from the install() rules in app/ (Quorix.exe, lang\, doc\, wordlists\, LICENSE) and cli/
 # (quorix-cli.exe).
 if(NOT QUORIX_WINDOWS)
     return()

@@ -8,10 +8,11 @@
 #include "platform/portable/WordLetters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace quorix {
 namespace {
@@ -19,10 +20,10 @@ namespace {
 // What the words of a list and their capitalised forms show towards telling the choices apart.
 struct WordForms {
     bool SeparatorFree = true;     // no character of the separator in any word or capitalised word
-    bool CapitalSafe = true;       // every capitalised word differs from its word, is letters only, and the words with
-                                   // the capitalised words are all distinct
+    bool CapitalSafe = true;       // every capitalised word differs from its word, begins with a letter, and the words
+                                   // with the capitalised words are all distinct
     std::size_t MostPreimages = 1; // the most words that capitalise to one text
-    std::set<std::size_t> Lengths; // the lengths (code units) of the words and the capitalised words
+    std::size_t Lengths = 0;       // the number of distinct lengths (code units) of the words and capitalised words
 };
 
 bool HoldsAny(std::u16string_view text, std::u32string_view set) {
@@ -34,31 +35,68 @@ bool HoldsAny(std::u16string_view text, std::u32string_view set) {
     return false;
 }
 
-bool FirstIsLetter(std::u16string_view text) {
+char32_t FirstOf(std::u16string_view word) {
     std::size_t i = 0;
-    return !text.empty() && IsLetterCodePoint(NextCodePoint(text, i));
+    return word.empty() ? 0 : NextCodePoint(word, i);
+}
+
+std::size_t UnitsOf(char32_t c) {
+    return c > 0xFFFF ? 2 : 1;
+}
+
+// The capitalised words that meet a word or each other, counted one by one: the slow way, for the lists whose first
+// letters could make them meet.
+void CountMeetings(const WordList& list, WordForms& forms) {
+    std::unordered_set<std::u16string_view> words(list.Words.begin(), list.Words.end());
+    std::unordered_map<std::u16string, std::size_t> capitalised;
+    for (const std::u16string& word : list.Words) {
+        std::u16string form = CapitaliseFirst(word);
+        if (words.count(form) != 0) {
+            forms.CapitalSafe = false;
+        }
+        forms.MostPreimages = std::max(forms.MostPreimages, ++capitalised[std::move(form)]);
+    }
+    forms.CapitalSafe = forms.CapitalSafe && forms.MostPreimages == 1;
 }
 
 WordForms FormsOf(const WordList& list, std::u32string_view separator, bool capital) {
     WordForms forms;
-    std::unordered_set<std::u16string_view> words(list.Words.begin(), list.Words.end());
-    std::unordered_map<std::u16string, std::size_t> capitalised;
+    std::array<bool, 2 * MaxWordLength + 4> lengths{}; // a word of 32 code points has at most 64 units
+    std::vector<char32_t> firsts;
     for (const std::u16string& word : list.Words) {
-        forms.Lengths.insert(word.size());
+        lengths[std::min(word.size(), lengths.size() - 1)] = true;
         forms.SeparatorFree = forms.SeparatorFree && !HoldsAny(word, separator);
-        if (!capital) {
-            continue;
+        if (capital) {
+            const char32_t first = FirstOf(word);
+            const char32_t upper = SimpleUppercase(first);
+            lengths[std::min(word.size() - UnitsOf(first) + UnitsOf(upper), lengths.size() - 1)] = true;
+            firsts.push_back(first);
         }
-        std::u16string form = CapitaliseFirst(word);
-        forms.Lengths.insert(form.size());
-        forms.SeparatorFree = forms.SeparatorFree && !HoldsAny(form, separator);
-        if (form == word || !FirstIsLetter(form) || words.count(form) != 0) {
-            forms.CapitalSafe = false;
-        }
-        const std::size_t preimages = ++capitalised[std::move(form)];
-        forms.MostPreimages = std::max(forms.MostPreimages, preimages);
     }
-    forms.CapitalSafe = forms.CapitalSafe && forms.MostPreimages == 1;
+    if (capital) {
+        // A capitalised word differs from its word in the first letter alone. So it can equal another word only when
+        // some word begins with the capital of another's first letter, and two of them can be equal only when two
+        // first letters have one capital: neither can happen when the capitals of the first letters are all new.
+        std::sort(firsts.begin(), firsts.end());
+        firsts.erase(std::unique(firsts.begin(), firsts.end()), firsts.end());
+        std::vector<char32_t> uppers;
+        bool meets = false;
+        for (char32_t first : firsts) {
+            const char32_t upper = SimpleUppercase(first);
+            forms.SeparatorFree = forms.SeparatorFree && separator.find(upper) == std::u32string_view::npos;
+            if (upper == first || !IsLetterCodePoint(upper)) {
+                forms.CapitalSafe = false;
+            }
+            meets = meets || std::binary_search(firsts.begin(), firsts.end(), upper);
+            uppers.push_back(upper);
+        }
+        std::sort(uppers.begin(), uppers.end());
+        meets = meets || std::adjacent_find(uppers.begin(), uppers.end()) != uppers.end();
+        if (meets) {
+            CountMeetings(list, forms);
+        }
+    }
+    forms.Lengths = static_cast<std::size_t>(std::count(lengths.begin(), lengths.end(), true));
     return forms;
 }
 
@@ -107,7 +145,7 @@ StrengthFigure ComputeStrength(const PasswordRules& rules, const WordList& list)
     if (!splits) {
         // Any places and characters of the additions, and for them any lengths of the words.
         lostBits = digitSpecialBits + capitalBits +
-                   static_cast<double>(shape.Words) * std::log2(static_cast<double>(forms.Lengths.size())) +
+                   static_cast<double>(shape.Words) * std::log2(static_cast<double>(forms.Lengths)) +
                    std::log2(static_cast<double>(forms.MostPreimages));
     } else if (!suffixesTold) {
         lostBits = digitSpecialBits + capitalAmbiguity;

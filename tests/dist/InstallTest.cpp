@@ -204,9 +204,20 @@ TEST_F(InstallTest, InstallRunAndUninstall) {
         EXPECT_TRUE(source.has_value()) << Narrow(file) << " is missing from the source tree";
         EXPECT_EQ(ReadBytes(programFolder_ + file), source) << Narrow(file) << " was not installed as it is";
     }
-    // The installed command-line program runs: it makes a password with the default rules.
+    // The word lists and their notice beside the program, with their bytes.
+    for (const wchar_t* file : {L"English.txt", L"Deutsch.txt", L"Portugu\u00EAs (Brasil).txt", L"NOTICE.md"}) {
+        const std::wstring path = std::wstring(L"wordlists\\") + file;
+        const std::optional<std::string> source = ReadBytes(HostPath(QUORIX_SOURCE_DIR) + L"\\" + path);
+        EXPECT_TRUE(source.has_value()) << Narrow(path) << " is missing from the source tree";
+        EXPECT_EQ(ReadBytes(programFolder_ + path), source) << Narrow(path) << " was not installed as it is";
+    }
+    // The installed command-line program runs: it makes a password with the default rules, and a passphrase from
+    // the list it finds beside itself.
     DWORD cliExitCode = 1;
     EXPECT_TRUE(RunAndWait(programFolder_ + L"quorix-cli.exe", L"-n 3", 20000, &cliExitCode));
+    EXPECT_EQ(cliExitCode, 0u);
+    cliExitCode = 1;
+    EXPECT_TRUE(RunAndWait(programFolder_ + L"quorix-cli.exe", L"--words 6 --word-list English", 20000, &cliExitCode));
     EXPECT_EQ(cliExitCode, 0u);
     EXPECT_TRUE(PathExists(shortcut_)) << "no Start-menu entry";
     EXPECT_EQ(ShortcutArguments(shortcut_), L"");

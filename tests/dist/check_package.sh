@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # check_package.sh <zip> <source folder>
 # The portable ZIP holds exactly one folder, Quorix/, with Quorix.exe, quorix-cli.exe, LICENSE, the language
-# file and help page of every row of i18n/languages.csv and the word lists of wordlists/ with their notice, each under
-# its own name, and nothing else (some names are
+# file and help page of every row of i18n/languages.csv and every file of wordlists/ (the word lists and their
+# notice), each under its own name, and nothing else (some names are
 # not ASCII: the ZIP marks its names as UTF-8, and unzip shows such a name as it is only then), and both programs in
 # it (stripped) still pass the import and image checks.
 set -uo pipefail
@@ -23,7 +23,7 @@ while IFS=, read -r name _ help _; do
     [[ -z $name || $name == \#* || $name == "file name" ]] && continue
     shipped+=("Quorix/lang/$name.lng" "Quorix/doc/Quorix_${help%$'\r'}.htm")
 done <"$source_folder/i18n/languages.csv"
-for list in "$source_folder"/wordlists/*.txt "$source_folder"/wordlists/NOTICE.md; do
+for list in "$source_folder"/wordlists/*; do
     shipped+=("Quorix/wordlists/${list##*/}")
 done
 (( ${#shipped[@]} >= 4 )) || {

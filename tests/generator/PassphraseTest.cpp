@@ -130,6 +130,11 @@ const FigureCase FigureCases[] = {
     {"SpecialDigitsAlone", FourWords, Rules(OptionRequired, ClassSpecial, 3, u"-", u"12"), {false, false, U"12"}, true},
     {"CapitalAlreadyThere", {u"Ant", u"bee", u"cat"}, Rules(OptionRequired, ClassUpper, 3), {true, false, U""}, false},
     {"CapitalMeetsAWord", {u"ant", u"Ant", u"bee"}, Rules(OptionRequired, ClassUpper, 3), {true, false, U""}, false},
+    {"TwoFirstLettersOneCapital", // U+01C6 and U+01C5 both capitalise to U+01C4
+     {u"\u01C6x", u"\u01C5x", u"bee"},
+     Rules(OptionRequired, ClassUpper, 3),
+     {true, false, U""},
+     false},
     {"CapitalBeyondTheBasicPlane",
      {u"\U00010428a", u"\U00010429b", u"cc"},
      Rules(OptionRequired, ClassUpper, 3),
