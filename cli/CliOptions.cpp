@@ -6,6 +6,7 @@
 #include "cli/SettingsSource.h"
 #include "generator/Passphrase.h"
 #include "generator/RuleRanges.h"
+#include "i18n/Plurals.h"
 #include "platform/portable/CodePoints.h"
 #include "platform/portable/PathText.h"
 #include "platform/portable/Utf8.h"
@@ -358,15 +359,23 @@ void ApplyOptions(const OptionTexts& texts, PasswordRules& rules) {
     }
 }
 
+// A count with its noun in the English form for it: "1 character", "2 characters".
+std::string Counted(std::int64_t count, const char* one, const char* other) {
+    const std::string number = std::to_string(count);
+    const bool single =
+        PluralCategoryOf(PluralRule::English, std::u16string(number.begin(), number.end())) == PluralCategory::One;
+    return number + " " + (single ? one : other);
+}
+
 // The length within the limit of the rules: a given --length must fit; a length from the file or the default is
 // lowered to the limit, as the window lowers it.
 CliParse SettleLength(const OptionTexts& texts, CliParse parse) {
     PasswordRules& rules = parse.Request.Rules;
     const std::int64_t limit = ComputeLengthLimit(parse.Request.Pool.size(), rules.MaxEqual);
-    std::string why = "these rules allow at most " + std::to_string(limit) + " characters";
+    std::string why = "these rules allow at most " + Counted(limit, "character", "characters");
     if (limit < MaxLength) {
         why += " (" + std::to_string(parse.Request.Pool.size()) + " to choose from, at most " +
-               std::to_string(rules.MaxEqual) + " uses of each)";
+               Counted(rules.MaxEqual, "use", "uses") + " of each)";
     }
     if (!texts.Length.empty()) {
         rules.Length = *WholeNumber(texts.Length);

@@ -4,6 +4,7 @@
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/LanguageTable.h"
+#include "i18n/Plurals.h"
 #include "platform/system/TextCase.h"
 #include "settings/PreferenceReader.h"
 
@@ -30,6 +31,28 @@ void CheckAmpersands(std::u16string_view text) {
     FUZZ_CHECK(count <= 1);
 }
 
+const LanguageTable& BuiltInTable() {
+    static const LanguageTable table = [] {
+        LanguageTable english;
+        LoadBuiltInLanguage(english);
+        return english;
+    }();
+    return table;
+}
+
+// Any text is a number text or shows none: the category is one of the four, whatever the rule.
+void CheckPluralCategory(std::u16string_view text) {
+    for (const PluralRule rule : {PluralRule::None, PluralRule::English, PluralRule::Spanish, PluralRule::French,
+                                  PluralRule::Portuguese, PluralRule::Russian, PluralRule::Polish}) {
+        const PluralCategory category = PluralCategoryOf(rule, text);
+        FUZZ_CHECK(category == PluralCategory::One || category == PluralCategory::Few ||
+                   category == PluralCategory::Many || category == PluralCategory::Other);
+        if (text.empty() || text.find_first_not_of(u"0123456789.") != std::u16string_view::npos) {
+            FUZZ_CHECK(category == PluralCategory::Other);
+        }
+    }
+}
+
 void CheckLanguageFile(std::string_view bytes) {
     PreferenceReader reader;
     if (!LoadPreferenceBytes(reader, bytes)) { // no text: UTF-16 of an odd length or with a lone surrogate, UTF-32
@@ -51,6 +74,21 @@ void CheckLanguageFile(std::string_view bytes) {
     for (const auto& [group, texts] : table.Groups) {
         for (const auto& [key, text] : texts) {
             CheckAmpersands(text);
+        }
+    }
+    // Every form of a text filled with a number fills as its English text does, whatever the rule and the number:
+    // a form whose placeholders differ was removed, and the key's own text stands in for it.
+    for (const std::u16string_view key : NumberedKeys()) {
+        const std::u16string english = LookupText(BuiltInTable(), key);
+        for (const PluralRule rule : {PluralRule::None, PluralRule::English, PluralRule::Spanish, PluralRule::French,
+                                      PluralRule::Portuguese, PluralRule::Russian, PluralRule::Polish}) {
+            table.Plurals = rule;
+            for (const std::u16string_view number : {u"0", u"1", u"2", u"5", u"21", u"1.5", u"-1"}) {
+                const std::u16string form = LookupTextFor(table, key, number);
+                if (form != TextNotFound && !form.empty()) {
+                    FUZZ_CHECK(PlaceholdersOf(form).Items == PlaceholdersOf(english).Items);
+                }
+            }
         }
     }
     // A key added after 1.00 is always there: from the file, or its built-in English text.
@@ -101,6 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckLanguageFile(bytes);
     const std::u16string text = AsUtf16(bytes);
     CheckEscapes(text);
+    CheckPluralCategory(text);
     const std::size_t half = text.size() / 2;
     CheckFormatting(std::u16string_view(text).substr(0, half), std::u16string_view(text).substr(half));
     return 0;

@@ -835,6 +835,37 @@ TEST_F(EndToEnd, LengthCaptionTakesTheFormOfTheLengthInRussian) {
     EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
+// A language file that the table of languages does not name (here a copy of the German one under another name) shows
+// its keys' own texts only: the program knows no plural rule for it.
+struct LanguageNameRow {
+    const char* name;
+    const char* language; // the Language value; the file lang\<value>.lng is the shipped German file
+    const wchar_t* equalAtOne;
+};
+
+class FormsOfALanguage : public EndToEnd, public testing::WithParamInterface<LanguageNameRow> {};
+
+TEST_P(FormsOfALanguage, CaptionAtOne) {
+    const LanguageNameRow& row = GetParam();
+    ProgramCopy copy(TempFolder() + Unique(L"forms"));
+    const std::wstring lang = copy.Folder() + L"lang\\";
+    const std::wstring file = lang + std::wstring(row.language, row.language + std::strlen(row.language)) + L".lng";
+    if (!FileExists(file)) {
+        WriteFileBytes(file, ReadFileBytes(lang + L"Deutsch.lng"));
+    }
+    copy.WriteSettings(
+        WithLine(WithLine(DefaultSettingsLines(), 1, std::string("Language = ") + row.language), 9, "MaxEqual = 1"));
+    RunningProgram program(copy.Exe());
+    StartAndWait(program);
+    EXPECT_EQ(program.Text(EqualLabel), row.equalAtOne);
+    EXPECT_EQ(program.CloseAndWait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FormsOfALanguage,
+                         testing::Values(LanguageNameRow{"Shipped", "Deutsch", L"gleiches Zeichen"},
+                                         LanguageNameRow{"OutsideTheTable", "Kopie", L"gleiche Zeichen"}),
+                         quorix::test::RowName{});
+
 TEST_F(EndToEnd, EditRulesThroughTheKeyboard) {
     auto& [copy, program] = StartInCopy(L"keys", WithLine(DefaultSettingsLines(), 9, "MaxEqual = 2"));
 

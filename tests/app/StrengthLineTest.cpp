@@ -55,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"NotANumberShowsZero", Figure(StrengthKind::Proven, NotANumber), "Strength: at least 0 bits (weak)"},
         LineCase{"FourDigits", Figure(StrengthKind::Proven, 1279.6), "Strength: at least 1279 bits"},
         LineCase{"Rough", Figure(StrengthKind::Rough, 52.7), "Strength: at least 52 bits (rough)"},
-        LineCase{"RoughAndWeak", Figure(StrengthKind::Rough, 12.2), "Strength: at least 12 bits (rough, weak)"}),
+        LineCase{"RoughAndWeak", Figure(StrengthKind::Rough, 12.2), "Strength: at least 12 bits (rough, weak)"},
+        // The number is shown whole, so its form is that of the whole number: 1.9 shows as 1, "bit".
+        LineCase{"OneBit", Figure(StrengthKind::Proven, 1.9), "Strength: at least 1 bit (weak)"},
+        LineCase{"OneBitRough", Figure(StrengthKind::Rough, 1), "Strength: at least 1 bit (rough, weak)"},
+        LineCase{"TwentyOneBits", Figure(StrengthKind::Proven, 21.5), "Strength: at least 21 bits (weak)"}),
     quorix::test::RowName{});
 
 TEST(StrengthLineChoiceTest, NamesTheKeyAndTheNumber) {
@@ -80,10 +84,30 @@ TEST(StrengthLineLanguageTest, UsesTheTextOfTheLanguageTable) {
               u"St\u00e4rke: mindestens 20 Bit (schwach)");
 }
 
-// A translation whose "%" the formatting cannot read would leave the line blank: the English text stands in.
+// The form of the text for the number shown, by the table's rule: Russian has three for whole numbers.
+TEST(StrengthLineLanguageTest, TakesTheFormOfTheNumberShown) {
+    LanguageTable russian =
+        TableWith(StrengthKey, u"\u043d\u0435 \u043c\u0435\u043d\u0435\u0435 %s \u0431\u0438\u0442");
+    SetText(russian, u"strength_one", u"\u043d\u0435 \u043c\u0435\u043d\u0435\u0435 %s \u0431\u0438\u0442\u0430");
+    SetText(russian, u"strength_few", u"few %s");
+    SetText(russian, u"strength_many", u"many %s");
+    russian.Plurals = PluralRule::Russian;
+    EXPECT_EQ(StrengthLineText(Figure(StrengthKind::Proven, 41.7), russian),
+              u"\u043d\u0435 \u043c\u0435\u043d\u0435\u0435 41 \u0431\u0438\u0442\u0430");
+    EXPECT_EQ(StrengthLineText(Figure(StrengthKind::Proven, 42), russian), u"few 42");
+    EXPECT_EQ(StrengthLineText(Figure(StrengthKind::Proven, 45), russian), u"many 45");
+    russian.Plurals = PluralRule::None; // a file the table of languages does not name: the key's own text
+    EXPECT_EQ(StrengthLineText(Figure(StrengthKind::Proven, 41.7), russian),
+              u"\u043d\u0435 \u043c\u0435\u043d\u0435\u0435 41 \u0431\u0438\u0442");
+}
+
+// A translation whose "%" the formatting cannot read would leave the line blank: the English text stands in, in the
+// form of the number.
 TEST(StrengthLineLanguageTest, MalformedTemplateGivesTheEnglishText) {
     const LanguageTable broken = TableWith(StrengthKey, u"St\u00e4rke: %d Bit");
     EXPECT_EQ(StrengthLineText(Figure(StrengthKind::Proven, 60.2), broken), u"Strength: at least 60 bits");
+    const LanguageTable brokenWeak = TableWith(StrengthWeakKey, u"St\u00e4rke: %d Bit");
+    EXPECT_EQ(StrengthLineText(Figure(StrengthKind::Proven, 1.2), brokenWeak), u"Strength: at least 1 bit (weak)");
 }
 
 } // namespace

@@ -623,6 +623,7 @@ struct ImpossibleCase {
     const char* name;
     std::vector<std::string> args;
     std::string settings;
+    std::string says; // a part of the message, its counts in their English forms
 };
 
 class CliImpossible : public testing::TestWithParam<ImpossibleCase> {};
@@ -634,17 +635,28 @@ TEST_P(CliImpossible, GivesStatusOneAndNoPassword) {
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(Lines(result.Err).size(), 1u) << result.Err;
     EXPECT_NE(result.Err.find("these rules"), std::string::npos) << result.Err;
+    EXPECT_NE(result.Err.find(GetParam().says), std::string::npos) << result.Err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliImpossible,
-                         testing::Values(ImpossibleCase{"TwoCharactersOnceEach",
-                                                        {"--classes", "s", "--special", "ab", "--max-equal", "1"},
-                                                        ""},
-                                         ImpossibleCase{
-                                             "EmptySpecialSetAlone",
-                                             {"--settings", SettingsPlaceholder},
-                                             RulesFile("Character classes = 8\r\nSpecial characters =\r\n")}),
-                         quorix::test::RowName{});
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliImpossible,
+    testing::Values(ImpossibleCase{"TwoCharactersOnceEach",
+                                   {"--classes", "s", "--special", "ab", "--max-equal", "1"},
+                                   "",
+                                   "at most 2 characters (2 to choose from, at most 1 use of each)"},
+                    ImpossibleCase{"OneCharacterTwice",
+                                   {"--classes", "s", "--special", "a", "--max-equal", "2"},
+                                   "",
+                                   "at most 2 characters (1 to choose from, at most 2 uses of each)"},
+                    ImpossibleCase{"OneCharacterOnce",
+                                   {"--classes", "s", "--special", "a", "--max-equal", "1"},
+                                   "",
+                                   "at most 1 character (1 to choose from, at most 1 use of each)"},
+                    ImpossibleCase{"EmptySpecialSetAlone",
+                                   {"--settings", SettingsPlaceholder},
+                                   RulesFile("Character classes = 8\r\nSpecial characters =\r\n"),
+                                   "these rules"}),
+    quorix::test::RowName{});
 
 // --- Help, version, a reader that leaves ------------------------------------------------------------------------
 

@@ -149,10 +149,11 @@ set_tests_properties(dist.package_reproducible PROPERTIES FIXTURES_REQUIRED quor
 # 33 KiB: messages from other programs screened (4.5 KiB), the table of characters that show as themselves (5 KiB),
 # settings read in every encoding Notepad writes and saved key by key (9 KiB), the save's retries and backup (2 KiB),
 # the fitted password field with the failure handlers (4.5 KiB), the delay-loaded user-interface DLLs with the load
-# configuration (4.5 KiB), with the strength figure's step budget 1.5 KiB smaller (goal 352 KiB, 340 KiB used). The
-# plural forms added 4.5 KiB; the word mode about 43 KiB (344.5 to 387.5 KiB): the window's frame with the drop-down
-# control and its screening, finding, reading and checking word lists with the letter tables of every plane, the
-# passphrase generator and its figure. The goal is now 400 KiB.
+# configuration (4.5 KiB), with the strength figure's step budget 1.5 KiB smaller (goal 352 KiB, 340 KiB used).
+# Numbers in the grammar of every language (the plural rules, the lookup of a text's form, the English forms and the
+# captions that follow their fields) added 4.5 KiB. The word mode added about 43 KiB (344.5 to 387.5 KiB): the
+# window's frame with the drop-down control and its screening, finding, reading and checking word lists with the
+# letter tables of every plane, the passphrase generator and its figure. The goal is now 400 KiB.
 add_test(NAME dist.program_size COMMAND bash ${dist_dir}/check_size.sh
     ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 409600)
 set_tests_properties(dist.program_size PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 60)
