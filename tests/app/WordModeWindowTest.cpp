@@ -135,6 +135,21 @@ TEST_F(WordModeTest, TheDropDownReadsTheListsWhenItFirstNeedsThem) {
     EXPECT_EQ(RecordedBoxes().size(), 1u) << "told once";
 }
 
+// Opened with the mouse before it ever had the focus, the list is filled while it is open and stays open, with the
+// list in use chosen.
+TEST_F(WordModeTest, OpeningTheDropDownReadsTheListsIntoTheOpenList) {
+    Build();
+    HWND box = ControlHandle(WordListBox);
+    ::SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0); // as a click on its arrow opens it: CBN_DROPDOWN
+    ASSERT_TRUE(PumpEvents(state));
+    EXPECT_EQ(Lists().read, 3);
+    EXPECT_EQ(ControlItemCount(WordListBox), 2);
+    EXPECT_NE(::SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0), 0) << "still open, now with every list";
+    EXPECT_EQ(Narrow(GetControlText(WordListBox)), "English");
+    ::SendMessageW(box, CB_SHOWDROPDOWN, FALSE, 0);
+    ASSERT_TRUE(PumpEvents(state));
+}
+
 TEST_F(WordModeTest, StartUpWithTheModeOnReadsTheListsAndShowsTheirFigure) {
     BuildInWordMode();
     EXPECT_EQ(Lists().read, 3);
