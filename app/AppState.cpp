@@ -14,8 +14,16 @@ Settings EmptySettings() {
     Settings empty;
     empty.Language.clear();
     empty.SecondsInClipboard = 0;
-    empty.Rules = PasswordRules{
-        .Option = 0, .CharacterClasses = 0, .SpecialCharacters = u"", .Length = 0, .MaxEqual = 0, .MaxSequence = 0};
+    empty.Rules = PasswordRules{.Option = 0,
+                                .CharacterClasses = 0,
+                                .SpecialCharacters = u"",
+                                .Length = 0,
+                                .MaxEqual = 0,
+                                .MaxSequence = 0,
+                                .Passphrase = false,
+                                .Words = 0,
+                                .Separator = u"",
+                                .WordList = u""};
     return empty;
 }
 

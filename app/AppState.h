@@ -4,6 +4,7 @@
 // a parameter so that tests can run them on a record of their own.
 #include "app/portable/ClipboardGuard.h"
 #include "app/portable/EditRules.h"
+#include "app/portable/WordLists.h"
 #include "generator/RandomSource.h"
 #include "i18n/LanguageTable.h"
 #include "settings/Settings.h"
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorix {
 
@@ -60,11 +62,18 @@ struct AppState {
     // The rules whose strength the strength line (control 24) shows; none until it first shows one.
     std::optional<PasswordRules> StrengthShownFor;
     bool ExitStepsRunning = false; // the exit steps are under way (a box of theirs may be open)
+    // The word lists: read when the drop-down first needs them or the word mode starts, never at start-up while the
+    // mode is off.
+    bool WordListsRead = false;
+    std::vector<FoundWordList> WordLists; // every list found, usable or not
+    std::u16string WordListNotice;        // about the lists just read, shown once the event is handled
+    std::u16string StrengthListShownFor;  // the list whose passphrases the strength line showed last
 
     RandomSource* Random = nullptr;                    // nullptr: the process's random source
     MessageBoxFunction ShowBox = nullptr;              // nullptr: ShowMessageBox of the window layer
     std::uint64_t (*Clock)() = nullptr;                // milliseconds of a monotonic clock; nullptr: GetTickCount64
     OpenClipboardFunction OpenClipboardOnce = nullptr; // one attempt to open the clipboard; nullptr: OpenClipboard
+    const WordListCalls* ListCalls = nullptr;          // how lists are found and read; nullptr: the system's
 };
 
 // The program's one record.

@@ -4,6 +4,7 @@
 #include "app/ClipboardTransfer.h"
 #include "app/MainWindow.h"
 #include "generator/Generator.h"
+#include "generator/Passphrase.h"
 #include "platform/portable/TextNumber.h"
 #include "platform/portable/Wipe.h"
 #include "platform/win32/Controls.h"
@@ -160,6 +161,12 @@ void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type
     case SecondsSpin:
         HandleSpinField(state, control, type);
         break;
+    case PassphraseBox:
+    case WordsSpin:
+    case SeparatorField:
+    case WordListBox:
+        HandleWordModeEvent(state, control, type);
+        break;
     case NewButton:
         MakeNewPassword(state);
         break;
@@ -173,12 +180,25 @@ void HandleControlEvent(AppState& state, std::int64_t control, std::int64_t type
     // the number a caption stands beside.
     ShowStrength(state);
     ShowSpinCaptions(state);
+    ShowWordListNotice(state); // about lists this event read
 }
 
 void MakeNewPassword(AppState& state) {
     std::int64_t mode = GetControlState(RequiredOption) == 1 ? OptionRequired : OptionAllowed;
     RandomSource& random = RandomOf(state);
-    GeneratedPassword made = GeneratePassword(mode, state.Current.Rules, state.RuleState.CharacterPool, random);
+    GeneratedPassword made;
+    if (state.Current.Rules.Passphrase) {
+        const WordList* list = WordListInWindow(state);
+        if (list == nullptr) {
+            ShowNoWordList(state);
+            return; // no passphrase without a list: the password shown stays
+        }
+        PasswordRules rules = state.Current.Rules;
+        rules.Option = mode;
+        made = GeneratePassphrase(rules, *list, random);
+    } else {
+        made = GeneratePassword(mode, state.Current.Rules, state.RuleState.CharacterPool, random);
+    }
     // The bytes left in the block would be the next passwords: none stays in memory while the window waits.
     random.WipeBlock();
     Wipe(state.CurrentPassword);

@@ -23,6 +23,7 @@ enum class MadeAs {
     Spin,          // a number field with its arrows; the place holds both
     DefaultButton, // the button Return presses
     Button,        // a push button
+    DropDown,      // a drop-down list; the place is its closed field
 };
 
 struct LayoutRow {
@@ -42,6 +43,15 @@ inline constexpr LayoutRow MainLayout[] = {
     {SpecialBox, MadeAs::CheckBox, {20, 195, 145, 20}, u"special"},
     {SpecialField, MadeAs::StringField, {170, 195, 210, 20}, nullptr},
     {ClassFrame, MadeAs::Frame, {10, 100, 380, 125}, nullptr},
+    // The word mode, in the band right of frame 8, with its top and bottom, in its row steps of 25.
+    {PassphraseBox, MadeAs::CheckBox, {410, 120, 280, 20}, u"passphrase"},
+    {WordsSpin, MadeAs::Spin, {410, 144, 40, 20}, nullptr},
+    {WordsLabel, MadeAs::Label, {460, 145, 230, 20}, u"words"},
+    {SeparatorLabel, MadeAs::Label, {410, 170, 110, 20}, u"separator"},
+    {SeparatorField, MadeAs::StringField, {525, 169, 50, 20}, nullptr},
+    {WordListLabel, MadeAs::Label, {410, 195, 110, 20}, u"wordList"},
+    {WordListBox, MadeAs::DropDown, {525, 193, 165, 22}, nullptr},
+    {PassphraseFrame, MadeAs::Frame, {400, 100, 300, 125}, nullptr},
     {LengthLabel, MadeAs::Label, {20, 240, 120, 20}, u"length"},
     {LengthSpin, MadeAs::Spin, {140, 239, 40, 20}, nullptr},
     {CharactersLabel, MadeAs::Label, {190, 240, 60, 20}, u"chars"},
@@ -93,10 +103,8 @@ struct SpinCaption {
     std::int64_t caption;
 };
 inline constexpr SpinCaption SpinCaptions[] = {
-    {LengthSpin, CharactersLabel},
-    {MaxEqualSpin, EqualLabel},
-    {MaxSequenceSpin, SequenceLabel},
-    {SecondsSpin, SecondsLabel},
+    {LengthSpin, CharactersLabel}, {MaxEqualSpin, EqualLabel}, {MaxSequenceSpin, SequenceLabel},
+    {SecondsSpin, SecondsLabel},   {WordsSpin, WordsLabel},
 };
 
 } // namespace quorix

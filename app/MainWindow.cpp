@@ -4,6 +4,7 @@
 #include "app/MainLayout.h"
 #include "app/Startup.h"
 #include "app/portable/StrengthLine.h"
+#include "app/portable/WordListChoice.h"
 #include "generator/RuleRanges.h"
 #include "generator/Strength.h"
 #include "platform/portable/TextNumber.h"
@@ -37,6 +38,8 @@ FieldRange FieldRangeOf(std::int64_t spin) {
         return MaxEqualRange;
     case MaxSequenceSpin:
         return MaxSequenceRange;
+    case WordsSpin:
+        return WordsRange;
     default:
         return SecondsRange;
     }
@@ -75,6 +78,9 @@ void MakeControl(const AppState& state, const LayoutRow& row) {
     case MadeAs::Button:
         CreateButton(row.control, row.place, text, 0);
         break;
+    case MadeAs::DropDown:
+        CreateDropDown(row.control, row.place);
+        break;
     }
 }
 
@@ -98,6 +104,22 @@ void FitCopyButton() {
     ResizeControl(CopyButton, {CopyButtonRight - width, KeepValue, width, KeepValue});
 }
 
+// Fills the word mode's frame from the rules (a separator no field could hold becomes one it can). The drop-down
+// holds only the name of the list in use until its lists are read: when it first needs them or the mode starts.
+void FillWordModeControls(AppState& state) {
+    PasswordRules& rules = state.Current.Rules;
+    rules.Words = WordsRange.Clamp(rules.Words);
+    rules.Separator = LeaveSeparatorField(DefaultSeparator, rules.Separator).Separator;
+    SetControlState(PassphraseBox, rules.Passphrase ? 1 : 0);
+    ShowSpinValue(WordsSpin, rules.Words);
+    SetControlText(SeparatorField, rules.Separator);
+    SetControlItems(WordListBox, {WordListInUse(rules, state.LanguageName)}, 0);
+    ShowWordMode(state);
+    if (rules.Passphrase) {
+        ReadWordLists(state);
+    }
+}
+
 // Fills the controls of the layout from the settings: the selected option, the ticked classes, the special set and
 // the numbers; the pool built from the loaded classes and special set gives the length limit.
 void FillControls(AppState& state) {
@@ -116,6 +138,7 @@ void FillControls(AppState& state) {
     ShowSpinValue(MaxSequenceSpin, rules.MaxSequence);
     ShowSpinValue(SecondsSpin, state.Current.SecondsInClipboard);
     ApplyRuleEdit(state, StartRuleEditing(state.Current.Rules));
+    FillWordModeControls(state);
     SetControlFont(PasswordDisplay, FontHandle(PasswordFont));
     FitCopyButton();
     DisableControl(CopyButton);
@@ -200,6 +223,7 @@ bool BuildMainWindow(AppState& state) {
     ShowKeyboardCues(MainWindowNumber);
     state.Baseline = SettingsFromControls(state.Current); // a value brought into range here is no change of the user's
     state.WindowBuilt = true;
+    ShowWordListNotice(state);
     return true;
 }
 
@@ -210,11 +234,18 @@ void ShowPassword(const AppState& state) {
 void ShowStrength(AppState& state) {
     PasswordRules next = RulesForNextPassword(state.Current.Rules, state.RuleState, GetControlText(SpecialField),
                                               GetControlText(LengthSpin));
-    if (state.StrengthShownFor == next) {
+    // A passphrase's figure depends on the list too; with no usable list no passphrase can be made.
+    const WordList* list = next.Passphrase ? WordListInWindow(state) : nullptr;
+    std::u16string listName = list != nullptr ? list->Name : std::u16string();
+    if (state.StrengthShownFor == next && state.StrengthListShownFor == listName) {
         return;
     }
-    SetControlText(StrengthLine, StrengthLineText(ComputeStrength(next), state.Texts));
+    const StrengthFigure figure = !next.Passphrase  ? ComputeStrength(next)
+                                  : list != nullptr ? ComputeStrength(next, *list)
+                                                    : StrengthFigure{};
+    SetControlText(StrengthLine, StrengthLineText(figure, state.Texts));
     state.StrengthShownFor = std::move(next);
+    state.StrengthListShownFor = std::move(listName);
 }
 
 void ShowSpinCaptions(const AppState& state) {

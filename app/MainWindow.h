@@ -1,7 +1,8 @@
 #pragma once
-// The program's one window: its 25 numbered controls, the status line and the keyboard shortcuts.
+// The program's one window: its 33 numbered controls, the status line and the keyboard shortcuts.
 #include "app/AppState.h"
 #include "app/portable/EditRules.h"
+#include "generator/WordList.h"
 
 #include <cstdint>
 
@@ -39,7 +40,21 @@ enum MainControl : std::int64_t {
     SecondsSpin = 22,
     SecondsLabel = 23,
     StrengthLine = 24, // the strength of the rules the next password would use; created after 17, before 18
+    // The frame of the word mode, right of frame 8; created after 8, before 9, so Tab runs through it after frame 8.
+    PassphraseBox = 25,
+    WordsSpin = 26,
+    WordsLabel = 27,
+    SeparatorLabel = 28,
+    SeparatorField = 29,
+    WordListLabel = 30,
+    WordListBox = 31, // a drop-down list
+    PassphraseFrame = 32,
 };
+
+// The fields of the character rules, greyed while the word mode is on (their values stay).
+inline constexpr std::int64_t CharacterRuleControls[] = {LengthLabel,      LengthSpin,      CharactersLabel,
+                                                         MaxEqualLabel,    MaxEqualSpin,    EqualLabel,
+                                                         MaxSequenceLabel, MaxSequenceSpin, SequenceLabel};
 
 // Keyboard shortcut items.
 enum MainShortcut : std::int64_t {
@@ -73,6 +88,20 @@ void ShowPassword(const AppState& state);
 // control 24; computes it only when those rules changed since it was last shown.
 void ShowStrength(AppState& state);
 
+// The word mode (app/WordModeWindow.cpp). The fields of the character rules greyed while it is on, the frame's
+// fields as the rules give them.
+void ShowWordMode(const AppState& state);
+// Reads the lists (once), offers the usable ones in the drop-down and notes what the user must hear about them.
+void ReadWordLists(AppState& state);
+// The list passphrases are made from: the usable list the drop-down shows; nullptr when there is none (the lists
+// are read first where they were not).
+const WordList* WordListInWindow(AppState& state);
+// Shows the notice about the lists read, if any, once.
+void ShowWordListNotice(AppState& state);
+// Tells the user that no list can be used (with the notice of the lists just read, if any) and where lists belong.
+void ShowNoWordList(AppState& state);
+// The events of the frame's controls: the box, the number of words, the separator and the drop-down.
+void HandleWordModeEvent(AppState& state, std::int64_t control, std::int64_t type);
 // The captions beside the spin fields (chars, equal, seq, seconds) in the form for the number each field shows
 // (LookupTextFor): "other" while a field shows no number (-1 for no limit, or typing that is not one yet). A caption
 // is set only when its text changes, so nothing flickers.

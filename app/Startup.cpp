@@ -4,6 +4,8 @@
 #include "app/EventLoop.h"
 #include "app/MainWindow.h"
 #include "app/portable/CommandLine.h"
+#include "app/portable/WordListChoice.h"
+#include "generator/RuleRanges.h"
 #include "i18n/FormatText.h"
 #include "i18n/LanguageFile.h"
 #include "i18n/ShippedLanguages.h"
@@ -132,6 +134,9 @@ Settings SettingsFromControls(const Settings& current) {
     // in range. Every edit of a field sets its rule, so a rule still at "no limit" was not edited: it is kept.
     rules.MaxEqual = current.Rules.MaxEqual == NoLimit ? NoLimit : GetControlState(MaxEqualSpin);
     rules.MaxSequence = current.Rules.MaxSequence == NoLimit ? NoLimit : GetControlState(MaxSequenceSpin);
+    rules.Passphrase = GetControlState(PassphraseBox) == 1;
+    rules.Words = WordsRange.Clamp(GetControlState(WordsSpin));
+    rules.Separator = LeaveSeparatorField(current.Rules.Separator, GetControlText(SeparatorField)).Separator;
     shown.SecondsInClipboard = GetControlState(SecondsSpin);
     return shown;
 }

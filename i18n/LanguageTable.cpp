@@ -8,7 +8,7 @@
 namespace quorix {
 namespace {
 
-constexpr std::array<BuiltInText, 39> EnglishTable{{
+constexpr std::array<BuiltInText, 51> EnglishTable{{
     {u"_GROUP_", u"WinMain"},
     {u"optRequired", u"The password must contain at least 1 character from each following group."},
     {u"optAllowed", u"The password may contain characters from the following groups."},
@@ -39,6 +39,19 @@ constexpr std::array<BuiltInText, 39> EnglishTable{{
     {u"strengthRough", u"Strength: at least %s bits (rough)", TextAge::AddedLater},
     {u"strengthRoughWeak", u"Strength: at least %s bits (rough, weak)", TextAge::AddedLater},
     {u"strengthNone", u"Strength: no password possible with these rules", TextAge::AddedLater},
+    {u"passphrase", u"Make a passphrase of words", TextAge::AddedLater},
+    {u"words", u"words", TextAge::AddedLater},
+    {u"separator", u"Separator:", TextAge::AddedLater},
+    {u"wordList", u"Word list:", TextAge::AddedLater},
+    {u"wordListLine", u"Word list %s\\nLine %s is not a word. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListEncoding", u"Word list %s\\nLine %s is not UTF-8 text. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListLarge", u"Word list %s\\nThe file is larger than 1 MB. The list cannot be used.", TextAge::AddedLater},
+    {u"wordListFew", u"Word list %s\\nThe list holds fewer than 1024 different words. It cannot be used.",
+     TextAge::AddedLater},
+    {u"wordListUnread", u"Word list %s\\nThe file cannot be read.", TextAge::AddedLater},
+    {u"wordListMissing", u"The word list %s was not found. The list %s is used instead.", TextAge::AddedLater},
+    {u"wordListNone", u"No word list can be used. A passphrase needs a list of at least 1024 words in the folder\\n%s",
+     TextAge::AddedLater},
     // The forms for the number 1 of the texts that take one (NumberedKeys); every other number takes the key's own.
     {u"chars_one", u"character", TextAge::PluralForm},
     {u"equal_one", u"equal character", TextAge::PluralForm},
@@ -49,12 +62,13 @@ constexpr std::array<BuiltInText, 39> EnglishTable{{
     {u"strengthWeak_one", u"Strength: at least %s bit (weak)", TextAge::PluralForm},
     {u"strengthRough_one", u"Strength: at least %s bit (rough)", TextAge::PluralForm},
     {u"strengthRoughWeak_one", u"Strength: at least %s bit (rough, weak)", TextAge::PluralForm},
+    {u"words_one", u"word", TextAge::PluralForm},
     {u"_END_", u""},
 }};
 
-constexpr std::u16string_view NumberedKeyList[] = {u"chars",        u"equal",         u"seq",
-                                                   u"seconds",      u"clip",          u"strength",
-                                                   u"strengthWeak", u"strengthRough", u"strengthRoughWeak"};
+constexpr std::u16string_view NumberedKeyList[] = {
+    u"chars",    u"equal",        u"seq",           u"seconds",           u"clip",
+    u"strength", u"strengthWeak", u"strengthRough", u"strengthRoughWeak", u"words"};
 
 constexpr PluralCategory FormCategories[] = {PluralCategory::One, PluralCategory::Few, PluralCategory::Many};
 

@@ -6,7 +6,10 @@
 # and the size of Quorix.exe. A third program, the minimal window with Quorix's manifest and one control of each
 # common-controls kind Quorix shows, gives the floor that those libraries set; Quorix is compared with it as well.
 # All programs are stripped as in the packages and started from a scratch folder (Quorix.exe with lang\ and a
-# complete Quorix.ini, so no message box stops it). A benchmark, not a test.
+# complete Quorix.ini, so no message box stops it; the shipped word lists lie beside it, and its word mode is off, so
+# a start must not read them). A benchmark, not a test.
+# QUORIX_BEFORE_EXE=<Quorix.exe of an earlier version> starts that program too, from a folder made the same way, in
+# the same run, and gives the ratio of the two (a change's cost at start-up, measured under the same load).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-15}
@@ -30,6 +33,13 @@ mkdir -p "$scratch/quorix" "$scratch/minimal" "$scratch/controls"
 x86_64-w64-mingw32-strip -o "$scratch/quorix/Quorix.exe" "$build/app/Quorix.exe"
 cp -r "$root/lang" "$scratch/quorix/lang"
 cp "$root/resources/default_settings.ini" "$scratch/quorix/Quorix.ini"
+cp -r "$root/wordlists" "$scratch/quorix/wordlists"
+if [[ -n ${QUORIX_BEFORE_EXE:-} ]]; then
+    mkdir -p "$scratch/before"
+    x86_64-w64-mingw32-strip -o "$scratch/before/Quorix.exe" "$QUORIX_BEFORE_EXE"
+    cp -r "$root/lang" "$root/wordlists" "$scratch/before/"
+    cp "$root/resources/default_settings.ini" "$scratch/before/Quorix.ini"
+fi
 x86_64-w64-mingw32-strip -o "$scratch/minimal/minimal_window.exe" "$build/bench/startup/quorix_minimal_window.exe"
 x86_64-w64-mingw32-strip -o "$scratch/controls/controls_window.exe" "$build/bench/startup/quorix_controls_window.exe"
 probe=$build/bench/startup/quorix_startup_probe.exe
@@ -44,11 +54,14 @@ win() { local path=$1; echo "Z:${path//\//\\}"; }
 controls_exe=$scratch/controls/controls_window.exe
 probe_args=("$(win "$minimal_exe")" "$(win "$scratch/minimal")" "$(win "$quorix_exe")" "$(win "$scratch/quorix")"
     "$(win "$controls_exe")" "$(win "$scratch/controls")")
+if [[ -n ${QUORIX_BEFORE_EXE:-} ]]; then
+    probe_args+=("$(win "$scratch/before/Quorix.exe")" "$(win "$scratch/before")")
+fi
 
 echo "== Warm-up"
 wine "$probe" 1 "${probe_args[@]}" >/dev/null
 echo "== $runs starts each, taking turns (program 1: minimal window, program 2: Quorix.exe, program 3: minimal window" \
-    "with common controls 6)"
+    "with common controls 6${QUORIX_BEFORE_EXE:+, program 4: the earlier Quorix.exe})"
 output=$(wine "$probe" "$runs" "${probe_args[@]}" | tr -d '\r')
 echo "$output"
 
@@ -70,6 +83,11 @@ printf 'libraries floor: the minimal window with common controls 6 %s ms, ratio 
     "$(awk -v a="$ws_c" -v b="$ws_min" 'BEGIN { printf "%+.1f MiB", (a - b) / 1024 }')" \
     "$(awk -v a="$m_q" -v b="$m_c" 'BEGIN { printf "%.2f", a / b }')" \
     "$(awk -v a="$ws_q" -v b="$ws_c" 'BEGIN { printf "%+.1f MiB", (a - b) / 1024 }')"
+if [[ -n ${QUORIX_BEFORE_EXE:-} ]]; then
+    m_b=$(value 4 median_ms)
+    printf 'against the earlier Quorix.exe: %s ms now, %s ms before, ratio %s; working set %s KiB now, %s KiB before\n' \
+        "$m_q" "$m_b" "$(awk -v a="$m_q" -v b="$m_b" 'BEGIN { printf "%.2f", a / b }')" "$ws_q" "$(value 4 working_set_kib)"
+fi
 size=$(stat -c %s "$quorix_exe")
-printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB of the 320 KiB limit (test dist.program_size); %s bytes as built\n' \
+printf 'size of Quorix.exe: %s bytes stripped (as packaged), %s KiB (goal: test dist.program_size); %s bytes as built\n' \
     "$size" "$(awk -v a="$size" 'BEGIN { printf "%.0f", a / 1024 }')" "$(stat -c %s "$build/app/Quorix.exe")"

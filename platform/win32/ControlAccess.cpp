@@ -127,6 +127,9 @@ int SetControlState(int64_t number, int64_t value) {
     case KindSpin:
         layer::SetSpinPosition(*c, value);
         break;
+    case KindDropDown:
+        SendMessageW(c->handle, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+        break;
     default:
         return 0;
     }
@@ -150,6 +153,8 @@ int64_t GetControlState(int64_t number) {
         BOOL failed = FALSE; // the edit holds no valid number: the last valid position is returned
         return static_cast<int>(SendMessageW(c->second, UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&failed)));
     }
+    case KindDropDown:
+        return SendMessageW(c->handle, CB_GETCURSEL, 0, 0); // CB_ERR (-1): none chosen
     default:
         return 0;
     }
@@ -291,6 +296,10 @@ int ResizeControl(int64_t number, Rect rect) {
     const RECT now = layer::PixelsOf(c->units);
     if (c->kind == KindSpin) {
         layer::LayoutSpin(*c, now);
+        return 1;
+    }
+    if (c->kind == KindDropDown) {
+        layer::LayoutDropDown(*c, now);
         return 1;
     }
     MoveWindow(c->handle, now.left, now.top, now.right - now.left, now.bottom - now.top, TRUE);

@@ -78,6 +78,11 @@ RECT PixelsOf(Rect units);
 bool OfferToSpin(ControlState& spin, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 void SetSpinPosition(const ControlState& spin, int64_t value);
 
+// Drop-down lists.
+HWND CreateDropDownWindow(int64_t number, Rect rect);
+void LayoutDropDown(const ControlState& dropDown, RECT pixels);
+bool OfferToDropDown(ControlState& dropDown, UINT message, WPARAM wParam, LRESULT* result);
+
 // Hyperlinks.
 LRESULT CALLBACK HyperlinkProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
 

@@ -220,6 +220,9 @@ bool OfferToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
     default:
         return false;
     }
+    if (c && c->kind == KindDropDown) {
+        return OfferToDropDown(*c, message, wParam, result);
+    }
     return c && c->kind == KindSpin && OfferToSpin(*c, message, wParam, lParam, result);
 }
 
@@ -239,6 +242,8 @@ void RescaleControls(HWND parent) {
         const RECT now = PixelsOf(c->units);
         if (c->kind == KindSpin) {
             LayoutSpin(*c, now);
+        } else if (c->kind == KindDropDown) {
+            LayoutDropDown(*c, now);
         } else {
             MoveWindow(c->handle, now.left, now.top, now.right - now.left, now.bottom - now.top, FALSE);
         }

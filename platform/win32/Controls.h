@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorix {
 
@@ -20,6 +21,7 @@ inline constexpr int KindText = 3;
 inline constexpr int KindCheckBox = 4;
 inline constexpr int KindOption = 5;
 inline constexpr int KindFrame = 7;
+inline constexpr int KindDropDown = 8;
 inline constexpr int KindHyperlink = 10;
 inline constexpr int KindSpin = 26;
 
@@ -71,6 +73,15 @@ HWND CreateSpinControl(int64_t number, Rect rect, SpinRange range, uint32_t flag
 HWND CreateButton(int64_t number, Rect rect, std::u16string_view text, uint32_t flags = 0);
 HWND CreateFrame(int64_t number, Rect rect, std::u16string_view text);
 HWND CreateHyperlink(int64_t number, Rect rect, std::u16string_view text, COLORREF hoverColour, uint32_t flags);
+// A drop-down list: a field showing the chosen item, with a list that opens below it. `rect` is the closed field.
+// It raises TypeChange when the user chooses another item, TypeOpen when its list opens, TypeFocus and
+// TypeLostFocus. While it has the focus the window's shortcuts of Up and Down, and of Return while its list is
+// open, do not act: those keys choose an item and close the list. Its state (SetControlState, GetControlState) is
+// the index of the chosen item, -1 for none; its text the chosen item's text.
+HWND CreateDropDown(int64_t number, Rect rect);
+// Replaces the items of a drop-down list and chooses item `selected` (-1: none). An open list stays open.
+int SetControlItems(int64_t number, const std::vector<std::u16string>& items, int64_t selected);
+int ControlItemCount(int64_t number);
 
 // Status bar `bar` at the bottom of `parent`; returns its window or nullptr.
 HWND AttachStatusBar(int64_t bar, HWND parent);

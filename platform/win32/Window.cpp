@@ -591,7 +591,8 @@ int WaitEvent() {
     GetMessageW(&msg, nullptr, 0, 0); // WM_QUIT has no special meaning here
     HWND active = GetActiveWindow();
     TopWindow* window = FindWindowByHandle(active);
-    if (window && window->keys.accelerators && TranslateAcceleratorW(active, window->keys.accelerators.get(), &msg)) {
+    if (window && window->keys.accelerators && !layer::KeyOfFocusedControl(msg) &&
+        TranslateAcceleratorW(active, window->keys.accelerators.get(), &msg)) {
         layer::ShowCuesIfHidden(active);
     } else if (!HandledAsAccessKey(msg)) {
         TranslateMessage(&msg);

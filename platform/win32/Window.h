@@ -40,6 +40,7 @@ inline constexpr int64_t TypeSpinDown = 5;
 inline constexpr int64_t TypeChange = EN_CHANGE;
 inline constexpr int64_t TypeFocus = 14000;
 inline constexpr int64_t TypeLostFocus = 14001;
+inline constexpr int64_t TypeOpen = 14002; // the list of a drop-down list opens
 
 // Flag bits of OpenTopWindow. Every bit except WindowFlagCentre and WindowFlagHidden is a window style.
 inline constexpr uint32_t WindowFlagCentre = 0x1;

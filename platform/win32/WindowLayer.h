@@ -130,6 +130,8 @@ bool HandleAccessKey(HWND window, wchar_t letter);
 // The layer's fonts made again for the layer's resolution (the old ones stay until the controls of `parent` and its
 // status bars use the new ones), and the controls of `parent` laid out from their 96-DPI units at that resolution.
 void RescaleControls(HWND parent);
+// A key the focused control takes itself, which the window's shortcuts leave to it (a drop-down list's arrows).
+bool KeyOfFocusedControl(const MSG& msg);
 // The layer control that owns `window` (the combo box of its edit, and so on), or nullptr.
 HWND OwningControl(HWND window);
 

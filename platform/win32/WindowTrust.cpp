@@ -39,7 +39,7 @@ struct PointerUse {
     bool nullIsNoData = false; // a null pointer means "no data" to the window
 };
 
-enum class Family { Other, Edit, Button, UpDown, StatusBar, Tooltip };
+enum class Family { Other, Edit, Button, UpDown, StatusBar, Tooltip, ComboBox, ComboList };
 
 Family FamilyOf(HWND window) {
     wchar_t name[32] = {};
@@ -60,6 +60,12 @@ Family FamilyOf(HWND window) {
     }
     if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0) {
         return Family::Tooltip;
+    }
+    if (lstrcmpiW(name, WC_COMBOBOXW) == 0) {
+        return Family::ComboBox;
+    }
+    if (lstrcmpiW(name, L"ComboLBox") == 0) { // the list a drop-down list opens
+        return Family::ComboList;
     }
     return Family::Other;
 }
@@ -111,6 +117,48 @@ bool OnlyFromOwnThread(Family family, UINT message) {
                message == SB_GETTIPTEXTA;
     case Family::Tooltip:
         return message >= WM_USER; // every tooltip message is the layer's; most carry structures of pointers
+    case Family::ComboBox:
+        // The layer alone fills a drop-down list and sets it up; other programs may read it and choose an item.
+        switch (message) {
+        case CB_ADDSTRING:
+        case CB_INSERTSTRING:
+        case CB_DELETESTRING:
+        case CB_RESETCONTENT:
+        case CB_DIR:
+        case CB_SETITEMDATA:
+        case CB_INITSTORAGE:
+        case CB_SETITEMHEIGHT:
+        case CB_SETMINVISIBLE:
+        case CB_SETDROPPEDWIDTH:
+        case CB_SETHORIZONTALEXTENT:
+        case CB_SETEXTENDEDUI:
+        case CB_SETLOCALE:
+        case CB_LIMITTEXT:
+        case CB_SETCUEBANNER:
+            return true;
+        default:
+            return false;
+        }
+    case Family::ComboList:
+        switch (message) {
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+        case LB_DELETESTRING:
+        case LB_RESETCONTENT:
+        case LB_DIR:
+        case LB_ADDFILE:
+        case LB_SETITEMDATA:
+        case LB_SETCOUNT:
+        case LB_INITSTORAGE:
+        case LB_SETITEMHEIGHT:
+        case LB_SETTABSTOPS:
+        case LB_SETCOLUMNWIDTH:
+        case LB_SETHORIZONTALEXTENT:
+        case LB_SETLOCALE:
+            return true;
+        default:
+            return false;
+        }
     default:
         return false;
     }
@@ -295,6 +343,51 @@ int PointersOf(Family family, UINT message, WPARAM wParam, LPARAM lParam, Pointe
         default:
             return 0;
         }
+    case Family::ComboBox:
+        switch (message) {
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT:
+        case CB_SELECTSTRING:
+            uses[0] = Text(lParam);
+            return 1;
+        case CB_GETLBTEXT:
+            uses[0] = Out(l, sizeof(wchar_t)); // the item's length: checked further below
+            return 1;
+        case CB_GETDROPPEDCONTROLRECT:
+            uses[0] = Out(l, sizeof(RECT));
+            return 1;
+        case CB_GETEDITSEL:
+            uses[0] = Out(w, sizeof(DWORD), true);
+            uses[1] = Out(l, sizeof(DWORD), true);
+            return 2;
+        case CB_GETCOMBOBOXINFO:
+            uses[0] = Out(l, sizeof(COMBOBOXINFO));
+            return 1;
+        case CB_GETCUEBANNER:
+            uses[0] = Out(w, Times(l, sizeof(wchar_t)));
+            return 1;
+        default:
+            return 0;
+        }
+    case Family::ComboList:
+        switch (message) {
+        case LB_FINDSTRING:
+        case LB_FINDSTRINGEXACT:
+        case LB_SELECTSTRING:
+            uses[0] = Text(lParam);
+            return 1;
+        case LB_GETTEXT:
+            uses[0] = Out(l, sizeof(wchar_t)); // the item's length: checked further below
+            return 1;
+        case LB_GETITEMRECT:
+            uses[0] = Out(l, sizeof(RECT));
+            return 1;
+        case LB_GETSELITEMS:
+            uses[0] = Out(l, Times(wParam, sizeof(int)), wParam == 0);
+            return 1;
+        default:
+            return 0;
+        }
     default:
         return 0;
     }
@@ -377,6 +470,14 @@ bool SizedBufferUsable(HWND window, Family family, UINT message, WPARAM wParam, 
         const std::size_t characters = *reinterpret_cast<const DWORD*>(wParam);
         return lParam == 0 ||
                UsableMemory(reinterpret_cast<const void*>(lParam), Times(characters, sizeof(wchar_t)), Access::Write);
+    }
+    if ((family == Family::ComboBox && message == CB_GETLBTEXT) ||
+        (family == Family::ComboList && message == LB_GETTEXT)) {
+        const UINT lengthMessage = family == Family::ComboBox ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
+        const LRESULT length = SendMessageW(window, lengthMessage, wParam, 0);
+        return length >= 0 &&
+               UsableMemory(reinterpret_cast<const void*>(lParam),
+                            Times(static_cast<std::uintptr_t>(length) + 1, sizeof(wchar_t)), Access::Write);
     }
     if (family == Family::StatusBar && message == SB_GETTEXTW) {
         const std::size_t characters = LOWORD(SendMessageW(window, SB_GETTEXTLENGTHW, wParam, 0)) + 1;

@@ -242,6 +242,89 @@ TEST_F(EndToEnd, CopyMarksTheClipboardCountsDownAndEmptiesItAtTheEnd) {
     EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
+std::string U8(const std::wstring& text) {
+    return Utf16ToUtf8(FromWide(text));
+}
+
+// The words of a shipped list, as the program reads them from wordlists\ beside it.
+std::set<std::wstring> ShippedWords(const ProgramCopy& copy, const std::wstring& file) {
+    const std::string bytes = ReadFileBytes(copy.Folder() + L"wordlists\\" + file);
+    std::set<std::wstring> words;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end;
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        words.insert(ToWide(Utf8ToUtf16(line)));
+        start = end + 1;
+    }
+    return words;
+}
+
+// The words of a passphrase made with the default rules: the separator between them, one written with a capital
+// first letter, a digit and a special character after a word (the lists are of lowercase letters).
+std::vector<std::wstring> WordsOf(std::wstring passphrase) {
+    std::vector<std::wstring> words;
+    for (std::size_t at = 0; at <= passphrase.size();) {
+        std::size_t next = passphrase.find(L'-', at);
+        next = next == std::wstring::npos ? passphrase.size() : next;
+        std::wstring word = passphrase.substr(at, next - at);
+        while (!word.empty() && !::IsCharAlphaW(word.back())) {
+            word.pop_back();
+        }
+        if (!word.empty()) {
+            word[0] = static_cast<wchar_t>(reinterpret_cast<UINT_PTR>(::CharLowerW(reinterpret_cast<LPWSTR>(word[0]))));
+        }
+        words.push_back(word);
+        at = next + 1;
+    }
+    return words;
+}
+
+// The shipped program with its shipped lists: ticking the box greys the character fields and shows the figure of the
+// default passphrase rules; the passphrase is six words of the English list, copied like a password; Down in the
+// drop-down chooses the next list, whose words the next passphrase takes; the mode is saved at exit.
+TEST_F(EndToEnd, PassphrasesFromTheShippedListsWithTheDropDownsKeys) {
+    auto& [copy, program] = StartInCopy(L"passphrase", DefaultSettingsLines(5));
+    program.Click(PassphraseBox);
+    ASSERT_TRUE(WaitUntil([&] { return !program.Enabled(LengthSpin); }));
+    EXPECT_FALSE(program.Enabled(MaxEqualSpin));
+    EXPECT_EQ(program.Text(LengthSpin), L"12");
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(StrengthLine) == L"Strength: at least 93 bits"; }))
+        << U8(program.Text(StrengthLine));
+    EXPECT_FALSE(program.OpenBox()) << "every shipped list is usable";
+
+    const std::wstring passphrase = NewPassword(program);
+    const std::set<std::wstring> english = ShippedWords(copy, L"English.txt");
+    ASSERT_EQ(english.size(), 7772u);
+    const std::vector<std::wstring> words = WordsOf(passphrase);
+    EXPECT_EQ(words.size(), 6u) << U8(passphrase);
+    for (const std::wstring& word : words) {
+        EXPECT_TRUE(english.contains(word)) << U8(word) << " in " << U8(passphrase);
+    }
+    Copy(program);
+    EXPECT_EQ(ClipboardText(), passphrase);
+
+    program.Focus(WordListBox);
+    EXPECT_EQ(program.Text(WordListBox), L"English");
+    program.PressKey(VK_DOWN);
+    EXPECT_TRUE(WaitUntil([&] { return program.Text(WordListBox) == L"Portugu\u00eas (Brasil)"; }))
+        << U8(program.Text(WordListBox));
+    EXPECT_EQ(program.FocusedNumber(), WordListBox);
+    EXPECT_EQ(program.Checked(RequiredOption), BST_CHECKED) << "Down moved no option";
+    const std::set<std::wstring> portuguese = ShippedWords(copy, L"Portugu\u00eas (Brasil).txt");
+    ASSERT_EQ(portuguese.size(), 7776u);
+    for (const std::wstring& word : WordsOf(NewPassword(program))) {
+        EXPECT_TRUE(portuguese.contains(word)) << U8(word);
+    }
+    EXPECT_EQ(program.CloseAndWait(), 0);
+    const Settings saved = ReadBack(copy.SettingsFile());
+    EXPECT_TRUE(saved.Rules.Passphrase);
+    EXPECT_EQ(saved.Rules.WordList, u"Portugu\u00eas (Brasil)");
+}
+
 TEST_F(EndToEnd, ExitRightAfterACopyEmptiesTheClipboard) {
     auto& [copy, program] = StartInCopy(L"exit", DefaultSettingsLines(60));
     std::wstring password = NewPassword(program);

@@ -28,7 +28,19 @@ std::wstring Unique(const wchar_t* name) {
 }
 
 // The window of the program a row's messages go to.
-enum class Target { Main, PostWindow, StringField, SpinEdit, SpinArrows, Button, Link, StatusBar, Tooltip };
+enum class Target {
+    Main,
+    PostWindow,
+    StringField,
+    SpinEdit,
+    SpinArrows,
+    Button,
+    Link,
+    StatusBar,
+    Tooltip,
+    DropDown,
+    DropDownList, // the list a drop-down opens: a window of its own
+};
 
 // Where the hostile value goes: lParam, wParam, or the creation parameter of a CREATESTRUCT that Windows carries
 // over into the program (it copies the structure, not what its members point to).
@@ -118,6 +130,10 @@ HWND TargetWindow(const RunningProgram& program, Target target) {
         return ChildOfClass(program.Window(), STATUSCLASSNAMEW, -1);
     case Target::Tooltip:
         return FindProcessWindow(process, TOOLTIPS_CLASSW);
+    case Target::DropDown:
+        return program.Control(WordListBox);
+    case Target::DropDownList:
+        return FindProcessWindow(process, L"ComboLBox");
     }
     return nullptr;
 }
@@ -184,6 +200,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
     const ULONGLONG copied = ::GetTickCount64();
     const WindowLayout layout = program.Layout();
     const DWORD affinity = RequestedAffinity(program.Window());
+    const std::wstring wordList = program.Text(WordListBox);
 
     HWND target = TargetWindow(program, row.target);
     ASSERT_NE(target, nullptr) << "the row's window";
@@ -223,6 +240,7 @@ TEST_P(ForgedMessages, NeitherFailTheProgramNorKeepTheCopy) {
         EXPECT_EQ(program.Text(PasswordDisplay), password);
         EXPECT_EQ(program.Layout(), layout) << "no value moved a control";
         EXPECT_EQ(RequestedAffinity(program.Window()), affinity) << "no message changed the capture exclusion";
+        EXPECT_EQ(program.Text(WordListBox), wordList) << "no message changed the drop-down's items";
     }
     if (row.end == End::AtDeadline) {
         // The countdown still runs: the copy leaves at its deadline (with a margin for a busy machine), not later.
@@ -323,7 +341,21 @@ INSTANTIATE_TEST_SUITE_P(
                   End::AtExit},
         ForgedRow{"TooltipGetToolInfo", Target::Tooltip, TTM_GETTOOLINFOW, 0, Carrier::LParam, Outcome::Survives,
                   End::AtExit},
-        ForgedRow{"TooltipPaint", Target::Tooltip, WM_PAINT, 0, Carrier::WParam, Outcome::Survives, End::AtExit}),
+        ForgedRow{"TooltipPaint", Target::Tooltip, WM_PAINT, 0, Carrier::WParam, Outcome::Survives, End::AtExit},
+        // The drop-down of word lists and the list it opens: filled by the program alone, read only into memory the
+        // program may write.
+        ForgedRow{"DropDownNcDestroy", Target::DropDown, WM_NCDESTROY, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"DropDownAddString", Target::DropDown, CB_ADDSTRING, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"DropDownResetContent", Target::DropDown, CB_RESETCONTENT, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"DropDownGetItemText", Target::DropDown, CB_GETLBTEXT, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"DropDownListGetText", Target::DropDownList, LB_GETTEXT, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit},
+        ForgedRow{"DropDownListAddString", Target::DropDownList, LB_ADDSTRING, 0, Carrier::LParam, Outcome::Survives,
+                  End::AtExit}),
     quorix::test::RowName{});
 
 } // namespace

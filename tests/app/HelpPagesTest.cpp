@@ -323,9 +323,10 @@ INSTANTIATE_TEST_SUITE_P(Pages, HelpPage, testing::ValuesIn(ShippedHelpPages()),
 // ---- Each language's page ----------------------------------------------------------------------------------------
 
 // The texts of the window's controls: every one is named in the page as it is shown (without its access-key mark).
-constexpr std::u16string_view ControlTextKeys[] = {u"optRequired", u"optAllowed", u"digits", u"upper", u"lower",
-                                                   u"special",     u"length",     u"chars",  u"max",   u"equal",
-                                                   u"seq",         u"new",        u"copy",   u"for",   u"seconds"};
+constexpr std::u16string_view ControlTextKeys[] = {u"optRequired", u"optAllowed", u"digits",    u"upper",   u"lower",
+                                                   u"special",     u"length",     u"chars",     u"max",     u"equal",
+                                                   u"seq",         u"new",        u"copy",      u"for",     u"seconds",
+                                                   u"passphrase",  u"words",      u"separator", u"wordList"};
 
 // The captions beside a spin field, each with the numbers its field shows: the window shows the caption's form for
 // each of them, so the page names every one of those forms as well.
@@ -333,8 +334,11 @@ struct NumberedCaption {
     std::u16string_view key;
     FieldRange shown;
 };
-constexpr NumberedCaption NumberedCaptions[] = {
-    {u"chars", LengthRange}, {u"equal", MaxEqualRange}, {u"seq", MaxSequenceRange}, {u"seconds", SecondsRange}};
+constexpr NumberedCaption NumberedCaptions[] = {{u"chars", LengthRange},
+                                                {u"equal", MaxEqualRange},
+                                                {u"seq", MaxSequenceRange},
+                                                {u"seconds", SecondsRange},
+                                                {u"words", WordsRange}};
 
 class LanguageHelpPage : public testing::TestWithParam<std::filesystem::path> {};
 

@@ -25,8 +25,9 @@ constexpr int FitAllowancePercent = 10;
 
 // Every control that shows a text of the language table.
 constexpr std::int64_t TextControls[] = {
-    RequiredOption, AllowedOption, DigitsBox,        UpperBox,      LowerBox,  SpecialBox, LengthLabel, CharactersLabel,
-    MaxEqualLabel,  EqualLabel,    MaxSequenceLabel, SequenceLabel, NewButton, CopyButton, ForLabel,    SecondsLabel};
+    RequiredOption,  AllowedOption, DigitsBox,     UpperBox,         LowerBox,       SpecialBox,   LengthLabel,
+    CharactersLabel, MaxEqualLabel, EqualLabel,    MaxSequenceLabel, SequenceLabel,  NewButton,    CopyButton,
+    ForLabel,        SecondsLabel,  PassphraseBox, WordsLabel,       SeparatorLabel, WordListLabel};
 
 int ExpectedDpi() {
     const char* value = std::getenv(ExpectedDpiVariable);

@@ -68,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Sequence", SequenceLabel, u"adjacent consecutive characters"},
         TextCase{"PasswordEmpty", PasswordDisplay, u""}, TextCase{"New", NewButton, u"New password"},
         TextCase{"Copy", CopyButton, u"Copy to clipboard"}, TextCase{"For", ForLabel, u"for"},
-        TextCase{"Seconds", SecondsSpin, u"10"}, TextCase{"SecondsLabel", SecondsLabel, u"seconds"}),
+        TextCase{"Seconds", SecondsSpin, u"10"}, TextCase{"SecondsLabel", SecondsLabel, u"seconds"},
+        TextCase{"Passphrase", PassphraseBox, u"Make a passphrase of words"}, TextCase{"Words", WordsSpin, u"6"},
+        TextCase{"WordsLabel", WordsLabel, u"words"}, TextCase{"SeparatorLabel", SeparatorLabel, u"Separator:"},
+        TextCase{"Separator", SeparatorField, u"-"}, TextCase{"WordListLabel", WordListLabel, u"Word list:"},
+        TextCase{"WordList", WordListBox, u"English"}, TextCase{"PassphraseFrame", PassphraseFrame, u""}),
     RowName{});
 
 TEST_F(MainWindowTest, StartsWithTheRulesSelectedTheCopyButtonDisabledAndTheHelpHint) {
@@ -151,14 +155,18 @@ TEST_F(MainWindowLayout, PutsEveryControlWhereItsRowSays) {
 }
 
 // What the rows cannot show one by one: every child, the status bar among them, lies in the client area the window is
-// laid out for, and no two touch, except the class boxes and their field inside the frame drawn around them and a
+// laid out for, and no two touch, except the controls inside the two frames drawn around them and a
 // spin's arrows on its edit. (At 144 DPI the laid-out client area is 1065 pixels wide, wider than the test display:
 // the window is then made narrower, as on Windows with such a screen, so the layout's area is checked.)
 TEST_F(MainWindowLayout, KeepsEveryChildInTheClientAreaWithoutOverlap) {
     Build();
     const RECT area = PixelsOf(MainClientArea);
-    const RECT frame = PixelPlaceOf(ControlHandle(ClassFrame));
-    auto inFrame = [&](const RECT& place) {
+    // A frame and what lies inside it.
+    auto inFrame = [](LONG_PTR frameId, const RECT& place) {
+        if (frameId != ClassFrame && frameId != PassphraseFrame) {
+            return false;
+        }
+        const RECT frame = PixelPlaceOf(ControlHandle(frameId));
         RECT inside{};
         return ::IntersectRect(&inside, &place, &frame) && ::EqualRect(&inside, &place);
     };
@@ -180,7 +188,7 @@ TEST_F(MainWindowLayout, KeepsEveryChildInTheClientAreaWithoutOverlap) {
             const auto& [otherId, other] = children[j];
             RECT common{};
             const bool overlap = ::IntersectRect(&common, &place, &other);
-            const bool framed = (id == ClassFrame && inFrame(other)) || (otherId == ClassFrame && inFrame(place));
+            const bool framed = inFrame(id, other) || inFrame(otherId, place);
             const bool sameSpin = id == otherId; // a spin's arrows cover the edge of its edit, as Windows draws them
             EXPECT_FALSE(overlap && !framed && !sameSpin) << "overlaps child " << otherId << " at " << Describe(other);
         }
@@ -246,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Resolutions, MainWindowMoved,
                          quorix::test::RowName{});
 
 // The order of the window's children is the order of creation, which is also the order Tab follows: the class
-// boxes and their field come before the frame around them, each spin's edit before its arrows, the strength line
+// boxes and their field come before the frame around them, then the word mode's controls before their frame,
+// each spin's edit before its arrows, the strength line
 // (24, which takes no focus) between the rule fields and the password, and the status bar last.
 TEST_F(MainWindowTest, CreatesTheControlsInTheirOrder) {
     Build();
@@ -257,8 +266,8 @@ TEST_F(MainWindowTest, CreatesTheControlsInTheirOrder) {
         ::GetClassNameW(child, cls, 32);
         order.push_back(lstrcmpiW(cls, STATUSCLASSNAMEW) == 0 ? -1 : ::GetWindowLongPtrW(child, GWLP_ID));
     }
-    const std::vector<LONG_PTR> expected{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 10, 11, 12, 13,
-                                         13, 14, 15, 16, 16, 17, 24, 18, 19, 20, 21, 22, 22, 23, -1};
+    const std::vector<LONG_PTR> expected{0,  1,  2,  3,  4,  5,  6,  7,  8,  25, 26, 26, 27, 28, 29, 30, 31, 32, 9, 10,
+                                         10, 11, 12, 13, 13, 14, 15, 16, 16, 17, 24, 18, 19, 20, 21, 22, 22, 23, -1};
     EXPECT_EQ(order, expected);
 }
 
@@ -271,7 +280,7 @@ LOGFONTW FontOf(std::int64_t control) {
 
 TEST_F(MainWindowTest, EveryControlUsesSegoeUiNinePointsAndThePasswordIsBold) {
     Build();
-    for (std::int64_t control = LinkControl; control <= StrengthLine; ++control) {
+    for (std::int64_t control = LinkControl; control <= PassphraseFrame; ++control) {
         SCOPED_TRACE(control);
         const LOGFONTW font = FontOf(control);
         EXPECT_STREQ(font.lfFaceName, L"Segoe UI");

@@ -257,6 +257,7 @@ ProgramCopy::ProgramCopy(const std::wstring& folder, bool withHelpPages) : folde
     ::CreateDirectoryW(folder_.c_str(), nullptr);
     ::CopyFileW(WinePath(QUORIX_EXE).c_str(), Exe().c_str(), FALSE);
     CopyFolder(WinePath(QUORIX_SOURCE_DIR "/lang"), folder_ + L"lang");
+    CopyFolder(WinePath(QUORIX_SOURCE_DIR "/wordlists"), folder_ + L"wordlists");
     if (withHelpPages) {
         CopyFolder(WinePath(QUORIX_SOURCE_DIR "/doc"), folder_ + L"doc");
     }

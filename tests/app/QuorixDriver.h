@@ -35,7 +35,7 @@ std::wstring TempFolder();           // ends with a backslash
 std::wstring RoamingAppDataFolder(); // ends with a backslash
 std::wstring ProgramFilesFolder();   // ends with a backslash
 
-// A copy of the program folder: Quorix.exe and lang\, and doc\ unless left out. Removed at the end.
+// A copy of the program folder: Quorix.exe, lang\ and wordlists\, and doc\ unless left out. Removed at the end.
 class ProgramCopy {
 public:
     ProgramCopy(const std::wstring& folder, bool withHelpPages = true);

@@ -8,7 +8,7 @@
 #     bytes. The installer has every text of ours in every language of the table, its Start-menu names are file
 #     names and the help pages' names, and it speaks the language of the user's locale (run under fr_CA).
 #   - Quorix.exe and the test programs link the library's own error functions; Quorix.exe replaces only the
-#     terminate handler. The stripped Quorix.exe in the ZIP is at most 352 KiB.
+#     terminate handler. The stripped Quorix.exe in the ZIP is at most 400 KiB.
 #   - Ending the Windows session saves the settings and empties the clipboard.
 #   - Both programs carry a load configuration that keeps the DLLs of the import tables to the system folder.
 #   - A DLL planted in the program's folder is not loaded (the import table names only DLLs that Windows never
@@ -143,18 +143,20 @@ add_test(NAME dist.package_reproducible COMMAND bash ${dist_dir}/check_reproduci
     ${CMAKE_BINARY_DIR}/CPackConfig.cmake ${dist_package_dir} ${CMAKE_BINARY_DIR}/dist-package-again
     ${QUORIX_PACKAGE_FILE_NAME}.zip ${QUORIX_PACKAGE_FILE_NAME}-setup.exe)
 set_tests_properties(dist.package_reproducible PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 300)
-# Size: the stripped Quorix.exe as the ZIP ships it stays within 352 KiB. The goal was 256 KiB for the first
+# Size: the stripped Quorix.exe as the ZIP ships it stays within 400 KiB. The goal was 256 KiB for the first
 # release; the strength figure (its exact methods and bounds), the code-point path with its Unicode table, and the
 # per-monitor scaling and capture exclusion of the window took it to about 306 KiB, already built for size (goal
 # 320 KiB). Measured one change at a time against that, the round that screens what comes from outside added about
 # 33 KiB: messages from other programs screened (4.5 KiB), the table of characters that show as themselves (5 KiB),
 # settings read in every encoding Notepad writes and saved key by key (9 KiB), the save's retries and backup (2 KiB),
 # the fitted password field with the failure handlers (4.5 KiB), the delay-loaded user-interface DLLs with the load
-# configuration (4.5 KiB), with the strength figure's step budget 1.5 KiB smaller. Numbers in the grammar of every
-# language (the plural rules, the lookup of a text's form, the English forms and the captions that follow their
-# fields) added 4.5 KiB.
+# configuration (4.5 KiB), with the strength figure's step budget 1.5 KiB smaller (goal 352 KiB, 340 KiB used).
+# Numbers in the grammar of every language (the plural rules, the lookup of a text's form, the English forms and the
+# captions that follow their fields) added 4.5 KiB. The word mode added about 43 KiB (344.5 to 387.5 KiB): the
+# window's frame with the drop-down control and its screening, finding, reading and checking word lists with the
+# letter tables of every plane, the passphrase generator and its figure. The goal is now 400 KiB.
 add_test(NAME dist.program_size COMMAND bash ${dist_dir}/check_size.sh
-    ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 360448)
+    ${dist_package_dir}/${QUORIX_PACKAGE_FILE_NAME}.zip Quorix/Quorix.exe 409600)
 set_tests_properties(dist.program_size PROPERTIES FIXTURES_REQUIRED quorix_package LABELS dist TIMEOUT 60)
 # The installer script as makensis compiled it starts no program (the installer runs elevated); a sample script
 # that does is rejected.

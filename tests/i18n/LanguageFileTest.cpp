@@ -293,7 +293,7 @@ TEST_P(PlaceholderTest, TextWithOtherPlaceholdersGivesTheEnglishText) {
 }
 
 // For every key whose English text has a placeholder: each kind of fault (none, one too many, the kinds FormatText
-// refuses) gives the English text; a translation that keeps "%s" (and adds a "%%") stays; an empty text still shows
+// refuses) gives the English text; a translation that keeps its "%s" (and adds a "%%") stays; an empty text still shows
 // the marker. Keys of 1.00 (clip, errIniFind) and later ones alike.
 std::vector<PlaceholderCase> PlaceholderCases() {
     struct Fault {
@@ -319,9 +319,17 @@ std::vector<PlaceholderCase> PlaceholderCases() {
             continue;
         }
         const std::string key = Utf16ToUtf8(pair.Key);
+        // A fault's first "%s" stands for the key's own placeholders (some texts have two: a file and its line).
+        std::string own = "%s";
+        for (std::size_t more = 1; more < PlaceholdersOf(english).Items; ++more) {
+            own += " %s";
+        }
         for (const Fault& fault : faults) {
             std::string text = fault.text;
             text.replace(text.find("{}"), 2, key);
+            if (const auto first = text.find("%s"); first != std::string::npos) {
+                text.replace(first, 2, own);
+            }
             // A form with other placeholders is removed (its numbers take the file's text of the key), a key's own
             // text becomes the English one.
             const std::u16string refused = pair.Age == TextAge::PluralForm ? std::u16string(TextNotFound) : english;

@@ -25,8 +25,8 @@ namespace {
 using test::ShippedLanguageFiles;
 
 // Captions of buttons, check boxes and option buttons: these carry an access key; no other text may.
-const std::set<std::u16string> CaptionKeys{u"optRequired", u"optAllowed", u"digits", u"upper",
-                                           u"lower",       u"special",    u"new",    u"copy"};
+const std::set<std::u16string> CaptionKeys{u"optRequired", u"optAllowed", u"digits", u"upper",     u"lower",
+                                           u"special",     u"new",        u"copy",   u"passphrase"};
 
 std::vector<std::u16string> BuiltInKeys() {
     std::vector<std::u16string> keys;

@@ -652,5 +652,141 @@ TEST_F(ControlTest, ANumberGivenAgainReplacesTheOldControl) {
     EXPECT_EQ(ControlKind(1), KindCheckBox);
 }
 
+// --- Drop-down lists ---
+
+class DropDownTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        ASSERT_NE(CreateDropDown(31, Rect{20, 20, 165, 22}), nullptr);
+        ASSERT_EQ(SetControlItems(31, {u"Deutsch", u"English", u"Português (Brasil)"}, 1), 1);
+        CreateButton(19, Rect{20, 60, 100, 25}, u"button");
+        // The window-wide keys of the main window.
+        AddShortcut(0, VK_UP, 0);
+        AddShortcut(0, VK_DOWN, 1);
+        AddShortcut(0, VK_RETURN, 2);
+        Pump();
+    }
+
+    static bool Open() { return SendMessageW(ControlHandle(31), CB_GETDROPPEDSTATE, 0, 0) != 0; }
+
+    // The shortcut items among the events that a key raised.
+    static std::vector<int64_t> ShortcutsOf(const std::vector<Event>& events) {
+        std::vector<int64_t> items;
+        for (const Event& e : events) {
+            if (e.Kind == ShortcutEvent) {
+                items.push_back(e.Object);
+            }
+        }
+        return items;
+    }
+};
+
+TEST_F(DropDownTest, IsAListThatOpensBelowAFieldAsHighAsItsPlace) {
+    HWND h = ControlHandle(31);
+    wchar_t cls[32] = {};
+    GetClassNameW(h, cls, 32);
+    EXPECT_EQ(lstrcmpiW(cls, WC_COMBOBOXW), 0) << cls;
+    EXPECT_EQ(ControlKind(31), KindDropDown);
+    EXPECT_EQ(GetWindowLongW(h, GWL_STYLE) & (CBS_DROPDOWNLIST | WS_TABSTOP), CBS_DROPDOWNLIST | WS_TABSTOP);
+    const RECT closed = RectInParent(h);
+    EXPECT_EQ(closed.left, 20);
+    EXPECT_EQ(closed.top, 20);
+    EXPECT_EQ(closed.right - closed.left, 165);
+    EXPECT_EQ(closed.bottom - closed.top, 22);
+    EXPECT_EQ(ControlWidth(31, WidthCurrent), 165);
+}
+
+TEST_F(DropDownTest, ItemsAndTheChoiceSetByTheProgramRaiseNoEvents) {
+    EXPECT_EQ(ControlItemCount(31), 3);
+    EXPECT_EQ(GetControlState(31), 1);
+    EXPECT_EQ(GetControlText(31), u"English");
+    EXPECT_EQ(SetControlState(31, 2), 1);
+    EXPECT_EQ(GetControlText(31), u"Português (Brasil)");
+    ASSERT_EQ(SetControlItems(31, {u"Only"}, -1), 1);
+    EXPECT_EQ(GetControlState(31), -1);
+    EXPECT_EQ(GetControlText(31), u"");
+    EXPECT_EQ(ControlItemCount(31), 1);
+    EXPECT_TRUE(ControlEventsOf(Pump(), 31).empty());
+    EXPECT_EQ(SetControlItems(19, {u"x"}, 0), 0) << "only a drop-down list has items";
+}
+
+struct DropDownKeyCase {
+    const char* name;
+    WORD key;
+    int64_t chosen; // from item 1
+};
+
+class DropDownKeyTest : public DropDownTest, public ::testing::WithParamInterface<DropDownKeyCase> {};
+
+// The arrows choose the item before or after, with the list closed: the window's Up and Down do not take them.
+TEST_P(DropDownKeyTest, ArrowsChooseAndAreNoShortcutsWhileItHasTheFocus) {
+    ASSERT_TRUE(FocusAndWait(31));
+    Pump();
+    PressKey(GetParam().key);
+    const std::vector<Event> events = Pump();
+    EXPECT_TRUE(ShortcutsOf(events).empty());
+    EXPECT_EQ(GetControlState(31), GetParam().chosen);
+    EXPECT_EQ(TypesOf(ControlEventsOf(events, 31)), std::vector<int64_t>{TypeChange});
+    EXPECT_FALSE(Open());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DropDownKeyTest,
+                         ::testing::Values(DropDownKeyCase{"Down", VK_DOWN, 2}, DropDownKeyCase{"Up", VK_UP, 0}),
+                         quorix::test::RowName{});
+
+// Elsewhere the same keys are the window's.
+TEST_F(DropDownTest, ArrowsAndReturnStayTheWindowsShortcutsElsewhere) {
+    ASSERT_TRUE(FocusAndWait(19));
+    Pump();
+    for (WORD key : {VK_UP, VK_DOWN, VK_RETURN}) {
+        PressKey(key);
+    }
+    EXPECT_EQ(ShortcutsOf(Pump()), std::vector<int64_t>({0, 1, 2}));
+    EXPECT_EQ(GetControlState(31), 1);
+}
+
+// F4 opens the list (TypeOpen); Down moves through it and Return closes it on that item, without the window's
+// Return. With the list closed, Return is the window's again (the default button of a dialog).
+TEST_F(DropDownTest, ReturnClosesTheOpenListOnTheItemChosen) {
+    ASSERT_TRUE(FocusAndWait(31));
+    Pump();
+    PressKey(VK_F4);
+    std::vector<Event> opening;
+    ASSERT_TRUE(PumpUntil(Open, 3000, &opening)) << "F4 did not open the list";
+    const std::vector<Event> more = Pump();
+    opening.insert(opening.end(), more.begin(), more.end());
+    EXPECT_EQ(TypesOf(ControlEventsOf(opening, 31)), std::vector<int64_t>{TypeOpen});
+    PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([] { return !Open(); })) << "Return did not close the list";
+    const std::vector<Event> events = Pump();
+    EXPECT_TRUE(ShortcutsOf(events).empty());
+    EXPECT_EQ(GetControlState(31), 2);
+    EXPECT_EQ(GetControlText(31), u"Português (Brasil)");
+    PressKey(VK_RETURN);
+    EXPECT_EQ(ShortcutsOf(Pump()), std::vector<int64_t>{2});
+}
+
+// Items given while the list is open (read when it first opened) show at once in a list that stays open.
+TEST_F(DropDownTest, AnOpenListTakesNewItemsAndStaysOpen) {
+    ASSERT_TRUE(FocusAndWait(31));
+    SendMessageW(ControlHandle(31), CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(PumpUntil(Open));
+    std::vector<std::u16string> many;
+    for (char16_t c = u'a'; c <= u'l'; ++c) {
+        many.push_back(std::u16string(3, c));
+    }
+    ASSERT_EQ(SetControlItems(31, many, 4), 1);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(ControlItemCount(31), 12);
+    EXPECT_EQ(GetControlText(31), u"eee");
+    for (const Event& e : ControlEventsOf(Pump(), 31)) {
+        EXPECT_NE(e.Type, TypeChange) << "the program's change of items raises no choice";
+    }
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([] { return !Open(); }));
+}
+
 } // namespace
 } // namespace quorix::test
