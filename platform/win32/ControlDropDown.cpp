@@ -135,7 +135,7 @@ bool KeyOfFocusedControl(const MSG& msg) {
     case VK_DOWN:
         return true; // they choose the item before or after, open or closed
     case VK_RETURN:
-        return IsOpen(*c); // closes the list on the item chosen; with the list closed it is the window's again
+        return true; // closes an open list on the item chosen; makes no password while the list has the focus
     default:
         return false;
     }

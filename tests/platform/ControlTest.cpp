@@ -747,7 +747,7 @@ TEST_F(DropDownTest, ArrowsAndReturnStayTheWindowsShortcutsElsewhere) {
 }
 
 // F4 opens the list (TypeOpen); Down moves through it and Return closes it on that item, without the window's
-// Return. With the list closed, Return is the window's again (the default button of a dialog).
+// Return. With the list closed, Return is still the drop-down's: it makes no password while the list has the focus.
 TEST_F(DropDownTest, ReturnClosesTheOpenListOnTheItemChosen) {
     ASSERT_TRUE(FocusAndWait(31));
     Pump();
@@ -764,8 +764,15 @@ TEST_F(DropDownTest, ReturnClosesTheOpenListOnTheItemChosen) {
     EXPECT_TRUE(ShortcutsOf(events).empty());
     EXPECT_EQ(GetControlState(31), 2);
     EXPECT_EQ(GetControlText(31), u"Português (Brasil)");
+    // Return, then Up: once Up has chosen the item before, the Return typed first has been handled too.
     PressKey(VK_RETURN);
-    EXPECT_EQ(ShortcutsOf(Pump()), std::vector<int64_t>{2});
+    PressKey(VK_UP);
+    std::vector<Event> afterwards;
+    ASSERT_TRUE(PumpUntil([] { return GetControlState(31) == 1; }, 3000, &afterwards)) << "Up did not choose";
+    const std::vector<Event> rest = Pump();
+    afterwards.insert(afterwards.end(), rest.begin(), rest.end());
+    EXPECT_TRUE(ShortcutsOf(afterwards).empty()) << "Return in the closed drop-down acted as the window's";
+    EXPECT_FALSE(Open());
 }
 
 // Items given while the list is open (read when it first opened) show at once in a list that stays open.
