@@ -316,11 +316,7 @@ GeneratedPassword GeneratePassword(std::int64_t mode, const PasswordRules& rules
         return result;
     }
     random.ClearFailure();
-    // The random bytes a password was made of are cleared with it, whichever way the call ends.
-    struct WipeDrawn {
-        RandomDraws& Random;
-        ~WipeDrawn() { Random.WipeUsed(); }
-    } wipeDrawn{random};
+    const WipeDrawnOnExit wipeDrawn(random);
     // The program's own source is called directly, so that its byte draw is inlined into the loops; any other
     // (the tests' seeded one) through the view.
     if (RandomSource* system = random.System()) {

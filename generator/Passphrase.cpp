@@ -150,10 +150,7 @@ GeneratedPassword GeneratePassphrase(const PassphraseShape& shape, const WordLis
         return result;
     }
     random.ClearFailure();
-    struct WipeDrawn {
-        RandomDraws& Random;
-        ~WipeDrawn() { Random.WipeUsed(); }
-    } wipeDrawn{random};
+    const WipeDrawnOnExit wipeDrawn(random);
     Choices choices;
     Draw(shape, list.Words.size(), random, choices);
     if (random.Failed()) {

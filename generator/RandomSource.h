@@ -142,4 +142,17 @@ private:
     void (*wipeUsed_)(void*) = nullptr;
 };
 
+// Wipes the bytes drawn through a RandomDraws when it goes out of scope: the random bytes a password was made of
+// are cleared with it, whichever way the call ends.
+class WipeDrawnOnExit {
+public:
+    explicit WipeDrawnOnExit(RandomDraws& random) : random_(random) {}
+    ~WipeDrawnOnExit() { random_.WipeUsed(); }
+    WipeDrawnOnExit(const WipeDrawnOnExit&) = delete;
+    WipeDrawnOnExit& operator=(const WipeDrawnOnExit&) = delete;
+
+private:
+    RandomDraws& random_;
+};
+
 } // namespace quorix

@@ -4,6 +4,7 @@
 #include "generator/WordList.h"
 #include "platform/portable/Utf8.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTestFiles.h"
 #include "tests/common/TestNames.h"
 
 #include <gtest/gtest.h>
@@ -30,52 +31,6 @@ fs::path SourceFolder() {
     return fs::path(QUORIX_SOURCE_DIR);
 #endif
 }
-
-std::vector<std::string> Lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
-        lines.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    EXPECT_EQ(start, out.size()) << "the output does not end with a line feed";
-    return lines;
-}
-
-// A file written for one test and removed at its end; empty content writes no file.
-class TestFile {
-public:
-    TestFile(const std::string& content, const char* extension) {
-        if (content.empty()) {
-            return;
-        }
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        path_ = fs::temp_directory_path() / ("quorix-cli-words-" + name + extension);
-        std::ofstream(path_, std::ios::binary) << content;
-    }
-    ~TestFile() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove(path_, ignored);
-        }
-    }
-    TestFile(const TestFile&) = delete;
-    TestFile& operator=(const TestFile&) = delete;
-
-    std::vector<std::string> With(std::vector<std::string> args) const {
-        for (std::string& a : args) {
-            if (a == FilePlaceholder) {
-                const std::u8string utf8 = path_.u8string();
-                a.assign(utf8.begin(), utf8.end());
-            }
-        }
-        return args;
-    }
-
-private:
-    fs::path path_;
-};
 
 std::string SettingsWith(const std::string& passwordKeys) {
     return "[General]\r\nLanguage = auto\r\n\r\n[Password]\r\n" + passwordKeys;
@@ -106,7 +61,7 @@ class CliPassphrases : public testing::TestWithParam<PhraseCase> {};
 
 TEST_P(CliPassphrases, EveryWordComesFromTheList) {
     const PhraseCase& c = GetParam();
-    TestFile settings(c.settings, ".ini");
+    TestFile settings(c.settings, ".ini", FilePlaceholder);
     const ProcessResult result = RunCliProgram(settings.With(c.args));
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
@@ -187,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A settings file's mode gives way to an option of character passwords.
 TEST(CliPassphraseSettings, LengthTurnsTheSettingsModeOff) {
-    TestFile settings(SettingsWith("Passphrase = 1\r\nWords = 3\r\n"), ".ini");
+    TestFile settings(SettingsWith("Passphrase = 1\r\nWords = 3\r\n"), ".ini", FilePlaceholder);
     const ProcessResult result = RunCliProgram(settings.With({"--settings", FilePlaceholder, "--length", "17"}));
     ASSERT_EQ(result.Status, 0) << result.Err;
     const std::vector<std::string> lines = Lines(result.Out);
@@ -197,7 +152,7 @@ TEST(CliPassphraseSettings, LengthTurnsTheSettingsModeOff) {
 
 // A settings file without the keys of word mode makes passwords of characters, as before.
 TEST(CliPassphraseSettings, AFileWithoutTheKeysMakesPasswords) {
-    TestFile settings(SettingsWith("Length = 15\r\n"), ".ini");
+    TestFile settings(SettingsWith("Length = 15\r\n"), ".ini", FilePlaceholder);
     const ProcessResult result = RunCliProgram(settings.With({"--settings", FilePlaceholder}));
     ASSERT_EQ(result.Status, 0) << result.Err;
     EXPECT_EQ(result.Out.size(), 16u) << result.Out;
@@ -221,7 +176,7 @@ std::string MadeUpList(std::size_t words) {
 }
 
 TEST(CliWordListFile, IsReadOnceAndUsed) {
-    TestFile list(MadeUpList(2000), ".txt");
+    TestFile list(MadeUpList(2000), ".txt", FilePlaceholder);
     const ProcessResult result =
         RunCliProgram(list.With({"--words", "3", "--word-list", FilePlaceholder, "--allowed", "--strength"}));
     ASSERT_EQ(result.Status, 0) << result.Err;
@@ -287,7 +242,7 @@ class CliPassphraseBadInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(CliPassphraseBadInput, IsRefusedWithOneLineNamingIt) {
     const BadCase& c = GetParam();
-    TestFile file(c.file, c.extension);
+    TestFile file(c.file, c.extension, FilePlaceholder);
     const ProcessResult result = RunCliProgram(file.With(c.args));
     EXPECT_EQ(result.Status, 2);
     EXPECT_EQ(result.Out, "");

@@ -4,6 +4,7 @@
 #include "platform/portable/CodePoints.h"
 #include "platform/portable/Utf8.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/cli/CliTestFiles.h"
 #include "tests/common/TestNames.h"
 #include "tests/common/Utf16File.h"
 
@@ -29,51 +30,10 @@ namespace fs = std::filesystem;
 
 constexpr char SettingsPlaceholder[] = "{settings}";
 
-std::vector<std::string> Lines(const std::string& out) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end = out.find('\n'); end != std::string::npos; end = out.find('\n', start)) {
-        lines.push_back(out.substr(start, end - start));
-        start = end + 1;
-    }
-    EXPECT_EQ(start, out.size()) << "the output does not end with a line feed";
-    return lines;
-}
-
 // A settings file written for one test and removed at its end; empty content writes no file.
-class SettingsFile {
+class SettingsFile : public TestFile {
 public:
-    explicit SettingsFile(const std::string& content) {
-        if (content.empty()) {
-            return;
-        }
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-'); // parameterised tests: "Case/Row"
-        path_ = fs::temp_directory_path() / ("quorix-cli-test-" + name + ".ini");
-        std::ofstream(path_, std::ios::binary) << content;
-    }
-    ~SettingsFile() {
-        std::error_code ignored;
-        if (!path_.empty()) {
-            fs::remove(path_, ignored);
-        }
-    }
-    SettingsFile(const SettingsFile&) = delete;
-    SettingsFile& operator=(const SettingsFile&) = delete;
-
-    // args with the placeholder replaced by this file's path.
-    std::vector<std::string> With(std::vector<std::string> args) const {
-        for (std::string& a : args) {
-            if (a == SettingsPlaceholder) {
-                const std::u8string utf8 = path_.u8string();
-                a.assign(utf8.begin(), utf8.end());
-            }
-        }
-        return args;
-    }
-
-private:
-    fs::path path_;
+    explicit SettingsFile(const std::string& content) : TestFile(content, ".ini", SettingsPlaceholder) {}
 };
 
 std::string RulesFile(const std::string& passwordGroup) {
