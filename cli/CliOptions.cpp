@@ -263,11 +263,13 @@ void AddOptions(CLI::App& app, OptionTexts& texts) {
     app.add_flag("--list-word-lists", texts.ListWordLists,
                  "write the word lists found beside quorix-cli (wordlists/), one a line: name, number of words and "
                  "path, separated by tabs; each list that is not offered is named on standard error with the reason");
-    app.add_flag("--strength", texts.Strength,
-                 "write no password but the strength of the final rules: a proven lower bound on the min-entropy "
-                 "(each guess of someone who knows the rules succeeds with a chance of at most 2^-bits), the Shannon "
-                 "entropy (exact, or a range) and the naive figure (length x log2 of the characters to choose from); "
-                 "lower bounds rounded down, upper bounds up. Exit status 1 when the rules cannot make a password");
+    app.add_flag(
+        "--strength", texts.Strength,
+        "write no password but the strength of the final rules: a proven lower bound on the min-entropy "
+        "(each guess of someone who knows the rules succeeds with a chance of at most 2^-bits), the Shannon "
+        "entropy (exact, or a range) and the naive figure (length x log2 of the characters to choose from; for "
+        "passphrases log2 of the number of choices); "
+        "lower bounds rounded down, upper bounds up. Exit status 1 when the rules cannot make a password");
     app.add_option("--min-bits", texts.MinBits,
                    Described("rules whose min-entropy bound is below this make no password (exit status 1); 0 allows "
                              "any rules (default " +
