@@ -193,21 +193,13 @@ def print_word_letters(folder):
     print("    std::int32_t Delta;")
     print("};")
     print()
-    print("constexpr std::array<Range<char16_t>, %d> NarrowLetters{{" % len(narrow))
-    print_items(["{0x%04X, 0x%04X}," % r for r in narrow])
-    print("}};")
+    print_array("Range<char16_t>", "NarrowLetters", ["{0x%04X, 0x%04X}," % r for r in narrow])
     print()
-    print("constexpr std::array<Range<char32_t>, %d> WideLetters{{" % len(wide))
-    print_items(["{0x%04X, 0x%04X}," % r for r in wide])
-    print("}};")
+    print_array("Range<char32_t>", "WideLetters", ["{0x%04X, 0x%04X}," % r for r in wide])
     print()
-    print("constexpr std::array<Run, %d> Capitals{{" % len(capitals))
-    print_items(["{0x%04X, %d, %d}," % (r[0], r[1], r[2]) for r in capitals])
-    print("}};")
+    print_array("Run", "Capitals", ["{0x%04X, %d, %d}," % (r[0], r[1], r[2]) for r in capitals])
     print()
-    print("constexpr std::array<MappingRun, %d> Uppercase{{" % len(upper))
-    print_items(["{0x%04X, %d, %d, %d}," % (r[0], r[1], r[2], r[3]) for r in upper])
-    print("}};")
+    print_array("MappingRun", "Uppercase", ["{0x%04X, %d, %d, %d}," % (r[0], r[1], r[2], r[3]) for r in upper])
     print()
     print("template <typename Unit, std::size_t N> bool InRanges(const std::array<Range<Unit>, N>& ranges, char32_t c) {")
     print("    const auto range = std::lower_bound(ranges.begin(), ranges.end(), c,")
@@ -245,6 +237,13 @@ def print_word_letters(folder):
     print("} // namespace quorix")
 
 
+def print_array(element, name, items):
+    """A constexpr std::array of the items, as many on a line as fit in 120 columns."""
+    print("constexpr std::array<%s, %d> %s{{" % (element, len(items), name))
+    print_items(items)
+    print("}};")
+
+
 def print_items(items, indent="    "):
     line = indent[:-1]
     for item in items:
@@ -272,9 +271,7 @@ def print_letters(folder):
     print("    char16_t Last;")
     print("};")
     print()
-    print("constexpr std::array<LetterRange, %d> LetterRanges{{" % len(ranges))
-    print_items(["{0x%04X, 0x%04X}," % r for r in ranges])
-    print("}};")
+    print_array("LetterRange", "LetterRanges", ["{0x%04X, 0x%04X}," % r for r in ranges])
     print()
     print("} // namespace")
     print()
@@ -307,13 +304,9 @@ def print_left_out(folder):
     print("    Unit Last;")
     print("};")
     print()
-    print("constexpr std::array<Range<char16_t>, %d> NarrowRanges{{" % len(narrow))
-    print_items(["{0x%04X, 0x%04X}," % r for r in narrow])
-    print("}};")
+    print_array("Range<char16_t>", "NarrowRanges", ["{0x%04X, 0x%04X}," % r for r in narrow])
     print()
-    print("constexpr std::array<Range<char32_t>, %d> WideRanges{{" % len(wide))
-    print_items(["{0x%04X, 0x%04X}," % r for r in wide])
-    print("}};")
+    print_array("Range<char32_t>", "WideRanges", ["{0x%04X, 0x%04X}," % r for r in wide])
     print()
     print("// Whether c lies in one of the ranges: the first range whose end is not below c is the only one that can hold it.")
     print("template <typename Unit, std::size_t N> bool InRanges(const std::array<Range<Unit>, N>& ranges, char32_t c) {")
